@@ -1,0 +1,3 @@
+#include "frame/PluginGlobals.h"
+
+void* gPluginGlobals = nullptr;
