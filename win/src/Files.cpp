@@ -1,0 +1,443 @@
+// File calls over the sandbox. Handles come from a counter and are never reused.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "Sandbox.h"
+#include "win/testing/WinScript.h"
+
+namespace win::detail {
+namespace {
+
+DWORD ErrorFromErrno(int e) {
+  switch (e) {
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ELOOP:
+    case EROFS: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    default: return ERROR_GEN_FAILURE;
+  }
+}
+
+DWORD MissingError(const ResolvedPath& p) {
+  return p.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+// Opens or creates a file; returns the handle number or 0.
+std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD disposition,
+                              DWORD attributes) {
+  auto resolved = ResolvePath(path);
+  if (!resolved) return 0;
+  const ResolvedPath& p = *resolved;
+  if (p.blocked) {
+    SetError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  if (!p.parentExists) {
+    SetError(ERROR_PATH_NOT_FOUND);
+    return 0;
+  }
+  if (p.exists && p.isDirectory) {
+    SetError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  bool creating = false, truncating = false;
+  switch (disposition) {
+    case CREATE_NEW:
+      if (p.exists) {
+        SetError(ERROR_FILE_EXISTS);
+        return 0;
+      }
+      creating = true;
+      break;
+    case CREATE_ALWAYS:
+      creating = !p.exists;
+      truncating = p.exists;
+      break;
+    case OPEN_EXISTING:
+    case TRUNCATE_EXISTING:
+      if (!p.exists) {
+        SetError(ERROR_FILE_NOT_FOUND);
+        return 0;
+      }
+      truncating = disposition == TRUNCATE_EXISTING;
+      break;
+    case OPEN_ALWAYS:
+      creating = !p.exists;
+      break;
+    default:
+      SetError(ERROR_INVALID_PARAMETER);
+      return 0;
+  }
+  if (FileCallMustFail(creating || truncating ? kFileCreate : kFileOpen, p.windows)) return 0;
+  if (p.exists && (write || truncating) && IsReadOnly(p.host)) {
+    SetError(ERROR_ACCESS_DENIED);
+    return 0;
+  }
+  int flags = O_CLOEXEC | O_NOFOLLOW;
+  bool osWrite = write || truncating;
+  bool osRead = read || !osWrite;
+  flags |= osRead && osWrite ? O_RDWR : osWrite ? O_WRONLY : O_RDONLY;
+  if (creating) flags |= O_CREAT | O_EXCL;
+  if (truncating) flags |= O_TRUNC;
+  int fd = ::open(p.host.c_str(), flags, 0666);
+  if (fd < 0) {
+    SetError(ErrorFromErrno(errno));
+    return 0;
+  }
+  if (creating && (attributes & FILE_ATTRIBUTE_READONLY)) {
+    ::fchmod(fd, 0444);  // the new file is read-only; this handle may still write
+  }
+  State& state = GetState();
+  std::uintptr_t id = state.nextHandle;
+  state.nextHandle += 4;
+  state.files[id] = OpenFile{fd, p.windows, read, write};
+  bool existed = p.exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
+  SetError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
+  return id;
+}
+
+OpenFile* FindFile(std::uintptr_t id) {
+  auto& files = GetState().files;
+  auto it = files.find(id);
+  if (it == files.end()) {
+    SetError(ERROR_INVALID_HANDLE);
+    return nullptr;
+  }
+  return &it->second;
+}
+
+bool CloseFileHandle(std::uintptr_t id) {
+  auto& files = GetState().files;
+  auto it = files.find(id);
+  if (it == files.end()) {
+    SetError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  ::close(it->second.fd);
+  files.erase(it);
+  return true;
+}
+
+// Reads up to count bytes; a short count means the end of the file.
+bool ReadBytes(std::uintptr_t id, void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  OpenFile* file = FindFile(id);
+  if (file == nullptr) return false;
+  if (!file->canRead) {
+    SetError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (FileCallMustFail(kFileRead, file->windowsPath)) return false;
+  auto* out = static_cast<char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::read(file->fd, out + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(ERROR_READ_FAULT);
+      return false;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool WriteBytes(std::uintptr_t id, const void* buffer, std::size_t count, std::size_t& done) {
+  done = 0;
+  OpenFile* file = FindFile(id);
+  if (file == nullptr) return false;
+  if (!file->canWrite) {
+    SetError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  if (FileCallMustFail(kFileWrite, file->windowsPath)) return false;
+  const auto* in = static_cast<const char*>(buffer);
+  while (done < count) {
+    ssize_t n = ::write(file->fd, in + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool Seek(std::uintptr_t id, std::int64_t offset, int origin, std::int64_t& position) {
+  OpenFile* file = FindFile(id);
+  if (file == nullptr) return false;
+  int whence = origin == FILE_BEGIN ? SEEK_SET : origin == FILE_CURRENT ? SEEK_CUR
+             : origin == FILE_END ? SEEK_END : -1;
+  if (whence < 0) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  off_t base = ::lseek(file->fd, 0, whence == SEEK_SET ? SEEK_CUR : whence);
+  std::int64_t target = (whence == SEEK_SET ? 0 : static_cast<std::int64_t>(base)) + offset;
+  if (target < 0) {
+    SetError(ERROR_NEGATIVE_SEEK);
+    return false;
+  }
+  position = ::lseek(file->fd, static_cast<off_t>(target), SEEK_SET);
+  return true;
+}
+
+std::uintptr_t HandleId(HANDLE handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+}  // namespace
+}  // namespace win::detail
+
+using namespace win::detail;
+using namespace win;
+
+extern "C" {
+
+HFILE WINAPI _lopen(LPCSTR path, int mode) {
+  int access = mode & 3;
+  std::uintptr_t id = OpenFileHandle(path, access != OF_WRITE, access != OF_READ, OPEN_EXISTING, 0);
+  return id == 0 ? HFILE_ERROR : static_cast<HFILE>(id);
+}
+
+HFILE WINAPI _lcreat(LPCSTR path, int attributes) {
+  std::uintptr_t id = OpenFileHandle(path, true, true, CREATE_ALWAYS, static_cast<DWORD>(attributes));
+  return id == 0 ? HFILE_ERROR : static_cast<HFILE>(id);
+}
+
+UINT WINAPI _lread(HFILE file, LPVOID buffer, UINT count) {
+  std::size_t done = 0;
+  if (!ReadBytes(static_cast<std::uintptr_t>(file), buffer, count, done)) return static_cast<UINT>(HFILE_ERROR);
+  return static_cast<UINT>(done);
+}
+
+UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
+  if (count == 0) {
+    // A zero count cuts the file at the current position.
+    OpenFile* open = FindFile(static_cast<std::uintptr_t>(file));
+    if (open == nullptr) return static_cast<UINT>(HFILE_ERROR);
+    if (!open->canWrite) {
+      SetError(ERROR_ACCESS_DENIED);
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    off_t at = ::lseek(open->fd, 0, SEEK_CUR);
+    if (::ftruncate(open->fd, at) != 0) {
+      SetError(ERROR_WRITE_FAULT);
+      return static_cast<UINT>(HFILE_ERROR);
+    }
+    return 0;
+  }
+  std::size_t done = 0;
+  if (!WriteBytes(static_cast<std::uintptr_t>(file), buffer, count, done)) return static_cast<UINT>(HFILE_ERROR);
+  return static_cast<UINT>(done);
+}
+
+LONG WINAPI _llseek(HFILE file, LONG offset, int origin) {
+  std::int64_t position = 0;
+  if (!Seek(static_cast<std::uintptr_t>(file), offset, origin, position)) return HFILE_ERROR;
+  return static_cast<LONG>(position);
+}
+
+HFILE WINAPI _lclose(HFILE file) {
+  return CloseFileHandle(static_cast<std::uintptr_t>(file)) ? 0 : HFILE_ERROR;
+}
+
+HANDLE WINAPI CreateFileA(LPCSTR path, DWORD access, DWORD, LPSECURITY_ATTRIBUTES, DWORD disposition,
+                          DWORD flagsAndAttributes, HANDLE) {
+  std::uintptr_t id = OpenFileHandle(path, (access & GENERIC_READ) != 0, (access & GENERIC_WRITE) != 0,
+                                     disposition, flagsAndAttributes);
+  return id == 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(id);
+}
+
+BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD read, LPOVERLAPPED) {
+  std::size_t done = 0;
+  bool ok = ReadBytes(HandleId(file), buffer, count, done);
+  if (read != nullptr) *read = static_cast<DWORD>(done);
+  return ok ? TRUE : FALSE;
+}
+
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD written, LPOVERLAPPED) {
+  std::size_t done = 0;
+  bool ok = WriteBytes(HandleId(file), buffer, count, done);
+  if (written != nullptr) *written = static_cast<DWORD>(done);
+  return ok ? TRUE : FALSE;
+}
+
+DWORD WINAPI GetFileSize(HANDLE file, LPDWORD sizeHigh) {
+  OpenFile* open = FindFile(HandleId(file));
+  struct stat st;
+  if (open == nullptr || ::fstat(open->fd, &st) != 0) {
+    if (open != nullptr) SetError(ERROR_GEN_FAILURE);
+    return INVALID_FILE_SIZE;
+  }
+  auto size = static_cast<std::uint64_t>(st.st_size);
+  if (sizeHigh != nullptr) *sizeHigh = static_cast<DWORD>(size >> 32);
+  SetError(ERROR_SUCCESS);
+  return static_cast<DWORD>(size);
+}
+
+DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWORD method) {
+  std::int64_t offset = distanceHigh != nullptr
+      ? static_cast<std::int64_t>(static_cast<std::uint64_t>(static_cast<std::uint32_t>(*distanceHigh)) << 32 |
+                                  static_cast<std::uint32_t>(distance))
+      : distance;
+  std::int64_t position = 0;
+  if (!Seek(HandleId(file), offset, static_cast<int>(method), position)) return INVALID_SET_FILE_POINTER;
+  if (distanceHigh != nullptr) *distanceHigh = static_cast<LONG>(position >> 32);
+  SetError(ERROR_SUCCESS);
+  return static_cast<DWORD>(position);
+}
+
+BOOL WINAPI CloseHandle(HANDLE object) { return CloseFileHandle(HandleId(object)) ? TRUE : FALSE; }
+
+BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
+  auto p = ResolvePath(path);
+  if (!p) return FALSE;
+  if (p->blocked) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (p->exists) {
+    SetError(ERROR_ALREADY_EXISTS);
+    return FALSE;
+  }
+  if (!p->parentExists) {
+    SetError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileDirectory, p->windows)) return FALSE;
+  if (::mkdir(p->host.c_str(), 0777) != 0) {
+    SetError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI DeleteFileA(LPCSTR path) {
+  auto p = ResolvePath(path);
+  if (!p) return FALSE;
+  if (p->blocked || (p->exists && p->isDirectory)) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!p->exists) {
+    SetError(MissingError(*p));
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (IsReadOnly(p->host)) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::unlink(p->host.c_str()) != 0) {
+    SetError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) {
+  auto source = ResolvePath(from);
+  if (!source) return FALSE;
+  auto target = ResolvePath(to);
+  if (!target) return FALSE;
+  if (source->blocked || target->blocked) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!source->exists) {
+    SetError(MissingError(*source));
+    return FALSE;
+  }
+  std::filesystem::path destination = target->host;
+  if (target->exists) {
+    // Only a change of case of the same name may "replace" the target.
+    if (target->host != source->host) {
+      SetError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    std::string windows = target->windows;
+    destination = target->host.parent_path() / windows.substr(windows.find_last_of('\\') + 1);
+  }
+  if (!target->parentExists) {
+    SetError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileMove, source->windows) || FileCallMustFail(kFileMove, target->windows)) return FALSE;
+  if (::rename(source->host.c_str(), destination.c_str()) != 0) {
+    SetError(ErrorFromErrno(errno));
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+  auto source = ResolvePath(from);
+  if (!source) return FALSE;
+  auto target = ResolvePath(to);
+  if (!target) return FALSE;
+  if (source->blocked || target->blocked || (source->exists && source->isDirectory)) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!source->exists) {
+    SetError(MissingError(*source));
+    return FALSE;
+  }
+  if (target->exists) {
+    if (failIfExists) {
+      SetError(ERROR_FILE_EXISTS);
+      return FALSE;
+    }
+    if (target->isDirectory || IsReadOnly(target->host)) {
+      SetError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (target->host == source->host) {
+      SetError(ERROR_SHARING_VIOLATION);
+      return FALSE;
+    }
+  }
+  if (!target->parentExists) {
+    SetError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileCopy, source->windows) || FileCallMustFail(kFileCopy, target->windows)) return FALSE;
+  std::error_code ec;
+  std::filesystem::copy_file(source->host, target->host,
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) {
+    SetError(ErrorFromErrno(ec.value()));
+    return FALSE;
+  }
+  SetReadOnlyFlag(target->host, IsReadOnly(source->host));
+  return TRUE;
+}
+
+DWORD WINAPI GetFileAttributesA(LPCSTR path) {
+  auto p = ResolvePath(path);
+  if (!p) return INVALID_FILE_ATTRIBUTES;
+  if (FileCallMustFail(kFileQuery, p->windows)) return INVALID_FILE_ATTRIBUTES;
+  if (!p->exists || p->blocked) {
+    SetError(MissingError(*p));
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  DWORD attributes = p->isDirectory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+  if (IsReadOnly(p->host)) attributes |= FILE_ATTRIBUTE_READONLY;
+  return attributes;
+}
+
+}  // extern "C"

@@ -1,0 +1,122 @@
+// The resource registry: each module's resources under its load base, which is its HINSTANCE.
+
+#include <win/Resources.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "State.h"
+
+namespace win {
+namespace {
+
+std::map<HINSTANCE, ModuleResources>& Registry() {
+  static auto* registry = new std::map<HINSTANCE, ModuleResources>;
+  return *registry;
+}
+
+}  // namespace
+
+HINSTANCE ModuleOf(const void* address) {
+  Dl_info info;
+  if (address == nullptr || ::dladdr(address, &info) == 0) return nullptr;
+  return static_cast<HINSTANCE>(info.dli_fbase);
+}
+
+HINSTANCE RegisterResources(const void* anchor, ModuleResources resources) {
+  HINSTANCE module = ModuleOf(anchor);
+  if (module != nullptr) Registry()[module] = std::move(resources);
+  return module;
+}
+
+void UnregisterResources(HINSTANCE module) { Registry().erase(module); }
+
+ResourceRegistration::ResourceRegistration(ModuleResources resources)
+    : module_(RegisterResources(this, std::move(resources))) {}
+
+ResourceRegistration::~ResourceRegistration() {
+  if (module_ != nullptr) UnregisterResources(module_);
+}
+
+const ModuleResources* FindResources(HINSTANCE module) {
+  auto it = Registry().find(module);
+  return it == Registry().end() ? nullptr : &it->second;
+}
+
+const PiPL* FindPiPL(HINSTANCE module) {
+  const ModuleResources* r = FindResources(module);
+  return r != nullptr && r->pipl ? &*r->pipl : nullptr;
+}
+
+const std::u16string* FindString(HINSTANCE module, UINT id) {
+  const ModuleResources* r = FindResources(module);
+  if (r == nullptr) return nullptr;
+  for (const StringResource& s : r->strings) {
+    if (s.id == id) return &s.text;
+  }
+  return nullptr;
+}
+
+const DialogTemplate* FindDialog(HINSTANCE module, int id) {
+  const ModuleResources* r = FindResources(module);
+  if (r == nullptr) return nullptr;
+  for (const DialogTemplate& d : r->dialogs) {
+    if (d.id == id) return &d;
+  }
+  return nullptr;
+}
+
+}  // namespace win
+
+using namespace win::detail;
+
+extern "C" {
+
+int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax) {
+  if (buffer == nullptr || bufferMax <= 0) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  buffer[0] = 0;
+  const std::u16string* text = win::FindString(instance, id);
+  if (text == nullptr) {
+    SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return 0;
+  }
+  std::string bytes;
+  EncodeMultiByte(CP_ACP, *text, bytes);
+  // Cut to the buffer less one byte, never inside a double-byte character.
+  std::size_t keep = 0;
+  auto limit = static_cast<std::size_t>(bufferMax - 1);
+  UINT page = ResolveCodePage(CP_ACP);
+  while (keep < bytes.size()) {
+    std::size_t step = page != CP_UTF8 && IsDBCSLeadByteEx(page, static_cast<BYTE>(bytes[keep])) ? 2 : 1;
+    if (keep + step > limit) break;
+    keep += step;
+  }
+  std::memcpy(buffer, bytes.data(), keep);
+  buffer[keep] = 0;
+  return static_cast<int>(keep);
+}
+
+int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
+  if (buffer == nullptr || bufferMax <= 0) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  buffer[0] = 0;
+  const std::u16string* text = win::FindString(instance, id);
+  if (text == nullptr) {
+    SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return 0;
+  }
+  std::size_t keep = std::min(text->size(), static_cast<std::size_t>(bufferMax - 1));
+  std::memcpy(buffer, text->data(), keep * sizeof(char16_t));
+  buffer[keep] = 0;
+  return static_cast<int>(keep);
+}
+
+}  // extern "C"

@@ -1,0 +1,32 @@
+#pragma once
+// Windows paths to sandbox paths.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "State.h"
+
+namespace win::detail {
+
+struct ResolvedPath {
+  std::string windows;         // full Windows form in UTF-8: "C:\dir\name"
+  std::filesystem::path host;  // where it lives under the sandbox root
+  bool exists = false;         // the last component is there (and is no link)
+  bool isDirectory = false;
+  bool parentExists = false;   // every folder above it is there
+  bool blocked = false;        // a symbolic link lies on the way
+};
+
+// Resolves a path in the system code page; on failure sets the last error and gives nullopt.
+std::optional<ResolvedPath> ResolvePath(const char* path);
+// Same for a path already in UTF-8.
+std::optional<ResolvedPath> ResolveUtf8Path(const std::string& path);
+
+// True (with the last error set) when an injected failure applies to this call.
+bool FileCallMustFail(unsigned op, const std::string& windowsPath);
+
+bool IsReadOnly(const std::filesystem::path& host);
+void SetReadOnlyFlag(const std::filesystem::path& host, bool readOnly);
+
+}  // namespace win::detail

@@ -1,0 +1,101 @@
+// Shell folders, COM initialisation and the beep.
+
+#include <shlobj.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <unordered_set>
+
+#include "Sandbox.h"
+
+namespace win::detail {
+namespace {
+
+std::unordered_set<void*>& IdLists() {
+  static auto* lists = new std::unordered_set<void*>;
+  return *lists;
+}
+
+bool FreeIdList(void* p) {
+  if (IdLists().erase(p) == 0) return false;
+  --GetState().liveIdLists;
+  std::free(p);
+  return true;
+}
+
+}  // namespace
+
+void CreateSpecialFolders() {
+  for (const auto& [csidl, path] : GetState().specialFolders) {
+    if (!path) continue;
+    if (auto resolved = ResolveUtf8Path(*path); resolved && !resolved->blocked) {
+      std::error_code ignored;
+      std::filesystem::create_directories(resolved->host, ignored);
+    }
+  }
+}
+
+}  // namespace win::detail
+
+using namespace win::detail;
+
+extern "C" {
+
+HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* idList) {
+  if (idList == nullptr) return E_INVALIDARG;
+  *idList = nullptr;
+  State& state = GetState();
+  auto it = state.specialFolders.find(folder);
+  if (it == state.specialFolders.end() || !it->second) return E_FAIL;
+  // One item holding the path, then the empty item that ends every list.
+  const std::string& path = *it->second;
+  std::size_t itemSize = sizeof(USHORT) + path.size() + 1;
+  auto* bytes = static_cast<unsigned char*>(std::calloc(1, itemSize + sizeof(USHORT)));
+  if (bytes == nullptr) return E_OUTOFMEMORY;
+  auto cb = static_cast<USHORT>(itemSize);
+  std::memcpy(bytes, &cb, sizeof cb);
+  std::memcpy(bytes + sizeof cb, path.c_str(), path.size() + 1);
+  IdLists().insert(bytes);
+  ++state.liveIdLists;
+  *idList = reinterpret_cast<LPITEMIDLIST>(bytes);
+  return S_OK;
+}
+
+BOOL WINAPI SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path) {
+  if (path == nullptr) return FALSE;
+  path[0] = 0;
+  if (idList == nullptr || IdLists().count(const_cast<ITEMIDLIST*>(idList)) == 0) return FALSE;
+  const char* utf8 = reinterpret_cast<const char*>(idList) + sizeof(USHORT);
+  std::string bytes;
+  EncodeMultiByte(CP_ACP, Utf8ToUtf16String(utf8), bytes);
+  if (bytes.size() >= MAX_PATH) return FALSE;
+  std::memcpy(path, bytes.c_str(), bytes.size() + 1);
+  return TRUE;
+}
+
+void WINAPI ILFree(LPITEMIDLIST idList) {
+  if (idList != nullptr) FreeIdList(idList);
+}
+
+LPVOID WINAPI CoTaskMemAlloc(SIZE_T bytes) { return std::malloc(bytes == 0 ? 1 : bytes); }
+
+void WINAPI CoTaskMemFree(LPVOID block) {
+  if (block != nullptr && !FreeIdList(block)) std::free(block);
+}
+
+HRESULT WINAPI CoInitialize(LPVOID) {
+  State& state = GetState();
+  bool first = state.coInitialize == state.coUninitialize;
+  ++state.coInitialize;
+  return first ? S_OK : S_FALSE;
+}
+
+void WINAPI CoUninitialize(void) { ++GetState().coUninitialize; }
+
+BOOL WINAPI MessageBeep(UINT type) {
+  GetState().beeps.push_back(type);
+  return TRUE;
+}
+
+}  // extern "C"

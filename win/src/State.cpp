@@ -1,0 +1,68 @@
+// Process-wide state of the layer and the last-error value.
+
+#include "State.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace win::detail {
+namespace {
+
+void RemoveOwnedRoot() {
+  State& state = GetState();
+  for (auto& [id, file] : state.files) ::close(file.fd);
+  state.files.clear();
+  if (state.rootOwned && !state.root.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(state.root, ignored);
+  }
+  state.root.clear();
+  state.rootOwned = false;
+}
+
+}  // namespace
+
+State::~State() = default;
+
+State& GetState() {
+  // Never destroyed: plug-ins may call the layer from their own static destructors.
+  static State* state = [] {
+    auto* s = new State;
+    s->specialFolders[0x0005] = std::string("C:\\Users\\standin\\Documents");
+    std::atexit(RemoveOwnedRoot);
+    return s;
+  }();
+  return *state;
+}
+
+void CreateSpecialFolders();  // Shell.cpp
+
+const std::filesystem::path& Root() {
+  State& state = GetState();
+  if (state.root.empty()) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "winshim-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no sandbox, no file system at all
+    state.root = pattern;
+    state.rootOwned = true;
+    CreateSpecialFolders();
+  }
+  return state.root;
+}
+
+void ReleaseRoot() { RemoveOwnedRoot(); }
+
+void SetError(DWORD code) { GetState().lastError = code; }
+
+}  // namespace win::detail
+
+extern "C" {
+
+DWORD WINAPI GetLastError(void) { return win::detail::GetState().lastError; }
+void WINAPI SetLastError(DWORD code) { win::detail::GetState().lastError = code; }
+
+}  // extern "C"

@@ -1,0 +1,83 @@
+#pragma once
+// The layer's process-wide state, shared by its source files.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win::detail {
+
+struct OpenFile {
+  int fd = -1;
+  std::string windowsPath;  // UTF-8, for failure patterns
+  bool canRead = false;
+  bool canWrite = false;
+};
+
+struct FileFailure {
+  std::string pattern;
+  DWORD error = 0;
+  unsigned nth = 0;
+  unsigned ops = 0;
+  unsigned seen = 0;
+};
+
+struct State {
+  // Sandbox
+  std::filesystem::path root;
+  bool rootOwned = false;  // a temporary root made by the layer, removed at exit
+  std::string currentDirectory = "C:\\";
+  std::map<std::uintptr_t, OpenFile> files;
+  std::uintptr_t nextHandle = 0x100;
+  std::vector<FileFailure> fileFailures;
+  std::vector<std::string> refusedPaths;
+
+  // Code pages
+  UINT codePage = 932;
+
+  // Memory
+  std::size_t liveBlocks = 0;
+  unsigned allocFailNth = 0;
+  bool allocFailArmed = false;
+  unsigned allocSeen = 0;
+
+  // Shell and COM
+  std::map<int, std::optional<std::string>> specialFolders;
+  std::size_t liveIdLists = 0;
+  int coInitialize = 0;
+  int coUninitialize = 0;
+  std::vector<UINT> beeps;
+
+  DWORD lastError = 0;
+
+  ~State();
+};
+
+State& GetState();
+
+// Makes sure a root exists (a fresh temporary one by default) and returns it.
+const std::filesystem::path& Root();
+void ReleaseRoot();            // closes handles, removes a temporary root
+void CreateSpecialFolders();   // makes the configured shell folders exist in the sandbox
+
+void SetError(DWORD code);
+
+// Code-page helpers (CodePages.cpp).
+UINT ResolveCodePage(UINT codePage);  // CP_ACP and friends to the configured page; 0 if unknown
+bool DecodeMultiByte(UINT codePage, const char* bytes, std::size_t count, bool strict,
+                     std::u16string& out);
+std::string Utf16ToUtf8String(const std::u16string& text);
+std::u16string Utf8ToUtf16String(const std::string& text);
+// UTF-16 to the code page; unmappable characters become '?'. Returns false if any was.
+bool EncodeMultiByte(UINT codePage, const std::u16string& text, std::string& out);
+
+// Allocation failure injection (Memory.cpp): true when this allocation must fail.
+bool AllocationMustFail();
+
+}  // namespace win::detail

@@ -1,0 +1,95 @@
+// Set-up and logs of the stand-in Windows layer.
+
+#include "win/testing/WinScript.h"
+
+#include "../src/Sandbox.h"
+
+namespace win {
+
+using detail::GetState;
+
+void WinScript::Reset() {
+  detail::ReleaseRoot();
+  detail::State& state = GetState();
+  state.currentDirectory = "C:\\";
+  state.nextHandle = 0x100;
+  state.fileFailures.clear();
+  state.refusedPaths.clear();
+  state.codePage = 932;
+  state.allocFailArmed = false;
+  state.allocFailNth = 0;
+  state.allocSeen = 0;
+  state.specialFolders.clear();
+  state.specialFolders[0x0005] = std::string("C:\\Users\\standin\\Documents");
+  state.coInitialize = 0;
+  state.coUninitialize = 0;
+  state.beeps.clear();
+  state.lastError = 0;
+  detail::Root();
+}
+
+void WinScript::SetSandboxRoot(const std::filesystem::path& root) {
+  detail::ReleaseRoot();
+  detail::State& state = GetState();
+  std::filesystem::create_directories(root);
+  state.root = root;
+  state.rootOwned = false;
+  detail::CreateSpecialFolders();
+}
+
+std::filesystem::path WinScript::SandboxRoot() { return detail::Root(); }
+
+std::filesystem::path WinScript::HostPath(const std::string& windowsPathUtf8) {
+  auto resolved = detail::ResolveUtf8Path(windowsPathUtf8);
+  return resolved ? resolved->host : std::filesystem::path();
+}
+
+void WinScript::SetCurrentDirectory(const std::string& windowsPathUtf8) {
+  if (auto resolved = detail::ResolveUtf8Path(windowsPathUtf8)) {
+    GetState().currentDirectory = resolved->windows;
+  }
+}
+
+std::string WinScript::CurrentDirectory() { return GetState().currentDirectory; }
+
+void WinScript::SetReadOnly(const std::string& windowsPathUtf8, bool readOnly) {
+  if (auto resolved = detail::ResolveUtf8Path(windowsPathUtf8); resolved && resolved->exists) {
+    detail::SetReadOnlyFlag(resolved->host, readOnly);
+  }
+}
+
+void WinScript::SetCodePage(UINT codePage) { GetState().codePage = codePage == 949 ? 949 : 932; }
+
+void WinScript::FailFiles(const std::string& pattern, DWORD error, unsigned nth, unsigned ops) {
+  GetState().fileFailures.push_back(detail::FileFailure{pattern, error, nth, ops, 0});
+}
+
+void WinScript::FailAllocations(unsigned nth) {
+  detail::State& state = GetState();
+  state.allocFailArmed = true;
+  state.allocFailNth = nth;
+  state.allocSeen = 0;
+}
+
+void WinScript::ClearFailures() {
+  detail::State& state = GetState();
+  state.fileFailures.clear();
+  state.allocFailArmed = false;
+  state.allocFailNth = 0;
+  state.allocSeen = 0;
+}
+
+void WinScript::SetSpecialFolder(int csidl, std::optional<std::string> windowsPathUtf8) {
+  GetState().specialFolders[csidl] = std::move(windowsPathUtf8);
+  detail::CreateSpecialFolders();
+}
+
+std::vector<std::string> WinScript::RefusedPaths() { return GetState().refusedPaths; }
+std::size_t WinScript::OpenHandleCount() { return GetState().files.size(); }
+std::size_t WinScript::LiveBlockCount() { return GetState().liveBlocks; }
+std::size_t WinScript::LiveIdListCount() { return GetState().liveIdLists; }
+int WinScript::CoInitializeCount() { return GetState().coInitialize; }
+int WinScript::CoUninitializeCount() { return GetState().coUninitialize; }
+std::vector<UINT> WinScript::Beeps() { return GetState().beeps; }
+
+}  // namespace win

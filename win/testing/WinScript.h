@@ -1,0 +1,66 @@
+#pragma once
+// What tests and the host use to set up the stand-in Windows layer and to read its logs.
+// Every process starts with a fresh temporary sandbox root; Reset() gives a new one.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace win {
+
+// File operations that an injected failure may apply to.
+enum FileOp : unsigned {
+  kFileOpen = 1u << 0,     // _lopen, CreateFileA on an existing file
+  kFileCreate = 1u << 1,   // _lcreat, CreateFileA creating or truncating
+  kFileRead = 1u << 2,     // _lread, ReadFile
+  kFileWrite = 1u << 3,    // _lwrite, WriteFile
+  kFileDelete = 1u << 4,   // DeleteFileA
+  kFileMove = 1u << 5,     // MoveFileA (source or target)
+  kFileCopy = 1u << 6,     // CopyFileA (source or target)
+  kFileDirectory = 1u << 7,  // CreateDirectoryA
+  kFileQuery = 1u << 8,    // GetFileAttributesA
+  kFileAll = 0x1FFu,
+};
+
+struct WinScript {
+  // Fresh state: a new temporary sandbox root, code page 932, current folder C:\, the
+  // Documents folder created, no injected failures, empty logs. Open handles are closed.
+  static void Reset();
+
+  // Sandbox. Drive X of a Windows path lives in <root>/X/.
+  static void SetSandboxRoot(const std::filesystem::path& root);
+  static std::filesystem::path SandboxRoot();
+  // Where a Windows path (UTF-8, "C:\dir\file") lands on the real file system.
+  static std::filesystem::path HostPath(const std::string& windowsPathUtf8);
+  static void SetCurrentDirectory(const std::string& windowsPathUtf8);
+  static std::string CurrentDirectory();
+  static void SetReadOnly(const std::string& windowsPathUtf8, bool readOnly);
+
+  // Code pages: the system code page behind CP_ACP (932 or 949).
+  static void SetCodePage(UINT codePage);
+
+  // Failure injection. nth = 0 fails every matching call, nth = k only the k-th one.
+  // File patterns are globs ("*" and "?", case ignored) over the full Windows path in UTF-8.
+  static void FailFiles(const std::string& pattern, DWORD error, unsigned nth = 0,
+                        unsigned ops = kFileAll);
+  static void FailAllocations(unsigned nth = 0);
+  static void ClearFailures();
+
+  // Shell folders (CSIDL_PERSONAL is C:\Users\standin\Documents). nullopt makes the folder fail.
+  static void SetSpecialFolder(int csidl, std::optional<std::string> windowsPathUtf8);
+
+  // Logs.
+  static std::vector<std::string> RefusedPaths();  // ".." above the root, in call order
+  static std::size_t OpenHandleCount();
+  static std::size_t LiveBlockCount();  // Global* and Heap* blocks not freed
+  static std::size_t LiveIdListCount();
+  static int CoInitializeCount();
+  static int CoUninitializeCount();
+  static std::vector<UINT> Beeps();
+};
+
+}  // namespace win
