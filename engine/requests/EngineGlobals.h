@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "frame/PluginGlobals.h"
+#include "sdk/Types.h"
 
-// Host handles as the engine keeps them; pointer-sized, opaque to the engine.
-using EngineArtHandle = void*;
-using EngineNotifierHandle = void*;
-using EngineCustomColorHandle = void*;
+typedef struct CustomColorOpaque* CustomColorHandle;
 
 struct ReplaceRule;  // one replacement rule of the markup
 struct RecolorPair;  // one colour replacement of a placed image
@@ -25,7 +23,7 @@ inline constexpr int kOrbaCustomColorMax = 255;
 
 // One art to compose: the art, its rotation and the rule and recolour slices in force for it.
 struct ComposeSlot {
-  EngineArtHandle art;
+  ArtHandle art;
   int16_t rotation;
   int16_t first_rule;
   int16_t rule_count;
@@ -73,13 +71,9 @@ struct HtmlStyleRowData {
 
 struct TextRunStateData {
   int16_t last_text_element;  // -1 when none
-  EngineArtHandle point_text;  // null when none
+  ArtHandle point_text;  // null when none
   int16_t first_element;       // -1 when none
   double pending_shift;        // 0 or negative
-};
-
-struct EngineBounds {
-  double left, top, right, bottom;
 };
 
 struct EngineGlobals {
@@ -90,7 +84,7 @@ struct EngineGlobals {
   double orba_place_x;
   double orba_place_y;
   int32_t orba_custom_color_count;
-  EngineCustomColorHandle orba_custom_colors[kOrbaCustomColorMax];
+  CustomColorHandle orba_custom_colors[kOrbaCustomColorMax];
   void* orba_record;  // global memory block
   char orba_folder[256];
   char orba_database_name[256];
@@ -100,7 +94,7 @@ struct EngineGlobals {
   TagEntry* orba_tag_table;
 
   double bezier_weights[2][65];
-  EngineNotifierHandle notifier_handle;
+  NotifierHandle notifier_handle;
 
   // Per compose run.
   char* csv_text[kCsvInputCount];
@@ -132,7 +126,7 @@ struct EngineGlobals {
   int32_t KumihanDelay;
   int16_t compose_rotation;
   FrameTableData FrameTable;
-  EngineArtHandle ThreadFrameTable[kFrameTableSize];
+  ArtHandle ThreadFrameTable[kFrameTableSize];
   char dl_username[256];
   char dl_password[256];
   double linespacing;
@@ -166,7 +160,7 @@ struct EngineGlobals {
   TextRunStateData TextRunState;
   double FontSizeList[7];
   double FontSizeStepList[7];
-  EngineBounds frame_bounds;
+  RealRect frame_bounds;  // frame being composed, document co-ordinates
   double mmur;
   double inur;
   int32_t fxtg;

@@ -1,0 +1,40 @@
+#include "frame/SettingsLine.h"
+
+SettingsLineReader::SettingsLineReader(std::string_view text, std::size_t maxLine,
+                                       std::string_view separators)
+    : text_(text), maxLine_(maxLine), separators_(separators) {}
+
+bool SettingsLineReader::Next() {
+  while (pos_ < text_.size()) {
+    std::string raw;
+    while (pos_ < text_.size()) {
+      const char c = text_[pos_++];
+      if (c == '\n') break;
+      if (c == '\t' || c == '\r') continue;
+      if (raw.size() < maxLine_) raw.push_back(c);
+    }
+
+    line_.clear();
+    bool quoted = false;
+    for (char c : raw) {
+      if (c == '"') quoted = !quoted;
+      else if (c == ' ' && !quoted) continue;
+      line_.push_back(c);
+    }
+    if (line_.empty() || line_[0] == '\'') continue;
+
+    items_.assign(1, std::string());
+    quoted = false;
+    for (char c : line_) {
+      if (c == '"') {
+        quoted = !quoted;
+      } else if (!quoted && separators_.find(c) != std::string_view::npos) {
+        items_.emplace_back();
+      } else {
+        items_.back().push_back(c);
+      }
+    }
+    return true;
+  }
+  return false;
+}
