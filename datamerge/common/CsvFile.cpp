@@ -1,0 +1,85 @@
+// Reading and writing CSV files through the Windows file calls.
+#include <windows.h>
+
+#include <algorithm>
+#include <new>
+
+#include "datamerge/common/CsvStore.h"
+#include "datamerge/common/TextEncoding.h"
+
+namespace datamerge {
+
+namespace {
+
+constexpr UINT kChunk = 1u << 20;
+
+}  // namespace
+
+bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
+  HFILE file = path ? _lopen(path, OF_READ) : HFILE_ERROR;
+  if (file == HFILE_ERROR) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  std::string bytes;
+  try {
+    LONG size = _llseek(file, 0, FILE_END);
+    _llseek(file, 0, FILE_BEGIN);
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    std::size_t have = 0;
+    for (;;) {
+      bytes.resize(have + kChunk);
+      UINT got = _lread(file, bytes.data() + have, kChunk);
+      if (got == static_cast<UINT>(HFILE_ERROR)) {
+        _lclose(file);
+        error = CsvError::kCannotOpen;
+        return false;
+      }
+      have += got;
+      if (got < kChunk) break;
+    }
+    bytes.resize(have);
+  } catch (const std::bad_alloc&) {
+    _lclose(file);
+    error = CsvError::kOutOfMemory;
+    return false;
+  }
+  _lclose(file);
+
+  int code = DecodeToUtf8(bytes);
+  if (code != kEncodingAscii && code != kEncodingUtf8 && code != kEncodingShiftJis &&
+      code != kEncodingEucJp && code != kEncodingIso2022Jp) {
+    error = CsvError::kNotText;
+    return false;
+  }
+  text = std::move(bytes);
+  error = CsvError::kNone;
+  return true;
+}
+
+bool WriteCsvFile(const char* path) {
+  CsvStore& store = TheCsvStore();
+  const std::string* text = store.Text();
+  if (!text || !path) return false;
+  DeleteFileA(path);
+  HFILE file = _lcreat(path, 0);
+  if (file == HFILE_ERROR) {
+    store.SetError(CsvError::kCannotCreate);
+    return false;
+  }
+  bool whole = true;
+  for (std::size_t done = 0; done < text->size();) {
+    UINT part = static_cast<UINT>(std::min<std::size_t>(kChunk, text->size() - done));
+    UINT put = _lwrite(file, text->data() + done, part);
+    if (put != part) {
+      whole = false;
+      break;
+    }
+    done += part;
+  }
+  _lclose(file);
+  store.SetError(whole ? CsvError::kNone : CsvError::kCannotWrite);
+  return whole;
+}
+
+}  // namespace datamerge

@@ -1,0 +1,66 @@
+#pragma once
+// The CSV rules shared by the record store and the title reader: how a text splits into
+// records, a record into cells, and how a value is written back into a cell.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace datamerge {
+
+// Longest raw record (its bytes without the line break) that the store takes.
+inline constexpr std::size_t kCsvRecordLimit = 32767;
+
+// Line-break styles of a rewritten record.
+enum CsvLineBreak : int { kCsvCrLf = 0, kCsvCr = 1, kCsvLf = 2 };
+
+// Bytes of the UTF-8 sequence that a first byte announces (1 to 6); the bytes after it are
+// taken with it whatever they are.
+inline std::size_t Utf8SequenceLength(unsigned char lead) {
+  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+}
+
+// One record found by ScanCsvRecord: its raw text is text[begin, rawEnd); the next record
+// starts at next (after the line break).
+struct CsvRecordSpan {
+  std::size_t begin = 0;
+  std::size_t rawEnd = 0;
+  std::size_t next = 0;
+  std::size_t RawLength() const { return rawEnd - begin; }
+};
+
+// Scans the record that starts at pos (pos < text.size()). Line breaks inside quotes belong
+// to the record; an empty raw text is an empty line, which callers skip.
+CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos);
+
+// One cell found by SplitCsvCell in a raw record: its raw bytes are raw[begin, end); the
+// next cell starts at next, and there is one only when next < raw.size().
+struct CsvCellSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t next = 0;
+};
+
+// Splits the cell that starts at pos of a raw record (pos < raw.size()) and, when value is
+// given, appends the cell's decoded value to it (quotes dropped, doubled quotes and
+// backslash escapes decoded).
+CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value);
+
+// Every decoded cell value of a raw record, in order.
+std::vector<std::string> SplitCsvRecord(std::string_view raw);
+
+// The style a rewritten record takes: CR LF when the text holds a CR LF pair, else CR when
+// it holds a CR, else LF when it holds an LF, else CR LF.
+CsvLineBreak ChooseCsvLineBreak(std::string_view text);
+
+// The text to put between the enclosing quotes of a cell so that the cell reads back as
+// value: quotes doubled, backslashes doubled, line breaks of the given style kept as they
+// are and any other CR or LF written as \r or \n.
+std::string CsvEscapeField(std::string_view value, int style);
+
+// Whether a value can be stored in a cell and read back unchanged: no NUL byte, and no
+// UTF-8 sequence cut short at its end (whose missing bytes the closing quote would fill).
+bool IsStorableCsvValue(std::string_view value);
+
+}  // namespace datamerge

@@ -1,0 +1,200 @@
+#include "datamerge/common/CsvStore.h"
+
+#include <new>
+
+namespace datamerge {
+
+namespace {
+
+// Indexes the non-empty records of text. False, with the number of the offending record,
+// when a record is longer than the limit.
+bool IndexRecords(std::string_view text, std::vector<CsvRecordSpan>& records, std::size_t& tooLong) {
+  records.clear();
+  for (std::size_t pos = 0; pos < text.size();) {
+    CsvRecordSpan span = ScanCsvRecord(text, pos);
+    if (span.RawLength() > kCsvRecordLimit) {
+      tooLong = records.size();
+      return false;
+    }
+    if (span.RawLength() > 0) records.push_back(span);
+    pos = span.next;
+  }
+  return true;
+}
+
+// Finds cell `column` of a raw record; false when the record has fewer cells.
+bool FindCell(std::string_view raw, std::size_t column, CsvCellSpan& cell) {
+  std::size_t pos = 0;
+  for (std::size_t c = 0;; ++c) {
+    if (pos >= raw.size()) return false;
+    if (c == column) break;
+    pos = SplitCsvCell(raw, pos, nullptr).next;
+  }
+  cell.begin = pos;
+  return true;
+}
+
+}  // namespace
+
+bool CsvStore::Assign(std::string text) {
+  std::size_t nul = text.find('\0');
+  if (nul != std::string::npos) text.resize(nul);
+  std::vector<CsvRecordSpan> records;
+  std::size_t tooLong = 0;
+  if (!IndexRecords(text, records, tooLong)) {
+    Clear();
+    SetError(CsvError::kRecordTooLong, tooLong);
+    return false;
+  }
+  text_ = std::move(text);
+  records_ = std::move(records);
+  SetError(CsvError::kNone);
+  return true;
+}
+
+void CsvStore::Clear() {
+  text_.reset();
+  records_.clear();
+  records_.shrink_to_fit();
+}
+
+std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t column) const {
+  if (!text_ || row >= records_.size()) return std::nullopt;
+  const CsvRecordSpan& rec = records_[row];
+  std::string_view raw = std::string_view(*text_).substr(rec.begin, rec.RawLength());
+  CsvCellSpan cell;
+  if (!FindCell(raw, column, cell)) return std::nullopt;
+  std::string value;
+  cell = SplitCsvCell(raw, cell.begin, &value);
+  // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
+  // an escape, must read back as that quote.
+  if (raw.substr(cell.begin, cell.end - cell.begin) == "\"\"") value.clear();
+  if (row == 0 && value.empty()) value = "@" + std::to_string(column);
+  return value;
+}
+
+bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view value) {
+  if (!text_ || row >= records_.size()) return false;
+  if (!IsStorableCsvValue(value)) {
+    SetError(CsvError::kBadValue, row);
+    return false;
+  }
+  const std::string& text = *text_;
+  const CsvRecordSpan rec = records_[row];
+  std::string_view raw = std::string_view(text).substr(rec.begin, rec.RawLength());
+  CsvCellSpan cell;
+  if (!FindCell(raw, column, cell)) return false;
+  cell = SplitCsvCell(raw, cell.begin, nullptr);
+
+  const CsvLineBreak style = ChooseCsvLineBreak(text);
+  std::string record;
+  record.append(raw.substr(0, cell.begin));
+  record += '"';
+  record += CsvEscapeField(value, style);
+  record += '"';
+  if (cell.next < raw.size()) {
+    record += ',';
+    record.append(raw.substr(cell.next));
+  }
+  if (record.size() > kCsvRecordLimit) {
+    SetError(CsvError::kRecordTooLong, row);
+    return false;
+  }
+
+  std::string rewritten;
+  rewritten.reserve(text.size() + record.size() + 2);
+  rewritten.append(text, 0, rec.begin);
+  rewritten += record;
+  if (rec.next < text.size()) {
+    rewritten += style == kCsvCr ? "\r" : style == kCsvLf ? "\n" : "\r\n";
+    rewritten.append(text, rec.next, std::string::npos);
+  }
+  std::vector<CsvRecordSpan> records;
+  std::size_t tooLong = 0;
+  if (!IndexRecords(rewritten, records, tooLong)) {
+    SetError(CsvError::kRecordTooLong, tooLong);
+    return false;
+  }
+  text_ = std::move(rewritten);
+  records_ = std::move(records);
+  SetError(CsvError::kNone);
+  return true;
+}
+
+CsvStore& TheCsvStore() {
+  static CsvStore store;
+  return store;
+}
+
+int CsvRecordCount() { return static_cast<int>(TheCsvStore().RecordCount()); }
+
+std::optional<std::string> CsvReadCell(int row, int column) {
+  if (row < 0 || column < 0) return std::nullopt;
+  try {
+    return TheCsvStore().ReadCell(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
+bool CsvWriteCell(int row, int column, std::string_view value) {
+  if (row < 0 || column < 0) return false;
+  CsvStore& store = TheCsvStore();
+  try {
+    return store.WriteCell(static_cast<std::size_t>(row), static_cast<std::size_t>(column), value);
+  } catch (const std::bad_alloc&) {
+    store.SetError(CsvError::kOutOfMemory);
+    return false;
+  }
+}
+
+int LoadCsvFile(const char* path) {
+  CsvStore& store = TheCsvStore();
+  try {
+    std::string text;
+    CsvError error = CsvError::kNone;
+    if (!ReadCsvText(path, text, error)) {
+      if (error != CsvError::kCannotOpen) store.Clear();
+      store.SetError(error);
+      return 0;
+    }
+    return store.Assign(std::move(text)) ? 1 : 0;
+  } catch (const std::bad_alloc&) {
+    store.Clear();
+    store.SetError(CsvError::kOutOfMemory);
+    return 0;
+  }
+}
+
+void ClearCsvStore() {
+  TheCsvStore().Clear();
+  TheCsvStore().SetError(CsvError::kNone);
+}
+
+CsvError CsvLastError() { return TheCsvStore().LastError(); }
+
+std::string CsvErrorMessage() {
+  const CsvStore& store = TheCsvStore();
+  switch (store.LastError()) {
+    case CsvError::kNone:
+      return {};
+    case CsvError::kCannotOpen:
+      return "CSVファイルを開けません。";
+    case CsvError::kNotText:
+      return "CSVファイルの文字コードを判別できません。";
+    case CsvError::kRecordTooLong:
+      return "CSVファイルのレコード" + std::to_string(store.ErrorRecord()) + "が長すぎます(" +
+             std::to_string(kCsvRecordLimit) + "バイトまで)。";
+    case CsvError::kOutOfMemory:
+      return "メモリが足りません。";
+    case CsvError::kCannotCreate:
+      return "CSVファイルを作成できません。";
+    case CsvError::kCannotWrite:
+      return "CSVファイルを書き込めません。";
+    case CsvError::kBadValue:
+      return "セルの値に書き込めない文字があります。";
+  }
+  return {};
+}
+
+}  // namespace datamerge

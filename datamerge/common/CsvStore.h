@@ -1,0 +1,86 @@
+#pragma once
+// FOLIX2's records: a whole CSV file held as one UTF-8 text, read by record and column,
+// edited cell by cell and saved whole. Record 0 holds the column titles.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datamerge/common/CsvRules.h"
+
+namespace datamerge {
+
+// Why the last load, save or cell write of the store did not go through.
+enum class CsvError {
+  kNone,
+  kCannotOpen,      // the file could not be opened
+  kNotText,         // binary data, or an encoding that could not be decided
+  kRecordTooLong,   // a record holds more than kCsvRecordLimit bytes
+  kOutOfMemory,
+  kCannotCreate,    // the file to save could not be created
+  kCannotWrite,     // the file to save was not written whole
+  kBadValue,        // a cell value with a NUL byte or a cut UTF-8 sequence
+};
+
+// A CSV text with an index of its records, so that a cell is found without scanning the
+// text from its start.
+class CsvStore {
+ public:
+  bool HasText() const { return text_.has_value(); }
+  const std::string* Text() const { return text_ ? &*text_ : nullptr; }
+
+  // Takes a UTF-8 text (cut at its first NUL). A text with a record longer than
+  // kCsvRecordLimit is refused: the store is emptied and the error says which record.
+  bool Assign(std::string text);
+  void Clear();
+
+  std::size_t RecordCount() const { return records_.size(); }
+  std::optional<std::string> ReadCell(std::size_t row, std::size_t column) const;
+  bool WriteCell(std::size_t row, std::size_t column, std::string_view value);
+
+  CsvError LastError() const { return error_; }
+  // The record (counted as CsvReadCell counts them) that the last refusal was about.
+  std::size_t ErrorRecord() const { return errorRecord_; }
+  void SetError(CsvError error, std::size_t record = 0) {
+    error_ = error;
+    errorRecord_ = record;
+  }
+
+ private:
+  std::optional<std::string> text_;
+  std::vector<CsvRecordSpan> records_;  // non-empty records only
+  CsvError error_ = CsvError::kNone;
+  std::size_t errorRecord_ = 0;
+};
+
+// The plug-in's own store, which the operations below work on.
+CsvStore& TheCsvStore();
+
+// Loads a CSV file (path in the system code page) in any of the accepted encodings.
+// 1 when loaded; 0 when the file cannot be opened (the store keeps its text) or is refused
+// (the store is emptied). CsvLastError tells why.
+int LoadCsvFile(const char* path);
+// Non-empty records, the title record included; 0 without a text.
+int CsvRecordCount();
+// A cell's value; none without a text, record or cell. An empty title reads "@<column>".
+std::optional<std::string> CsvReadCell(int row, int column);
+// Writes a cell so that it reads back as value; false (nothing changed) without a text or
+// cell, for a value that cannot be stored, or when the record would grow past the limit.
+bool CsvWriteCell(int row, int column, std::string_view value);
+// Writes the text to path (replaced), as UTF-8 without a byte-order mark; false when there
+// is no text or the file could not be written.
+bool WriteCsvFile(const char* path);
+// Empties the store.
+void ClearCsvStore();
+
+CsvError CsvLastError();
+// The last error as a message for the user (UTF-8), empty when there was none.
+std::string CsvErrorMessage();
+
+// Reads a whole file and turns it into UTF-8 as LoadCsvFile does, for readers that keep
+// their own copy (the title panel). On failure the error is given and text is untouched.
+bool ReadCsvText(const char* path, std::string& text, CsvError& error);
+
+}  // namespace datamerge

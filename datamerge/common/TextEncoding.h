@@ -1,0 +1,48 @@
+#pragma once
+// Encoding test for loaded CSV files and the converters that bring EUC-JP and
+// ISO-2022-JP (JIS) text to Shift_JIS and on to UTF-8.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace datamerge {
+
+// Codes returned by DetectTextEncoding.
+inline constexpr int kEncodingUndecided = -1;
+inline constexpr int kEncodingNonText = 0;
+inline constexpr int kEncodingAscii = 1;
+inline constexpr int kEncodingIso2022Jp = 2;
+inline constexpr int kEncodingEucJp = 3;
+inline constexpr int kEncodingShiftJis = 4;
+inline constexpr int kEncodingUtf8 = 5;
+
+// Guesses the encoding of a text; only the bytes before the first NUL count.
+int DetectTextEncoding(std::string_view text);
+
+inline uint16_t MakeWord16(unsigned a, unsigned b) {
+  return static_cast<uint16_t>(((a & 0xFFu) << 8) | (b & 0xFFu));
+}
+inline unsigned HighByte(uint16_t x) { return (x >> 8) & 0xFFu; }
+inline unsigned LowByte(uint16_t x) { return x & 0xFFu; }
+
+// One JIS X 0208 code (row byte high) as its Shift_JIS code (lead byte high).
+uint16_t JisToShiftJis(uint16_t code);
+
+// Whole-text converters; the source ends at its first NUL. The Shift_JIS result is never
+// longer than the source.
+std::string EucJpToShiftJis(std::string_view source);
+std::string Iso2022JpToShiftJis(std::string_view source);
+
+// EUC-JP or JIS to UTF-8 through Shift_JIS (code page 932). False when the converter
+// fails; the target is then empty.
+bool EucJpToUtf8(std::string_view source, std::string& target);
+bool Iso2022JpToUtf8(std::string_view source, std::string& target);
+
+// Decides the encoding of a loaded file's text and turns it into UTF-8 in place (a UTF-8
+// byte-order mark is dropped). Returns the code found; for codes other than ASCII,
+// ISO-2022-JP, EUC-JP, Shift_JIS and UTF-8 the text is left as it was and the caller
+// refuses it. A conversion that fails gives kEncodingUndecided.
+int DecodeToUtf8(std::string& text);
+
+}  // namespace datamerge

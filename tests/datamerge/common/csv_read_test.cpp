@@ -1,0 +1,122 @@
+// Reading records and cells of a CSV text: records, quotes, escapes, line breaks, titles.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "datamerge/common/CsvStore.h"
+
+namespace datamerge {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// Every cell of every record, read the way the record list reads them.
+Rows ReadAll(const CsvStore& store) {
+  Rows rows;
+  for (std::size_t r = 0; r < store.RecordCount(); ++r) {
+    std::vector<std::string> cells;
+    for (std::size_t c = 0;; ++c) {
+      auto cell = store.ReadCell(r, c);
+      if (!cell) break;
+      cells.push_back(*cell);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string text;
+  Rows rows;
+};
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class CsvReadTable : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(CsvReadTable, GivesTheseCells) {
+  const ReadCase& c = GetParam();
+  CsvStore store;
+  ASSERT_TRUE(store.Assign(c.text));
+  EXPECT_EQ(ReadAll(store), c.rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CsvReadTable,
+    ::testing::Values(
+        ReadCase{"EmptyLineGetsNoNumber", "a,b\r\n\r\n1,2\r\n", {{"a", "b"}, {"1", "2"}}},
+        ReadCase{"LfRecords", "a,b\n1,2\n3,4", {{"a", "b"}, {"1", "2"}, {"3", "4"}}},
+        ReadCase{"CrRecords", "a,b\r1,2\r", {{"a", "b"}, {"1", "2"}}},
+        ReadCase{"MixedBreaks", "a\rb\nc\r\nd\n\r\n\re", {{"a"}, {"b"}, {"c"}, {"d"}, {"e"}}},
+        ReadCase{"QuotedCommaAndCrLf", "t,u\r\n\"x,y\r\nz\",w\r\n", {{"t", "u"}, {"x,y\r\nz", "w"}}},
+        ReadCase{"QuotedLfInCrLfFile", "t\r\n\"1\n2\"\r\n3\r\n", {{"t"}, {"1\n2"}, {"3"}}},
+        ReadCase{"DoubledQuotes", "h,i\n\"say \"\"hi\"\"\",a\"\"b\n", {{"h", "i"}, {"say \"hi\"", "a\"b"}}},
+        ReadCase{"BackslashEscapes", "h\na\\nb,\"c\\td\",e\\\\f,g\\\"h,\\q,\\r\n",
+                 {{"h"}, {"a\nb", "c\td", "e\\f", "g\"h", "\\q", "\r"}}},
+        ReadCase{"EscapedQuoteKeepsQuoting", "h\n\"a\\\",b\",c\n", {{"h"}, {"a\",b", "c"}}},
+        // The backslash before the closing quote is escaped itself: the quote still closes.
+        ReadCase{"EscapedBackslashBeforeClosingQuote", "h,i\n\"C:\\\\dir\\\\\",x\nnext,y\n",
+                 {{"h", "i"}, {"C:\\dir\\", "x"}, {"next", "y"}}},
+        ReadCase{"TrailingCommaOpensNoCell", "a,b,\n1,2,\n", {{"a", "b"}, {"1", "2"}}},
+        ReadCase{"EmptyCellsBetweenCommas", "a,b,c\n,,\n", {{"a", "b", "c"}, {"", ""}}},
+        ReadCase{"LoneCommaIsOneEmptyCell", "a\n,\n", {{"a"}, {""}}},
+        // An unclosed quote holds the rest of the text, line breaks and all, in one cell.
+        ReadCase{"LoneQuote", "h\n\"abc,def\nghi\n", {{"h"}, {"abc,def\nghi\n"}}},
+        ReadCase{"EmptyTitlesNamedByColumn", "a,,c,\"\"\n1,\"\",3,4\n", {{"a", "@1", "c", "@3"}, {"1", "", "3", "4"}}},
+        ReadCase{"OnlyEmptyTitle", "\"\"\nx\n", {{"@0"}, {"x"}}},
+        ReadCase{"Utf8Cells", "名前,住所\n山田,\"東京,港区\"\n", {{"名前", "住所"}, {"山田", "東京,港区"}}},
+        // Continuation bytes are taken with their lead byte unexamined: here the quote.
+        ReadCase{"LeadByteTakesTheQuote", "h,i\n\xC3\",x\n", {{"h", "i"}, {"\xC3\"", "x"}}},
+        ReadCase{"NoRecords", "\r\n\n\r", {}},
+        ReadCase{"TextEndsAtNul", std::string("a,b\n1,2\n\0x,y\n", 13), {{"a", "b"}, {"1", "2"}}}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(CsvRead, MissingRecordsAndCellsGiveNone) {
+  CsvStore store;
+  EXPECT_FALSE(store.ReadCell(0, 0));
+  EXPECT_EQ(store.RecordCount(), 0u);
+  ASSERT_TRUE(store.Assign("a,b\n1\n"));
+  EXPECT_EQ(store.RecordCount(), 2u);
+  EXPECT_FALSE(store.ReadCell(1, 1));
+  EXPECT_FALSE(store.ReadCell(2, 0));
+  EXPECT_FALSE(store.ReadCell(0, 2));
+}
+
+TEST(CsvRead, ModuleStoreAnswersThroughThePluginCalls) {
+  ClearCsvStore();
+  EXPECT_EQ(CsvRecordCount(), 0);
+  EXPECT_FALSE(CsvReadCell(0, 0));
+  ASSERT_TRUE(TheCsvStore().Assign("a,,b\r\n\r\n1,2\r\n"));
+  EXPECT_EQ(CsvRecordCount(), 2);
+  EXPECT_EQ(CsvReadCell(1, 1), "2");
+  EXPECT_EQ(CsvReadCell(0, 1), "@1");
+  EXPECT_FALSE(CsvReadCell(-1, 0));
+  EXPECT_FALSE(CsvReadCell(0, -1));
+  ClearCsvStore();
+  EXPECT_EQ(CsvRecordCount(), 0);
+}
+
+TEST(CsvRead, SplitRecordKeepsRawTitles) {
+  // The title panel takes the split as it stands: no @ names, a lone quote stays.
+  EXPECT_EQ(SplitCsvRecord("a,,\"\",x"), (std::vector<std::string>{"a", "", "\"", "x"}));
+}
+
+TEST(CsvRead, RecordAtTheLimitIsTakenOneByteMoreIsRefused) {
+  std::string cell(kCsvRecordLimit - 2, 'x');
+  CsvStore store;
+  ASSERT_TRUE(store.Assign("t\r\n\"" + cell + "\"\r\nlast\r\n"));
+  EXPECT_EQ(store.ReadCell(1, 0), cell);
+  EXPECT_EQ(store.ReadCell(2, 0), "last");
+
+  // A quoted line break counts: the record is the whole quoted text.
+  CsvStore refused;
+  EXPECT_FALSE(refused.Assign("t\n\"" + cell + "\n\"\nlast\n"));
+  EXPECT_FALSE(refused.HasText());
+  EXPECT_EQ(refused.LastError(), CsvError::kRecordTooLong);
+  EXPECT_EQ(refused.ErrorRecord(), 1u);
+}
+
+}  // namespace
+}  // namespace datamerge
