@@ -17,6 +17,12 @@ struct SuiteImportEntry {
   const void** slot;
 };
 
+// The slot of a suite pointer variable, for a table row.
+template <class Suite>
+const void** Slot(const Suite** variable) {
+  return reinterpret_cast<const void**>(variable);
+}
+
 struct PluginHooks {
   HostErr (*StartupHook)(MessageData* message);  // result of "Startup"
   HostErr (*ShutdownHook)(MessageData* message);  // result ignored
