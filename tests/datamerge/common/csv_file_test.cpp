@@ -1,0 +1,191 @@
+// Loading and saving CSV files through the Windows file calls, in the test sandbox.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datamerge/common/CsvStore.h"
+#include "win/testing/WinScript.h"
+
+namespace datamerge {
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+std::string ReadHostFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Fixture(const std::string& name) {
+  return ReadHostFile(std::filesystem::path(FOLIX_TEST_DATA_DIR) / name);
+}
+
+// Puts bytes at a Windows path of the sandbox.
+void PutFile(const std::string& windowsPath, const std::string& bytes) {
+  std::filesystem::path host = win::WinScript::HostPath(windowsPath);
+  std::filesystem::create_directories(host.parent_path());
+  std::ofstream(host, std::ios::binary) << bytes;
+}
+
+Rows ReadAllCells() {
+  Rows rows;
+  for (int r = 0; r < CsvRecordCount(); ++r) {
+    std::vector<std::string> cells;
+    for (int c = 0;; ++c) {
+      auto cell = CsvReadCell(r, c);
+      if (!cell) break;
+      cells.push_back(*cell);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The raw text of every non-empty record.
+std::vector<std::string> RawRecords(const std::string& text) {
+  std::vector<std::string> raws;
+  for (std::size_t pos = 0; pos < text.size();) {
+    CsvRecordSpan span = ScanCsvRecord(text, pos);
+    if (span.RawLength() > 0) raws.push_back(text.substr(span.begin, span.RawLength()));
+    pos = span.next;
+  }
+  return raws;
+}
+
+class CsvFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    win::WinScript::Reset();
+    ClearCsvStore();
+  }
+  void TearDown() override {
+    ClearCsvStore();
+    EXPECT_EQ(win::WinScript::OpenHandleCount(), 0u);
+  }
+};
+
+const Rows kPeople = {
+    {"氏名", "ふりがな", "住所", "電話", "備考"},
+    {"山田太郎", "やまだたろう", "東京都千代田区1-2-3", "03-1234-5678", "「見積」書、\"至急\""},
+    {"佐藤花子", "さとうはなこ", "大阪府大阪市北区\r\n梅田2-4", "06-9876-5432"},
+    {"鈴木一郎", "すずきいちろう", "北海道札幌市", "011-222-3333", "カタカナ・漢字混在"},
+};
+
+TEST_F(CsvFile, OneFileInEveryEncodingGivesTheSameCells) {
+  for (const char* name : {"people.sjis.csv", "people.eucjp.csv", "people.jis.csv", "people.utf8.csv"}) {
+    SCOPED_TRACE(name);
+    PutFile(std::string("C:\\data\\") + name, Fixture(name));
+    ASSERT_EQ(LoadCsvFile((std::string("C:\\data\\") + name).c_str()), 1);
+    EXPECT_EQ(ReadAllCells(), kPeople);
+    EXPECT_EQ(CsvLastError(), CsvError::kNone);
+  }
+}
+
+TEST_F(CsvFile, ShiftJisRichInHalfWidthKatakanaLoadsWhole) {
+  PutFile("C:\\kana.csv", Fixture("kana.sjis.csv"));
+  ASSERT_EQ(LoadCsvFile("C:\\kana.csv"), 1);
+  EXPECT_EQ(*TheCsvStore().Text(), Fixture("kana.utf8.csv"));
+  EXPECT_EQ(CsvRecordCount(), 5);
+  EXPECT_EQ(CsvReadCell(0, 1), "ﾌﾘｶﾞﾅ");
+}
+
+TEST_F(CsvFile, ByteOrderMarkIsNotPartOfTheFirstTitle) {
+  PutFile("C:\\bom.csv", "\xEF\xBB\xBF名前,住所\r\n山田,東京\r\n");
+  ASSERT_EQ(LoadCsvFile("C:\\bom.csv"), 1);
+  EXPECT_EQ(CsvReadCell(0, 0), "名前");
+}
+
+TEST_F(CsvFile, AsciiFileIsTakenAsItStands) {
+  const std::string text = "a,\"b\"\"\"\n1,\\n\n";
+  PutFile("C:\\a.csv", text);
+  ASSERT_EQ(LoadCsvFile("C:\\a.csv"), 1);
+  EXPECT_EQ(*TheCsvStore().Text(), text);
+}
+
+TEST_F(CsvFile, RefusedFilesEmptyTheStoreAMissingOneKeepsIt) {
+  PutFile("C:\\good.csv", Fixture("people.utf8.csv"));
+  PutFile("C:\\picture.csv", Fixture("binary.bin"));
+  PutFile("C:\\tie.csv", "a,\xE0\xA1\r\n");
+  ASSERT_EQ(LoadCsvFile("C:\\good.csv"), 1);
+
+  EXPECT_EQ(LoadCsvFile("C:\\missing.csv"), 0);
+  EXPECT_EQ(CsvLastError(), CsvError::kCannotOpen);
+  EXPECT_EQ(CsvRecordCount(), 4);
+
+  EXPECT_EQ(LoadCsvFile("C:\\picture.csv"), 0);
+  EXPECT_EQ(CsvLastError(), CsvError::kNotText);
+  EXPECT_FALSE(CsvErrorMessage().empty());
+  EXPECT_EQ(CsvRecordCount(), 0);
+  EXPECT_FALSE(TheCsvStore().HasText());
+
+  ASSERT_EQ(LoadCsvFile("C:\\good.csv"), 1);
+  EXPECT_EQ(LoadCsvFile("C:\\tie.csv"), 0);
+  EXPECT_EQ(CsvRecordCount(), 0);
+}
+
+TEST_F(CsvFile, OverlongRecordRefusesTheFileWithItsNumber) {
+  std::string text = "title\r\nshort\r\n" + std::string(kCsvRecordLimit + 1, 'x') + "\r\nafter\r\n";
+  PutFile("C:\\long.csv", text);
+  EXPECT_EQ(LoadCsvFile("C:\\long.csv"), 0);
+  EXPECT_EQ(CsvLastError(), CsvError::kRecordTooLong);
+  EXPECT_NE(CsvErrorMessage().find("レコード2"), std::string::npos) << CsvErrorMessage();
+  EXPECT_EQ(CsvRecordCount(), 0);
+}
+
+TEST_F(CsvFile, EditSaveAndLoadAgain) {
+  PutFile("C:\\in\\people.csv", Fixture("people.sjis.csv"));
+  ASSERT_EQ(LoadCsvFile("C:\\in\\people.csv"), 1);
+  const std::string original = *TheCsvStore().Text();
+
+  Rows expected = kPeople;
+  struct Edit {
+    int row, column;
+    std::string value;
+  } edits[] = {
+      {1, 2, "C:\\dir\\"},
+      {1, 4, "\"引用\", 改行\r\nと\\nの文字"},
+      {3, 0, "\"\""},
+      {3, 3, "a,b\nc"},
+  };
+  for (const Edit& e : edits) {
+    ASSERT_TRUE(CsvWriteCell(e.row, e.column, e.value));
+    expected[e.row][e.column] = e.value;
+  }
+  ASSERT_TRUE(WriteCsvFile("C:\\out.csv"));
+  const std::string saved = ReadHostFile(win::WinScript::HostPath("C:\\out.csv"));
+  EXPECT_EQ(saved, *TheCsvStore().Text());
+  EXPECT_NE(saved.compare(0, 3, "\xEF\xBB\xBF"), 0);
+
+  ClearCsvStore();
+  ASSERT_EQ(LoadCsvFile("C:\\out.csv"), 1);
+  EXPECT_EQ(ReadAllCells(), expected);
+  std::vector<std::string> before = RawRecords(original), after = RawRecords(saved);
+  ASSERT_EQ(after.size(), before.size());
+  EXPECT_EQ(after[0], before[0]);
+  EXPECT_EQ(after[2], before[2]);
+}
+
+TEST_F(CsvFile, SavingReplacesTheFileWhole) {
+  PutFile("C:\\out.csv", std::string(1000, 'z'));
+  ASSERT_TRUE(TheCsvStore().Assign("a\r\n1\r\n"));
+  ASSERT_TRUE(WriteCsvFile("C:\\out.csv"));
+  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), "a\r\n1\r\n");
+}
+
+TEST_F(CsvFile, NothingIsWrittenWithoutTextOrFile) {
+  EXPECT_FALSE(WriteCsvFile("C:\\none.csv"));
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\none.csv")));
+
+  ASSERT_TRUE(TheCsvStore().Assign("a\r\n"));
+  win::WinScript::FailFiles("*locked.csv", ERROR_ACCESS_DENIED, 0, win::kFileCreate);
+  EXPECT_FALSE(WriteCsvFile("C:\\locked.csv"));
+  EXPECT_EQ(CsvLastError(), CsvError::kCannotCreate);
+  EXPECT_TRUE(TheCsvStore().HasText());
+}
+
+}  // namespace
+}  // namespace datamerge
