@@ -1,0 +1,64 @@
+#pragma once
+// A GoogleTest fixture over the in-process host: a fresh host (and Windows sandbox) per test,
+// plug-ins loaded by name, and the basic suite for plug-in code linked into the test.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "host/core/Blocks.h"
+#include "host/core/Plugins.h"
+#include "host/core/Registry.h"
+#include "host/core/Reset.h"
+
+#ifdef FOLIX_HOST_WINSHIM
+#include "win/testing/WinScript.h"
+#endif
+
+namespace host {
+
+class HostFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAll();
+  }
+
+  void TearDown() override {
+    ShutdownPlugins();
+    ResetAll();
+  }
+
+  static void ResetAll() {
+    host::Reset();
+#ifdef FOLIX_HOST_WINSHIM
+    win::WinScript::Reset();
+#endif
+  }
+
+#ifdef FOLIX_PLUGIN_DIR
+  // A product plug-in, by file name without ".aip".
+  PluginRef LoadPlugin(const std::string& name) { return LoadFrom(FOLIX_PLUGIN_DIR, name); }
+#endif
+#ifdef FOLIX_TEST_PLUGIN_DIR
+  PluginRef LoadTestPlugin(const std::string& name) { return LoadFrom(FOLIX_TEST_PLUGIN_DIR, name); }
+#endif
+
+  static PluginRef LoadFrom(const std::string& folder, const std::string& name) {
+    PluginRef ref = nullptr;
+    HostErr err = host::LoadPlugin(folder + "/" + name + ".aip", &ref);
+    EXPECT_EQ(err, kNoErr) << LastLoadError();
+    return ref;
+  }
+
+  static const BasicSuite* Basic() { return host::Basic(); }
+
+  // A suite for code that runs in the test's own process; the fixture releases nothing, so
+  // the test releases what it acquires when it checks the counts.
+  template <typename Suite>
+  static const Suite* Acquire(const char* name, int32_t version) {
+    const void* suite = nullptr;
+    EXPECT_EQ(host::AcquireSuite(name, version, &suite), kNoErr) << name << " " << version;
+    return static_cast<const Suite*>(suite);
+  }
+};
+
+}  // namespace host
