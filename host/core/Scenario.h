@@ -1,0 +1,39 @@
+#pragma once
+// Scenarios of the runner: a small text file of commands, one a line.
+//
+//   # comment
+//   open document.json        relative paths resolve against the scenario's folder
+//   notify "AI Some Notifier"
+//   tick 60
+//   save demo                 <out>/demo.json and <out>/demo.svg
+//
+// Arguments are separated by blanks; double quotes keep blanks inside one argument.
+// Commands are registered by name, so that later parts of the host add their own.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+struct ScenarioContext {
+  std::filesystem::path baseDir;  // the scenario's folder
+  std::filesystem::path outDir;   // --out
+  std::filesystem::path Resolve(const std::string& path) const;
+};
+
+// Returns "" on success, else the error text.
+using ScenarioCommand =
+    std::function<std::string(const ScenarioContext& context, const std::vector<std::string>& args)>;
+
+// Replaces an earlier command of the same name.
+bool RegisterScenarioCommand(const std::string& name, ScenarioCommand command);
+
+// Splits one line into words; "" for a blank or comment line. False on an unclosed quote.
+bool SplitScenarioLine(const std::string& line, std::vector<std::string>* words);
+
+// Runs every line; stops at the first error, which it returns as "<file>:<line>: <text>".
+std::string RunScenario(const std::string& text, const ScenarioContext& context, const std::string& name);
+std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir);
+
+}  // namespace host

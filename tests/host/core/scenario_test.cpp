@@ -1,0 +1,70 @@
+// The runner's scenario language.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/core/Clock.h"
+#include "host/core/Scenario.h"
+#include "host/testing/HostFixture.h"
+
+namespace host {
+namespace {
+
+using ScenarioTest = HostFixture;
+
+TEST_F(ScenarioTest, LinesSplitIntoWords) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  } cases[] = {
+      {"open document.json", {"open", "document.json"}},
+      {"  tick\t12 \r", {"tick", "12"}},
+      {"notify \"AI Application Started Notifier\"", {"notify", "AI Application Started Notifier"}},
+      {"save \"\"", {"save", ""}},
+      {"# a comment", {}},
+      {"", {}},
+      {"open a#b", {"open", "a#b"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> words;
+    EXPECT_TRUE(SplitScenarioLine(c.line, &words)) << c.line;
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+  std::vector<std::string> words;
+  EXPECT_FALSE(SplitScenarioLine("open \"unclosed", &words));
+}
+
+TEST_F(ScenarioTest, CommandsRunInOrderWithResolvedPaths) {
+  static std::vector<std::string> seen;  // the command outlives the test
+  seen.clear();
+  RegisterScenarioCommand("probe", [](const ScenarioContext& c, const std::vector<std::string>& args) {
+    seen.push_back(c.Resolve(args.at(0)).string() + "@" + std::to_string(Ticks()));
+    return std::string();
+  });
+  ScenarioContext context{"/base", "/out"};
+  EXPECT_EQ(RunScenario("probe a.json\ntick 12\n\n# x\nprobe /abs/b.json\n", context, "s.txt"), "");
+  EXPECT_EQ(seen, (std::vector<std::string>{"/base/a.json@0", "/abs/b.json@12"}));
+}
+
+TEST_F(ScenarioTest, ErrorsNameTheLineAndStopTheRun) {
+  ScenarioContext context{"/base", "/out"};
+  struct Case {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"tick 1\nfrobnicate x\ntick 5", "s.txt:2: unknown command 'frobnicate'"},
+      {"tick many", "s.txt:1: tick wants one tick count"},
+      {"tick -1", "s.txt:1: tick wants one tick count"},
+      {"notify \"open", "s.txt:1: unclosed quote"},
+  };
+  for (const auto& c : cases) {
+    host::Reset();
+    EXPECT_EQ(RunScenario(c.text, context, "s.txt"), c.error);
+    EXPECT_LE(Ticks(), 1u) << "the run went on after the error";
+  }
+  EXPECT_NE(RunScenarioFile("/no/such/scenario.txt", "/out").find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace host
