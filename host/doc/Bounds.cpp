@@ -1,0 +1,71 @@
+#include "host/doc/Bounds.h"
+
+#include <variant>
+
+#include "host/doc/Geometry.h"
+#include "host/doc/TextLayout.h"
+
+namespace host::doc {
+
+namespace {
+
+void accumulate(const Art& a, BoundsAccumulator& acc);
+
+void pointTextBounds(const Art& a, BoundsAccumulator& acc) {
+  FrameLayout fl = layoutFrame(a);
+  bool vertical = a.text.orientation == kVerticalText;
+  BoundsAccumulator glyphs;
+  RealMatrix inv = a.text.matrix;
+  bool invertible = invert(inv);
+  for (const auto& line : fl.lines)
+    for (const auto& run : line.runs) {
+      Real size = 12;
+      if (auto v = run.features.find(kCharSize))
+        if (auto p = std::get_if<Real>(v)) size = *p;
+      for (size_t i = 0; i < run.origins.size(); ++i) {
+        if (!invertible) continue;
+        // The box is built in text space and carried out by the frame matrix.
+        RealPoint o = apply(inv, run.origins[i]);
+        Real adv = run.advances[i];
+        RealRect box = vertical ? RealRect{o.h - size / 2, o.v, o.h + size / 2, o.v - adv}
+                                : RealRect{o.h, o.v + 0.8 * size, o.h + adv, o.v - 0.2 * size};
+        addTransformedRect(box, a.text.matrix, glyphs);
+      }
+    }
+  if (glyphs.any) acc.add(glyphs.r);
+  else acc.add(RealPoint{a.text.matrix.tx, a.text.matrix.ty});
+}
+
+void accumulate(const Art& a, BoundsAccumulator& acc) {
+  switch (a.type) {
+    case kGroupArt:
+    case kCompoundPathArt:
+      for (const Art* c : a.children) accumulate(*c, acc);
+      break;
+    case kPathArt:
+      addPathBounds(a.segments, a.closed, acc);
+      break;
+    case kTextFrameArt:
+      if (a.text.kind == 0) pointTextBounds(a, acc);
+      else if (a.text.pathObject) accumulate(*a.text.pathObject, acc);
+      break;
+    case kPlacedArt:
+    case kRasterArt:
+    case kPluginArt:
+    case kMeshArt:
+      addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+RealRect artBounds(const Art& art) {
+  BoundsAccumulator acc;
+  accumulate(art, acc);
+  return acc.result();
+}
+
+}  // namespace host::doc

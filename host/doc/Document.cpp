@@ -1,0 +1,313 @@
+#include "host/doc/Document.h"
+
+#include <algorithm>
+
+#include "host/doc/Geometry.h"
+
+namespace host::doc {
+
+Document::Document(Store& store, uint32_t high)
+    : store_(store), high_(high), handle_(static_cast<uint64_t>(high) << 32) {
+  store_.markUsed(handle_);
+  charDefaults = defaultCharFeatures(store_.config.fonts.empty() ? 0 : store_.config.fonts[0].key);
+  paraDefaults = defaultParaFeatures();
+}
+
+Document::~Document() = default;
+
+uint64_t Document::issue(uint64_t forced) {
+  if (forced != 0) {
+    if (store_.used(forced)) return 0;
+    store_.markUsed(forced);
+    return forced;
+  }
+  uint64_t h;
+  do {
+    if (++low_ == 0) low_ = 1;  // the low half never gives 0
+    h = (static_cast<uint64_t>(high_) << 32) | low_;
+  } while (store_.used(h));
+  store_.markUsed(h);
+  return h;
+}
+
+Art* Document::art(uint64_t h) const {
+  auto it = arts_.find(h);
+  return it == arts_.end() ? nullptr : it->second.get();
+}
+
+Layer* Document::layer(uint64_t h) const {
+  auto it = layerIndex_.find(h);
+  return it == layerIndex_.end() ? nullptr : it->second;
+}
+
+Layer* Document::addLayer(size_t index, const std::string& title, uint64_t forcedLayer,
+                          uint64_t forcedGroup) {
+  uint64_t lh = issue(forcedLayer);
+  if (!lh) return nullptr;
+  Art* group = create(kGroupArt, forcedGroup);
+  if (!group) return nullptr;
+  auto layer = std::make_unique<Layer>();
+  layer->handle = lh;
+  layer->title = title;
+  layer->group = group;
+  group->layer = layer.get();
+  Layer* raw = layer.get();
+  layers.insert(layers.begin() + static_cast<long>(std::min(index, layers.size())), std::move(layer));
+  layerIndex_[lh] = raw;
+  if (!currentLayer) currentLayer = raw;
+  return raw;
+}
+
+Art* Document::create(int16_t type, uint64_t forced) {
+  uint64_t h = issue(forced);
+  if (!h) return nullptr;
+  auto a = std::make_unique<Art>();
+  a->handle = h;
+  a->type = type;
+  a->doc = this;
+  if (type == kTextFrameArt) makeTextFrame(a.get(), 0, 0);
+  Art* raw = a.get();
+  arts_[h] = std::move(a);
+  return raw;
+}
+
+void Document::makeTextFrame(Art* a, int16_t kind, int16_t orientation) {
+  a->type = kTextFrameArt;
+  a->text.kind = kind;
+  a->text.orientation = orientation;
+  a->text.thread = std::make_shared<Thread>();
+  a->text.thread->story = std::make_shared<Story>();
+  a->text.thread->frames = {a};
+}
+
+static bool isContainer(const Art* a) { return a->type == kGroupArt || a->type == kCompoundPathArt; }
+
+static bool contains(const Art* outer, const Art* inner) {
+  for (const Art* p = inner; p; p = p->parent)
+    if (p == outer) return true;
+  return false;
+}
+
+bool Document::place(Art* a, int16_t order, Art* rel) {
+  if (a->parent || a->layer || a->ownerFrame) return false;
+  Art* parent = nullptr;
+  size_t pos = 0;
+  switch (order) {
+    case kPlaceAbove:
+    case kPlaceBelow: {
+      if (!rel || !rel->parent || rel->doc != this) return false;
+      parent = rel->parent;
+      auto it = std::find(parent->children.begin(), parent->children.end(), rel);
+      pos = static_cast<size_t>(it - parent->children.begin()) + (order == kPlaceBelow ? 1 : 0);
+      break;
+    }
+    case kPlaceInsideOnTop:
+    case kPlaceInsideOnBottom:
+      if (!rel) rel = currentLayer ? currentLayer->group : nullptr;
+      if (!rel || rel->doc != this || !isContainer(rel) || rel->ownerFrame) return false;
+      parent = rel;
+      pos = order == kPlaceInsideOnTop ? 0 : parent->children.size();
+      break;
+    case kPlaceAboveAll:
+    case kPlaceBelowAll:
+      if (!currentLayer) return false;
+      parent = currentLayer->group;
+      pos = order == kPlaceAboveAll ? 0 : parent->children.size();
+      break;
+    default:
+      return false;
+  }
+  if (contains(a, parent)) return false;
+  parent->children.insert(parent->children.begin() + static_cast<long>(pos), a);
+  a->parent = parent;
+  return true;
+}
+
+void Document::detach(Art* a) {
+  if (!a->parent) return;
+  auto& ch = a->parent->children;
+  ch.erase(std::find(ch.begin(), ch.end(), a));
+  a->parent = nullptr;
+}
+
+void Document::unregister(Art* a) {
+  for (Art* c : a->children) unregister(c);
+  if (a->type == kTextFrameArt) {
+    if (a->text.pathObject) unregister(a->text.pathObject);
+    if (auto t = a->text.thread) {
+      auto& fr = t->frames;
+      fr.erase(std::remove(fr.begin(), fr.end(), a), fr.end());
+      a->text.thread.reset();
+    }
+  }
+  arts_.erase(a->handle);  // the handle stays used: never issued again
+}
+
+void Document::dispose(Art* a) {
+  detach(a);
+  if (a->ownerFrame) a->ownerFrame->text.pathObject = nullptr;
+  unregister(a);
+}
+
+Art* Document::duplicate(const Art* src) {
+  Art* copy = create(src->type);
+  Art keepHandle = *copy;
+  *copy = *src;
+  copy->handle = keepHandle.handle;
+  copy->doc = this;
+  copy->parent = nullptr;
+  copy->layer = nullptr;
+  copy->ownerFrame = nullptr;
+  copy->selected = false;
+  copy->children.clear();
+  for (const Art* c : src->children) {
+    Art* cc = duplicate(c);
+    cc->parent = copy;
+    copy->children.push_back(cc);
+  }
+  if (src->type == kTextFrameArt) {
+    copy->text.thread = std::make_shared<Thread>();
+    copy->text.thread->story = std::make_shared<Story>(*src->text.thread->story);
+    copy->text.thread->frames = {copy};
+    if (src->text.pathObject) {
+      copy->text.pathObject = duplicate(src->text.pathObject);
+      copy->text.pathObject->ownerFrame = copy;
+    }
+  }
+  return copy;
+}
+
+bool Document::link(Art* prev, Art* next) {
+  if (prev == next || prev->type != kTextFrameArt || next->type != kTextFrameArt) return false;
+  if (prev->text.kind == 0 || next->text.kind == 0) return false;  // point text does not thread
+  auto tp = prev->text.thread, tn = next->text.thread;
+  if (tp == tn) return false;
+  // next's text joins the end of prev's story with its features.
+  Story& s = *tp->story;
+  const Story& add = *tn->story;
+  if (add.size() > 0) {
+    std::u16string text = s.text() + add.text();
+    auto chars = s.chars();
+    chars.insert(chars.end(), add.chars().begin(), add.chars().end());
+    auto paras = s.paragraphs();
+    // The last paragraph of prev continues with the first of next.
+    paras.insert(paras.end(), add.paragraphs().begin() + 1, add.paragraphs().end());
+    s.load(std::move(text), std::move(chars), std::move(paras));
+  }
+  for (Art* f : tn->frames) {
+    f->text.thread = tp;
+    tp->frames.push_back(f);
+  }
+  return true;
+}
+
+void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t flags) {
+  auto paintMatrix = [&](FxColor& c, bool fill) {
+    bool grad = c.kind == kGradientColor && (flags & 2) && fill;
+    bool pat = c.kind == kPatternColor && (fill ? (flags & 4) : (flags & 8));
+    if (grad || pat) c.matrix = concat(c.matrix, m);
+  };
+  switch (a->type) {
+    case kPathArt:
+      if (flags & 1) transformSegments(a->segments, m);
+      paintMatrix(a->style.fill.color, true);
+      paintMatrix(a->style.stroke.color, false);
+      if (flags & 16) {
+        a->style.stroke.width *= lineScale;
+        for (int i = 0; i < a->style.stroke.dash.length && i < kMaxDashComponents; ++i)
+          a->style.stroke.dash.array[i] *= lineScale;
+        a->style.stroke.dash.offset *= lineScale;
+      }
+      break;
+    case kGroupArt:
+    case kCompoundPathArt:
+      if ((flags & 64) || a->type == kCompoundPathArt)
+        for (Art* c : a->children) transform(c, m, lineScale, flags);
+      break;
+    case kTextFrameArt:
+      if (flags & 1) a->text.matrix = concat(a->text.matrix, m);
+      if (a->text.pathObject) transform(a->text.pathObject, m, lineScale, flags);
+      break;
+    case kPlacedArt:
+    case kRasterArt:
+    case kPluginArt:
+    case kMeshArt:
+      if (flags & 1) a->placed.matrix = concat(a->placed.matrix, m);
+      break;
+    default:
+      break;
+  }
+}
+
+std::vector<Thread*> Document::threads() const {
+  std::vector<Thread*> out;
+  walk([&](const Art* a) {
+    if (a->type != kTextFrameArt || !a->text.thread) return;
+    Thread* t = a->text.thread.get();
+    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
+  });
+  return out;
+}
+
+int32_t Document::storyIndex(const Art* frame) const {
+  auto all = threads();
+  auto it = std::find(all.begin(), all.end(), frame->text.thread.get());
+  return it == all.end() ? -1 : static_cast<int32_t>(it - all.begin());
+}
+
+Document* Store::newDocument() {
+  auto d = std::make_unique<Document>(*this, nextHigh_++);
+  Document* raw = d.get();
+  docs_.push_back(std::move(d));
+  current_ = raw;
+  return raw;
+}
+
+void Store::close(Document* doc) {
+  auto it = std::find_if(docs_.begin(), docs_.end(), [&](const auto& p) { return p.get() == doc; });
+  if (it == docs_.end()) return;
+  size_t i = static_cast<size_t>(it - docs_.begin());
+  docs_.erase(it);
+  if (current_ == doc) current_ = docs_.empty() ? nullptr : docs_[i > 0 ? i - 1 : 0].get();
+}
+
+Document* Store::document(uint64_t h) const {
+  for (const auto& d : docs_)
+    if (d->handle() == h) return d.get();
+  return nullptr;
+}
+
+Art* Store::art(uint64_t h) const {
+  if (!h) return nullptr;
+  for (const auto& d : docs_)
+    if (Art* a = d->art(h)) return a;
+  return nullptr;
+}
+
+Layer* Store::layer(uint64_t h) const {
+  if (!h) return nullptr;
+  for (const auto& d : docs_)
+    if (Layer* l = d->layer(h)) return l;
+  return nullptr;
+}
+
+void Store::reset() {
+  docs_.clear();
+  current_ = nullptr;
+  transformLog.clear();
+  config = HostConfig::defaults();
+  // Handles stay used across resets so that a stale one never comes back.
+}
+
+Store& documents() {
+  static Store store;
+  return store;
+}
+
+}  // namespace host::doc
+
+#include "host/core/Reset.h"
+
+namespace {
+const bool registered = host::OnReset([] { host::doc::documents().reset(); });
+}  // namespace

@@ -1,0 +1,196 @@
+// The document model of the stand-in host: documents, layers and the art tree.
+//
+// Handles are 64-bit: a per-document high half and a counter low half that never
+// gives 0. Tests may force a handle (so that two arts share a low half, or one has
+// a low half of 0). A disposed handle is never issued again and looks up as stale.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "host/doc/Features.h"
+#include "host/doc/Fonts.h"
+#include "host/doc/Story.h"
+#include "sdk/suites/DocTypes.h"
+#include "sdk/suites/PathStyleSuite.h"
+#include "sdk/suites/PathSuite.h"
+
+namespace host::doc {
+
+class Document;
+struct Art;
+struct Layer;
+
+struct Tag {
+  std::string name, type, value;  // value bytes verbatim
+  bool operator==(const Tag&) const = default;
+};
+
+// Frames threaded together share one story; the position in frames is the frame index.
+struct Thread {
+  std::shared_ptr<Story> story;
+  std::vector<Art*> frames;
+};
+
+struct TextFrameData {
+  int16_t kind = 0;         // TextFrameType
+  int16_t orientation = 0;  // TextOrientation
+  // Text space to document space, y up. For point text its translation is the anchor.
+  RealMatrix matrix{1, 0, 0, 1, 0, 0};
+  Art* pathObject = nullptr;  // area and path text: owned by the frame, not in the tree
+  Real onPathStart = 0, onPathEnd = 0;
+  std::shared_ptr<Thread> thread;
+};
+
+struct PlacedData {
+  RealMatrix matrix{1, 0, 0, 1, 0, 0};
+  RealRect natural{0, 0, 0, 0};  // before the matrix
+  std::string file;
+  bool linked = true;
+};
+
+struct Art {
+  uint64_t handle = 0;
+  int16_t type = kUnknownArt;
+  Document* doc = nullptr;
+  Art* parent = nullptr;
+  Layer* layer = nullptr;      // set on a layer's group only
+  Art* ownerFrame = nullptr;   // set on the path object of a text frame
+  std::vector<Art*> children;  // front first
+  bool locked = false, hidden = false, selected = false;
+  std::vector<Tag> tags;
+  bool clipped = false;  // groups
+  // paths
+  std::vector<PathSegment> segments;
+  bool closed = false, guide = false;
+  PathStyle style{};
+  TextFrameData text;  // text frames
+  PlacedData placed;   // placed and raster art
+};
+
+struct Layer {
+  uint64_t handle = 0;
+  std::string title;  // UTF-8
+  bool visible = true, editable = true;
+  Art* group = nullptr;
+};
+
+struct TransformLogEntry {
+  uint64_t art;
+  RealMatrix matrix;
+  Real lineScale;
+  int32_t flags;
+};
+
+class Store;
+
+class Document {
+ public:
+  Document(Store& store, uint32_t high);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  uint64_t handle() const { return handle_; }
+  Store& store() { return store_; }
+  const Store& store() const { return store_; }
+
+  std::string path;
+  RealRect artboard{0, 842, 595, 0};
+  RealRect viewBounds{0, 842, 595, 0};
+  Real zoom = 1;
+  std::vector<std::unique_ptr<Layer>> layers;  // 0 = topmost
+  Layer* currentLayer = nullptr;
+  FeatureSet charDefaults, paraDefaults;
+  std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
+
+  // Objects by full handle; null when absent or disposed.
+  Art* art(uint64_t handle) const;
+  Layer* layer(uint64_t handle) const;
+
+  // forced: 0 for the next counter value. Null when a forced handle is taken.
+  Layer* addLayer(size_t index, const std::string& title, uint64_t forcedLayer = 0,
+                  uint64_t forcedGroup = 0);
+  // New art outside the tree (type only); place() puts it in.
+  Art* create(int16_t type, uint64_t forced = 0);
+  // Puts art (outside the tree) into it by a paint order; false for a bad order or relative.
+  bool place(Art* art, int16_t order, Art* relative);
+  void detach(Art* art);
+  void dispose(Art* art);
+  // Deep copy outside the tree (a threaded frame's copy gets its own story).
+  Art* duplicate(const Art* art);
+  // Makes a text frame with its own story.
+  void makeTextFrame(Art* art, int16_t kind, int16_t orientation);
+  // Threads next after the last frame of prev's thread; next's text joins the story.
+  bool link(Art* prev, Art* next);
+  void transform(Art* art, const RealMatrix& m, Real lineScale, int32_t flags);
+
+  // Stories in order of first appearance (layers top down, art front to back).
+  std::vector<Thread*> threads() const;
+  int32_t storyIndex(const Art* frame) const;
+
+  // Every art of the document in tree order (frames' path objects excluded).
+  template <class F>
+  void walk(F&& f) const {
+    for (const auto& l : layers) walkArt(l->group, f);
+  }
+
+ private:
+  template <class F>
+  static void walkArt(Art* a, F& f) {
+    f(a);
+    for (Art* c : a->children) walkArt(c, f);
+  }
+  uint64_t issue(uint64_t forced);
+  void unregister(Art* art);
+
+  Store& store_;
+  uint32_t high_;
+  uint32_t low_ = 0;
+  uint64_t handle_;
+  std::unordered_map<uint64_t, std::unique_ptr<Art>> arts_;
+  std::unordered_map<uint64_t, Layer*> layerIndex_;
+};
+
+// Every open document and the current one, shared by the suites and the runner.
+class Store {
+ public:
+  HostConfig config = HostConfig::defaults();
+  std::vector<TransformLogEntry> transformLog;
+
+  Document* newDocument();
+  void close(Document* doc);
+  Document* current() const { return current_; }
+  void setCurrent(Document* doc) { current_ = doc; }
+  const std::vector<std::unique_ptr<Document>>& list() const { return docs_; }
+  Document* document(uint64_t handle) const;
+  Art* art(uint64_t handle) const;
+  Layer* layer(uint64_t handle) const;
+  // Forgets every document and the configuration (tests start from here).
+  void reset();
+
+  // Handle book-keeping: every value ever issued.
+  bool used(uint64_t h) const { return used_.count(h) != 0; }
+  void markUsed(uint64_t h) { used_.insert(h); }
+
+ private:
+  std::vector<std::unique_ptr<Document>> docs_;
+  Document* current_ = nullptr;
+  uint32_t nextHigh_ = 1;
+  std::unordered_set<uint64_t> used_;
+};
+
+Store& documents();
+
+inline uint64_t handleValue(const void* h) { return reinterpret_cast<uint64_t>(h); }
+template <class H>
+H toHandle(uint64_t v) {
+  return reinterpret_cast<H>(v);
+}
+
+}  // namespace host::doc

@@ -1,0 +1,47 @@
+#include "host/doc/Fonts.h"
+
+namespace host::doc {
+
+Real glyphAdvance(const Font& font, uint32_t cp) {
+  auto it = font.advanceOverrides.find(cp);
+  if (it != font.advanceOverrides.end()) return it->second;
+  if (cp < 0x20) return 0;
+  if (cp <= 0x7E) return 0.5;
+  if (cp >= 0xFF61 && cp <= 0xFF9F) return 0.5;
+  return 1;
+}
+
+HostConfig HostConfig::defaults() {
+  HostConfig c;
+  auto add = [&](uint64_t key, const char* name, const char* second, int32_t script) {
+    Font f;
+    f.key = key;
+    f.name = name;
+    f.secondName = second;
+    f.info[0] = script;  // 1 Japanese, 0 Roman
+    f.info[1] = 0;       // regular
+    f.info[2] = 2;       // outline technology
+    c.fonts.push_back(f);
+  };
+  add(0x464E0001, "StandinGothic-Medium", "Standin Gothic Medium", 1);
+  add(0x464E0002, "StandinMincho-Regular", "Standin Mincho Regular", 1);
+  add(0x464E0003, "StandinSans-Regular", "Standin Sans Regular", 0);
+  add(0x464E0004, "StandinSerif-Regular", "Standin Serif Regular", 0);
+  c.kinsokuSets = {u"強い禁則", u"弱い禁則"};
+  c.mojiKumiSets = {u"行末約物半角", u"行末約物全角", u"約物全角", u"約物半角"};
+  return c;
+}
+
+const Font* HostConfig::font(uint64_t key) const {
+  for (const auto& f : fonts)
+    if (f.key == key) return &f;
+  return nullptr;
+}
+
+const Font* HostConfig::fontByName(const std::string& name) const {
+  for (const auto& f : fonts)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+}  // namespace host::doc

@@ -1,0 +1,35 @@
+// The host's font table and its deterministic glyph advances.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sdk/suites/DocTypes.h"
+
+namespace host::doc {
+
+struct Font {
+  uint64_t key = 0;  // never 0
+  std::string name, secondName;  // UTF-8
+  int32_t info[3] = {0, 0, 0};
+  Real ascent = 0.8, descent = 0.2;  // ems
+  std::map<uint32_t, Real> advanceOverrides;  // code point -> ems
+};
+
+// Horizontal (and vertical) advance in ems.
+Real glyphAdvance(const Font& font, uint32_t codePoint);
+
+// Fonts and text-engine set names of the host configuration.
+struct HostConfig {
+  std::vector<Font> fonts;
+  std::vector<std::u16string> kinsokuSets;   // application kinsoku sets
+  std::vector<std::u16string> mojiKumiSets;  // application moji-kumi sets
+  static HostConfig defaults();
+
+  const Font* font(uint64_t key) const;
+  const Font* fontByName(const std::string& name) const;
+};
+
+}  // namespace host::doc

@@ -1,0 +1,175 @@
+#include "host/doc/Story.h"
+
+#include <algorithm>
+
+namespace host::doc {
+
+namespace {
+constexpr char16_t kCR = u'\r';
+}
+
+Story::Story() : paras_(1) {}
+
+int32_t Story::paragraphOf(int32_t index) const {
+  index = std::clamp(index, 0, size());
+  return static_cast<int32_t>(std::count(text_.begin(), text_.begin() + index, kCR));
+}
+
+std::pair<int32_t, int32_t> Story::paragraphRange(int32_t p) const {
+  int32_t start = 0, n = 0;
+  for (int32_t i = 0; i < size(); ++i) {
+    if (text_[i] != kCR) continue;
+    if (n == p) return {start, i + 1};
+    ++n;
+    start = i + 1;
+  }
+  return {start, size()};
+}
+
+void Story::insert(int32_t at, const std::u16string& units) {
+  if (units.empty()) return;
+  FeatureSet base;
+  if (at > 0) base = chars_[at - 1].local;
+  else if (at < size()) base = chars_[at].local;
+  if (pending_ && pending_->at == at) base.overlay(pending_->features);
+  pending_.reset();
+
+  int32_t para = paragraphOf(at);
+  text_.insert(static_cast<size_t>(at), units);
+  CharAttrs attrs;
+  attrs.local = base;
+  chars_.insert(chars_.begin() + at, units.size(), attrs);
+  // Paragraphs split by inserted CRs keep the features of the one they came from.
+  auto crs = std::count(units.begin(), units.end(), kCR);
+  paras_.insert(paras_.begin() + para + 1, static_cast<size_t>(crs), paras_[para]);
+}
+
+void Story::remove(int32_t start, int32_t end) {
+  pending_.reset();
+  if (start >= end) return;
+  int32_t para = paragraphOf(start);
+  auto crs = std::count(text_.begin() + start, text_.begin() + end, kCR);
+  text_.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
+  chars_.erase(chars_.begin() + start, chars_.begin() + end);
+  // Joined paragraphs keep the features of the first.
+  paras_.erase(paras_.begin() + para + 1, paras_.begin() + para + 1 + crs);
+}
+
+void Story::setLocalChar(int32_t start, int32_t end, const FeatureSet& f, bool replace) {
+  if (start == end) {
+    if (pending_ && pending_->at == start && !replace) pending_->features.overlay(f);
+    else pending_ = Pending{start, f};
+    return;
+  }
+  for (int32_t i = start; i < end; ++i) {
+    if (replace) chars_[i].local = f;
+    else chars_[i].local.overlay(f);
+  }
+}
+
+void Story::clearLocalChar(int32_t start, int32_t end) {
+  if (start == end) {
+    if (pending_ && pending_->at == start) pending_.reset();
+    return;
+  }
+  for (int32_t i = start; i < end; ++i) chars_[i].local.values.clear();
+}
+
+void Story::setLocalPara(int32_t start, int32_t end, const FeatureSet& f, bool replace) {
+  int32_t first = paragraphOf(start), last = paragraphOf(std::max(start, end - 1));
+  for (int32_t p = first; p <= last; ++p) {
+    if (replace) paras_[p] = f;
+    else paras_[p].overlay(f);
+  }
+}
+
+void Story::clearLocalPara(int32_t start, int32_t end) {
+  int32_t first = paragraphOf(start), last = paragraphOf(std::max(start, end - 1));
+  for (int32_t p = first; p <= last; ++p) paras_[p].values.clear();
+}
+
+FeatureSet Story::effectiveChar(int32_t index, const FeatureSet& defaults) const {
+  FeatureSet f = defaults;
+  f.overlay(chars_[index].local);
+  return f;
+}
+
+FeatureSet Story::effectivePara(int32_t p, const FeatureSet& defaults) const {
+  FeatureSet f = defaults;
+  f.overlay(paras_[p]);
+  return f;
+}
+
+namespace {
+
+// Features equal over every set of the list are assigned. Local-only views
+// count a feature only where every set holds it.
+Story::View uniform(const std::vector<FeatureSet>& sets, const FeatureSet& defaults, bool localOnly) {
+  Story::View v;
+  v.values = defaults;
+  for (const auto& [id, def] : defaults.values) {
+    auto effective = [&](const FeatureSet& s) -> const FeatureValue* {
+      const FeatureValue* x = s.find(id);
+      return x ? x : (localOnly ? nullptr : &def);
+    };
+    const FeatureValue* first = sets.empty() ? &def : effective(sets[0]);
+    if (!first) continue;
+    v.values.values[id] = *first;
+    bool same = true;
+    for (size_t i = 1; i < sets.size() && same; ++i) {
+      const FeatureValue* x = effective(sets[i]);
+      same = x && *x == *first;
+    }
+    if (same) v.assigned.values[id] = *first;
+  }
+  return v;
+}
+
+}  // namespace
+
+Story::View Story::charView(int32_t start, int32_t end, const FeatureSet& defaults, bool localOnly) const {
+  std::vector<FeatureSet> sets;
+  if (start == end) {
+    // An insertion point shows what the next inserted character would get.
+    FeatureSet f;
+    if (start > 0) f = chars_[start - 1].local;
+    else if (start < size()) f = chars_[start].local;
+    if (pending_ && pending_->at == start) f.overlay(pending_->features);
+    sets.push_back(std::move(f));
+  } else {
+    for (int32_t i = start; i < end; ++i) sets.push_back(chars_[i].local);
+  }
+  return uniform(sets, defaults, localOnly);
+}
+
+Story::View Story::paraView(int32_t start, int32_t end, const FeatureSet& defaults, bool localOnly) const {
+  int32_t first = paragraphOf(start), last = paragraphOf(std::max(start, end - 1));
+  std::vector<FeatureSet> sets(paras_.begin() + first, paras_.begin() + last + 1);
+  return uniform(sets, defaults, localOnly);
+}
+
+void Story::setKerningType(int32_t start, int32_t end, int32_t type) {
+  for (int32_t i = start; i < end; ++i) {
+    chars_[i].kernType = type;
+    if (type != kManualKern) chars_[i].kernValue = 0;
+  }
+}
+
+void Story::setKern(int32_t index, int32_t value) {
+  chars_[index].kernType = kManualKern;
+  chars_[index].kernValue = value;
+}
+
+std::pair<int32_t, int32_t> Story::kerning(int32_t index) const {
+  if (index >= size()) return {kMetricKern, 0};
+  return {chars_[index].kernType, chars_[index].kernValue};
+}
+
+void Story::load(std::u16string text, std::vector<CharAttrs> chars, std::vector<FeatureSet> paras) {
+  text_ = std::move(text);
+  chars_ = std::move(chars);
+  paras_ = std::move(paras);
+  pending_.reset();
+}
+
+}  // namespace host::doc
