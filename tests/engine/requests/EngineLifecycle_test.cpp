@@ -20,6 +20,7 @@
 #include "host/core/Notifiers.h"
 #include "host/testing/HostFixture.h"
 #include "sdk/Callers.h"
+#include "sdk/SuiteNames.h"
 #include "win/testing/WinScript.h"
 
 namespace {
