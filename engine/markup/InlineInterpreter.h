@@ -1,0 +1,19 @@
+// The inline markup interpreter: turns a frame's character list into InlineOutputList.
+#pragma once
+
+#include "engine/markup/InlineChars.h"
+#include "engine/markup/InlineState.h"
+
+// Open conditional levels and open block tags that one run keeps; deeper ones are counted but
+// their text is dropped (conditions) or their handlers do not run (blocks).
+inline constexpr int kInlineIfLevels = 20;
+inline constexpr int kInlineTagStack = 20;
+// Referenced values holding markup are interpreted at most this deep, and values met inside
+// other values at most this many bytes in one frame; beyond either bound a value is written as
+// plain text, so a value that refers to itself, or values that fan out into each other, end.
+inline constexpr int kInlineValueNesting = 8;
+inline constexpr int kInlineValueBytes = 16384;
+
+// list holds count entries followed by one all-zero entry. width and height are the frame's
+// line length and cross size in points; the width is the base of percentage widths.
+void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height);
