@@ -1,0 +1,72 @@
+// Arbitrary bytes through the encoding test, the converters and the CSV store; a cell written
+// must read back and leave the other records as they were.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datamerge/common/CsvStore.h"
+#include "datamerge/common/TextEncoding.h"
+
+using namespace datamerge;
+
+namespace {
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+std::vector<std::string> RawRecords(std::string_view text) {
+  std::vector<std::string> raws;
+  for (std::size_t pos = 0; pos < text.size();) {
+    CsvRecordSpan span = ScanCsvRecord(text, pos);
+    Check(span.next > pos && span.next <= text.size() && span.rawEnd <= span.next);
+    if (span.RawLength() > 0) raws.emplace_back(text.substr(span.begin, span.RawLength()));
+    pos = span.next;
+  }
+  return raws;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  // First byte: where the value to write begins and which cell it goes to.
+  const std::string_view all(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::size_t split = data[0] % (all.size() + 1);
+  const std::string_view text = all.substr(0, split), value = all.substr(split);
+
+  int code = DetectTextEncoding(all);
+  Check(code >= kEncodingUndecided && code <= kEncodingUtf8);
+  Check(EucJpToShiftJis(all).size() <= all.size());
+  Check(Iso2022JpToShiftJis(all).size() <= all.size());
+  std::string decoded(all);
+  DecodeToUtf8(decoded);
+
+  CsvStore store;
+  if (!store.Assign(std::string(text))) return 0;
+  const std::size_t records = store.RecordCount();
+  for (std::size_t r = 0; r < records; ++r) {
+    for (std::size_t c = 0; store.ReadCell(r, c); ++c) {
+    }
+  }
+  if (records == 0) return 0;
+
+  const std::size_t row = (data[0] >> 4) % records, column = data[0] & 3;
+  const std::string value0(value.substr(0, value.find('\0')));
+  const std::vector<std::string> before = RawRecords(*store.Text());
+  if (!store.WriteCell(row, column, value0)) return 0;
+  Check(store.RecordCount() == records);
+  auto back = store.ReadCell(row, column);
+  Check(back.has_value());
+  // An empty title reads as its column's name.
+  Check(*back == value0 || (row == 0 && value0.empty()));
+  const std::vector<std::string> after = RawRecords(*store.Text());
+  Check(after.size() == before.size());
+  for (std::size_t r = 0; r < records; ++r) {
+    if (r != row) Check(after[r] == before[r]);
+  }
+  return 0;
+}
