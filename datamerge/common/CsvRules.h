@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/text/UnicodeText.h"
+
 namespace datamerge {
 
 // Longest raw record (its bytes without the line break) that the store takes.
@@ -18,7 +20,7 @@ enum CsvLineBreak : int { kCsvCrLf = 0, kCsvCr = 1, kCsvLf = 2 };
 // Bytes of the UTF-8 sequence that a first byte announces (1 to 6); the bytes after it are
 // taken with it whatever they are.
 inline std::size_t Utf8SequenceLength(unsigned char lead) {
-  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
+  return static_cast<std::size_t>(Utf8TrailCount(lead)) + 1;
 }
 
 // One record found by ScanCsvRecord: its raw text is text[begin, rawEnd); the next record

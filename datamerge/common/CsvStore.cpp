@@ -69,7 +69,7 @@ std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t colum
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
   if (raw.substr(cell.begin, cell.end - cell.begin) == "\"\"") value.clear();
-  if (row == 0 && value.empty()) value = "@" + std::to_string(column);
+  if (row == 0 && value.empty()) value.append("@").append(std::to_string(column));
   return value;
 }
 
@@ -183,8 +183,11 @@ std::string CsvErrorMessage() {
     case CsvError::kNotText:
       return "CSVファイルの文字コードを判別できません。";
     case CsvError::kRecordTooLong:
-      return "CSVファイルのレコード" + std::to_string(store.ErrorRecord()) + "が長すぎます(" +
-             std::to_string(kCsvRecordLimit) + "バイトまで)。";
+      return std::string("CSVファイルのレコード")
+          .append(std::to_string(store.ErrorRecord()))
+          .append("が長すぎます(")
+          .append(std::to_string(kCsvRecordLimit))
+          .append("バイトまで)。");
     case CsvError::kOutOfMemory:
       return "メモリが足りません。";
     case CsvError::kCannotCreate:

@@ -1,9 +1,10 @@
 #include "datamerge/common/TextEncoding.h"
 
-#include <windows.h>
-
+#include <climits>
 #include <cstddef>
-#include <vector>
+#include <memory>
+
+#include "frame/text/CodePageText.h"
 
 namespace datamerge {
 
@@ -110,7 +111,7 @@ int DetectTextEncoding(std::string_view text) {
   long sjis = 0;
   for (std::size_t k = 0; k + 1 < n;) {
     Byte c = at(k), d = at(k + 1);
-    if ((InRange(c, 0x81, 0x9F) || InRange(c, 0xE0, 0xFC)) &&
+    if (IsShiftJisLeadByte(c) &&
         (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC))) {
       sjis += 2;
       k += 2;
@@ -261,17 +262,15 @@ namespace {
 
 // Shift_JIS grows at most threefold as UTF-8 (a half-width katakana byte becomes three
 // bytes), so a target of three times the source always holds the whole text.
-bool SjisToUtf8(std::string_view sjis, std::string& target) {
+bool SjisToUtf8(const std::string& sjis, std::string& target) {
   target.clear();
   if (sjis.empty()) return true;
-  int units = MultiByteToWideChar(932, 0, sjis.data(), static_cast<int>(sjis.size()), nullptr, 0);
-  if (units <= 0) return false;
-  std::vector<WCHAR> wide(static_cast<std::size_t>(units));
-  MultiByteToWideChar(932, 0, sjis.data(), static_cast<int>(sjis.size()), wide.data(), units);
-  int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+  if (sjis.size() > (static_cast<std::size_t>(INT_MAX) - 1) / 3) return false;
+  const int capacity = static_cast<int>(sjis.size() * 3 + 1);
+  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(capacity)]);
+  int bytes = ShiftJisToUtf8(sjis.c_str(), buffer.get(), capacity);
   if (bytes <= 0) return false;
-  target.resize(static_cast<std::size_t>(bytes));
-  WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, target.data(), bytes, nullptr, nullptr);
+  target.assign(buffer.get(), static_cast<std::size_t>(bytes));
   return true;
 }
 
