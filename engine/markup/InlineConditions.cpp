@@ -87,7 +87,11 @@ bool EvaluateTerm(const Term& term, ConditionCache& cache) {
     number.pop_back();
     tume = true;
   }
-  return Compare(Sign(TextWidthInHalfUnits(value.c_str(), tume), ParseInt(number.c_str())), term.op);
+  EngineGlobals* g = Engine();
+  TumeSets sets{"", "", ""};
+  if (g != nullptr) sets = TumeSets{g->tume_left, g->tume_right, g->tume_center};
+  int width = TextWidthInHalfUnits(value.c_str(), tume, sets, MarkupCharset());
+  return Compare(Sign(width, ParseInt(number.c_str())), term.op);
 }
 
 }  // namespace

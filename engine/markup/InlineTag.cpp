@@ -431,8 +431,8 @@ int ParseInlineTag(InlineState* state, const char* tag, int32_t output_position,
 int GetInlineAttribute(const char* attributes, const char* name, char* value, size_t size) {
   if (size == 0) return 0;
   value[0] = '\0';
-  char raw[512];
-  if (!GetTagAttribute(attributes, name, raw)) return 0;
+  char raw[kTagAttributeSize];
+  if (!GetTagAttribute(attributes, name, raw, MarkupCharset())) return 0;
   std::string cut = CutText(HasCaret(raw) ? ExpandAttributeReferences(raw).c_str() : raw, size - 1, MarkupCharset());
   std::memcpy(value, cut.c_str(), cut.size() + 1);
   return 1;
