@@ -104,6 +104,16 @@ std::vector<std::string> SplitCsvRecord(std::string_view raw) {
   return cells;
 }
 
+std::optional<std::vector<std::string>> FirstCsvRecordCells(std::string_view text) {
+  for (std::size_t pos = 0; pos < text.size();) {
+    CsvRecordSpan span = ScanCsvRecord(text, pos);
+    if (span.RawLength() > kCsvRecordLimit) return std::nullopt;
+    if (span.RawLength() > 0) return SplitCsvRecord(text.substr(span.begin, span.RawLength()));
+    pos = span.next;
+  }
+  return std::nullopt;
+}
+
 CsvLineBreak ChooseCsvLineBreak(std::string_view text) {
   if (text.find("\r\n") != std::string_view::npos) return kCsvCrLf;
   if (text.find('\r') != std::string_view::npos) return kCsvCr;

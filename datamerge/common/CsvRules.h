@@ -3,6 +3,7 @@
 // records, a record into cells, and how a value is written back into a cell.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
 
 // Every decoded cell value of a raw record, in order.
 std::vector<std::string> SplitCsvRecord(std::string_view raw);
+
+// The cells of the first non-empty record, as the title panel lists them (no column names
+// for empty cells); none when the text holds no record or that record is over the limit.
+std::optional<std::vector<std::string>> FirstCsvRecordCells(std::string_view text);
 
 // The style a rewritten record takes: CR LF when the text holds a CR LF pair, else CR when
 // it holds a CR, else LF when it holds an LF, else CR LF.

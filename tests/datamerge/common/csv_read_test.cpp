@@ -98,9 +98,12 @@ TEST(CsvRead, ModuleStoreAnswersThroughThePluginCalls) {
   EXPECT_EQ(CsvRecordCount(), 0);
 }
 
-TEST(CsvRead, SplitRecordKeepsRawTitles) {
-  // The title panel takes the split as it stands: no @ names, a lone quote stays.
-  EXPECT_EQ(SplitCsvRecord("a,,\"\",x"), (std::vector<std::string>{"a", "", "\"", "x"}));
+TEST(CsvRead, TitlePanelTakesTheFirstRecordAsItSplits) {
+  // No column names for empty cells, and a raw "" stays one quote.
+  EXPECT_EQ(FirstCsvRecordCells("\r\n\na,,\"\",x\r\nb\r\n"),
+            (std::vector<std::string>{"a", "", "\"", "x"}));
+  EXPECT_FALSE(FirstCsvRecordCells("\r\n\n"));
+  EXPECT_FALSE(FirstCsvRecordCells(std::string(kCsvRecordLimit + 1, 'x') + "\nb\n"));
 }
 
 TEST(CsvRead, RecordAtTheLimitIsTakenOneByteMoreIsRefused) {
