@@ -19,6 +19,7 @@ uint64_t Document::issue(uint64_t forced) {
   if (forced != 0) {
     if (store_.used(forced)) return 0;
     store_.markUsed(forced);
+    forcedHandles.insert(forced);
     return forced;
   }
   uint64_t h;

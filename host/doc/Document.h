@@ -108,6 +108,7 @@ class Document {
   Layer* currentLayer = nullptr;
   FeatureSet charDefaults, paraDefaults;
   std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
+  std::unordered_set<uint64_t> forcedHandles; // handles given from outside, saved with the art
 
   // Objects by full handle; null when absent or disposed.
   Art* art(uint64_t handle) const;

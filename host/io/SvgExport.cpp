@@ -1,0 +1,219 @@
+#include "host/io/SvgExport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <variant>
+
+#include "host/core/Text.h"
+#include "host/doc/Geometry.h"
+#include "host/doc/TextLayout.h"
+
+namespace host::io {
+
+using namespace host::doc;
+
+namespace {
+
+// Text for XML: valid UTF-8, markup characters escaped, characters XML forbids dropped.
+std::string escape(const std::string& raw) {
+  std::u16string units = host::Utf8ToUtf16(raw);
+  std::string clean = host::Utf16ToUtf8(units);
+  std::string out;
+  for (char c : clean) {
+    unsigned char u = static_cast<unsigned char>(c);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&apos;"; break;
+      default:
+        if (u < 0x20 && c != '\t') break;
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string number(Real v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+int channel(Real v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
+std::string rgb(Real r, Real g, Real b) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", channel(r), channel(g), channel(b));
+  return buf;
+}
+
+// CMYK is shown as RGB: each channel (1 - ink)(1 - black).
+std::string paint(const FxColor& c) {
+  switch (c.kind) {
+    case kGrayColor: return rgb(1 - c.gray, 1 - c.gray, 1 - c.gray);
+    case kFourColor:
+      return rgb((1 - c.cyan) * (1 - c.black), (1 - c.magenta) * (1 - c.black), (1 - c.yellow) * (1 - c.black));
+    case kThreeColor: return rgb(c.red, c.green, c.blue);
+    case kCustomColor: return rgb(1 - c.tint, 1 - c.tint, 1 - c.tint);
+    case kPatternColor:
+    case kGradientColor: return "#808080";
+    default: return "none";
+  }
+}
+
+class Writer {
+ public:
+  explicit Writer(const Document& doc) : doc_(doc) {}
+
+  std::string run() {
+    const RealRect& b = doc_.artboard;
+    Real w = std::fabs(b.right - b.left), h = std::fabs(b.top - b.bottom);
+    out_ += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    out_ += "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"" +
+            number(w) + "\" height=\"" + number(h) + "\" viewBox=\"0 0 " + number(w) + " " + number(h) + "\">\n";
+    // The topmost layer is painted last.
+    for (auto it = doc_.layers.rbegin(); it != doc_.layers.rend(); ++it) {
+      const Layer& l = **it;
+      out_ += "<g class=\"layer\" data-title=\"" + escape(l.title) + "\"";
+      if (!l.visible) out_ += " display=\"none\"";
+      out_ += ">\n";
+      children(*l.group);
+      out_ += "</g>\n";
+    }
+    out_ += "</svg>\n";
+    return out_;
+  }
+
+ private:
+  std::string x(Real v) const { return number(v - doc_.artboard.left); }
+  std::string y(Real v) const { return number(doc_.artboard.top - v); }
+  std::string pt(RealPoint p) const { return x(p.h) + " " + y(p.v); }
+
+  void children(const Art& group) {
+    for (auto it = group.children.rbegin(); it != group.children.rend(); ++it) art(**it);
+  }
+
+  std::string pathData(const Art& a) const {
+    const auto& s = a.segments;
+    if (s.empty()) return "";
+    std::string d = "M" + pt(s[0].p);
+    auto curve = [&](const PathSegment& p, const PathSegment& q) {
+      d += " C" + pt(p.out) + " " + pt(q.in) + " " + pt(q.p);
+    };
+    for (size_t i = 1; i < s.size(); ++i) curve(s[i - 1], s[i]);
+    if (a.closed) {
+      if (s.size() > 1) curve(s.back(), s.front());
+      d += " Z";
+    }
+    return d;
+  }
+
+  std::string styleAttrs(const PathStyle& st) const {
+    std::string s = " fill=\"" + (st.fillPaint ? paint(st.fill.color) : std::string("none")) + "\"";
+    if (st.evenodd) s += " fill-rule=\"evenodd\"";
+    if (st.strokePaint && st.stroke.color.kind != kNoColor) {
+      s += " stroke=\"" + paint(st.stroke.color) + "\" stroke-width=\"" + number(st.stroke.width) + "\"";
+      if (st.stroke.dash.length > 0) {
+        s += " stroke-dasharray=\"";
+        for (int i = 0; i < st.stroke.dash.length && i < kMaxDashComponents; ++i)
+          s += (i ? " " : "") + number(st.stroke.dash.array[i]);
+        s += "\"";
+      }
+    }
+    return s;
+  }
+
+  void art(const Art& a) {
+    if (a.hidden) return;
+    switch (a.type) {
+      case kGroupArt:
+        out_ += "<g>\n";
+        children(a);
+        out_ += "</g>\n";
+        break;
+      case kCompoundPathArt: {
+        std::string d;
+        for (auto it = a.children.rbegin(); it != a.children.rend(); ++it)
+          if ((*it)->type == kPathArt) d += (d.empty() ? "" : " ") + pathData(**it);
+        if (!d.empty()) out_ += "<path d=\"" + d + "\"" + styleAttrs(a.style) + "/>\n";
+        break;
+      }
+      case kPathArt:
+        if (!a.guide && !a.segments.empty()) out_ += "<path d=\"" + pathData(a) + "\"" + styleAttrs(a.style) + "/>\n";
+        break;
+      case kTextFrameArt: text(a); break;
+      case kPlacedArt: image(a, true); break;
+      case kRasterArt:
+      case kPluginArt:
+      case kMeshArt: image(a, false); break;
+      default: break;
+    }
+  }
+
+  void image(const Art& a, bool placed) {
+    BoundsAccumulator acc;
+    addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+    RealRect r = acc.result();
+    std::string box = " x=\"" + x(r.left) + "\" y=\"" + y(r.top) + "\" width=\"" + number(r.right - r.left) +
+                      "\" height=\"" + number(r.top - r.bottom) + "\"";
+    if (placed) out_ += "<image" + box + " xlink:href=\"" + escape(a.placed.file) + "\"/>\n";
+    else out_ += "<rect" + box + " fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"0.5\"/>\n";
+  }
+
+  template <class T>
+  static T feature(const FeatureSet& f, int32_t id, T fallback) {
+    if (const FeatureValue* v = f.find(id))
+      if (auto p = std::get_if<T>(v)) return *p;
+    return fallback;
+  }
+
+  void text(const Art& a) {
+    FrameLayout fl = layoutFrame(a);
+    const std::u16string& s = a.text.thread->story->text();
+    for (const auto& line : fl.lines)
+      for (const auto& r : line.runs) {
+        std::u16string chars = s.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start));
+        if (chars.empty() || chars[0] < 0x20) continue;
+        std::string xs, ys;
+        for (const RealPoint& o : r.origins) {
+          xs += (xs.empty() ? "" : " ") + x(o.h);
+          ys += (ys.empty() ? "" : " ") + y(o.v);
+        }
+        const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
+        bool filled = feature<bool>(r.features, kCharFill, true);
+        FxColor fill = feature<FxColor>(r.features, kCharFillColor, FxColor{});
+        out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" font-family=\"" + escape(font ? font->name : "") +
+                "\" font-size=\"" + number(feature<Real>(r.features, kCharSize, 12)) + "\" fill=\"" +
+                (filled ? paint(fill) : std::string("none")) + "\">" + escape(host::Utf16ToUtf8(chars)) +
+                "</text>\n";
+      }
+  }
+
+  const Document& doc_;
+  std::string out_;
+};
+
+}  // namespace
+
+std::string ExportSvg(const Document& doc) { return Writer(doc).run(); }
+
+bool ExportSvgFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (out) out << ExportSvg(doc);
+  if (!out) {
+    if (error) *error = "cannot write " + file.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host::io

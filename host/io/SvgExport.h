@@ -1,0 +1,16 @@
+// SVG picture of a document, for people and the demo: paths with fill and stroke,
+// one <text> per glyph run with a position for every glyph, placed art as <image>,
+// raster art as a rectangle.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "host/doc/Document.h"
+
+namespace host::io {
+
+std::string ExportSvg(const host::doc::Document& doc);
+bool ExportSvgFile(const host::doc::Document& doc, const std::filesystem::path& file, std::string* error);
+
+}  // namespace host::io
