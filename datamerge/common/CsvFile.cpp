@@ -25,7 +25,7 @@ bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
   try {
     LONG size = _llseek(file, 0, FILE_END);
     _llseek(file, 0, FILE_BEGIN);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size));
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + kChunk);
     std::size_t have = 0;
     for (;;) {
       bytes.resize(have + kChunk);
