@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include "DocSuites.h"
+
+namespace {
+
+class StoryTest : public DocFixture {
+ protected:
+  ate::Story StoryOf(ArtHandle frame) { return ate::Story::of(Range(frame), ate); }
+  Real Size(ArtHandle frame, int32_t at, bool* assigned = nullptr) {
+    return StoryOf(frame).range(at, at + 1).charFeatures().getReal(kCharSize, assigned);
+  }
+  void SetSize(ate::TextRange& r, Real size) {
+    ate::CharFeatures f(ate);
+    f.setReal(kCharSize, size);
+    r.setLocalCharFeatures(f);
+  }
+};
+
+TEST_F(StoryTest, InsertionTakesFeaturesOfThePreviousCharacterOverlaidWithWaitingOnes) {
+  ArtHandle f = PointText({0, 0}, u"ab");
+  ate::Story s = StoryOf(f);
+  ate::TextRange b = s.range(1, 2);
+  SetSize(b, 20);
+  // Waiting features at 2: colour only; the inserted character keeps b's size.
+  ate::TextRange end = s.range(2, 2);
+  ate::CharFeatures red(ate);
+  FxColor c{};
+  c.kind = kThreeColor;
+  c.red = 1;
+  red.setColor(kCharFillColor, c);
+  end.setLocalCharFeatures(red);
+  end.insertAfter(u"c");
+  EXPECT_EQ(Size(f, 2), 20);
+  EXPECT_EQ(s.range(2, 3).charFeatures().getColor(kCharFillColor).kind, kThreeColor);
+  EXPECT_NE(s.range(1, 2).charFeatures().getColor(kCharFillColor).kind, kThreeColor);
+  // At 0 the character after gives the features.
+  s.range(0, 0).insertAfter(u"z");
+  EXPECT_EQ(Text(f), u"zabc");
+  EXPECT_EQ(Size(f, 0), 12);
+  ate::TextRange first = s.range(0, 1);
+  SetSize(first, 30);
+  s.range(0, 0).insertAfter(u"y");
+  EXPECT_EQ(Size(f, 0), 30);
+}
+
+TEST_F(StoryTest, WaitingFeaturesAreDroppedByAnyOtherEdit) {
+  ArtHandle f = PointText({0, 0}, u"abcd");
+  ate::Story s = StoryOf(f);
+  ate::TextRange at2 = s.range(2, 2);
+  SetSize(at2, 40);
+  s.range(0, 1).remove();  // another edit
+  s.range(1, 1).insertAfter(u"X");
+  EXPECT_EQ(Text(f), u"bXcd");
+  EXPECT_EQ(Size(f, 1), 12);
+  // Waiting at one point, inserting at another, does not use them either.
+  ate::TextRange at0 = s.range(0, 0);
+  SetSize(at0, 40);
+  s.range(4, 4).insertAfter(u"e");
+  EXPECT_EQ(Size(f, 4), 12);
+}
+
+TEST_F(StoryTest, FeaturesAreAssignedOnlyWhereUniformOverTheRange) {
+  ArtHandle f = PointText({0, 0}, u"abc");
+  ate::Story s = StoryOf(f);
+  ate::TextRange b = s.range(1, 2);
+  SetSize(b, 20);
+  bool assigned = true;
+  EXPECT_EQ(s.range(0, 3).charFeatures().getReal(kCharSize, &assigned), 12);
+  EXPECT_FALSE(assigned);
+  // Uniform features stay assigned over the same range.
+  s.range(0, 3).charFeatures().getReal(kCharHorizontalScale, &assigned);
+  EXPECT_TRUE(assigned);
+  EXPECT_EQ(Size(f, 1, &assigned), 20);
+  EXPECT_TRUE(assigned);
+  // Local features: only where every character has the same local value.
+  s.range(1, 2).localCharFeatures().getReal(kCharSize, &assigned);
+  EXPECT_TRUE(assigned);
+  s.range(0, 2).localCharFeatures().getReal(kCharSize, &assigned);
+  EXPECT_FALSE(assigned);
+  s.range(0, 1).localCharFeatures().getReal(kCharHorizontalScale, &assigned);
+  EXPECT_FALSE(assigned);
+  // Nothing is capped: a scale of 15000 % stays.
+  ate::TextRange all = s.range(0, 3);
+  ate::CharFeatures wide(ate);
+  wide.setReal(kCharHorizontalScale, 150.0);
+  all.replaceOrAddLocalCharFeatures(wide);
+  EXPECT_EQ(s.range(0, 3).charFeatures().getReal(kCharHorizontalScale, &assigned), 150.0);
+  EXPECT_TRUE(assigned);
+  EXPECT_EQ(Size(f, 1), 20);  // replace-or-add kept the size
+  all.clearLocalCharFeatures();
+  EXPECT_EQ(Size(f, 1), 12);
+}
+
+TEST_F(StoryTest, ParagraphFeaturesGoToTouchedParagraphsAndFollowSplits) {
+  ArtHandle f = PointText({0, 0}, u"one\rtwo\rthree");
+  ate::Story s = StoryOf(f);
+  ate::ParaFeatures right(ate);
+  right.setInt(kParaJustification, kRightJustify);
+  // From inside "one" to inside "two": both paragraphs, not the third.
+  ate::TextRange r = s.range(1, 5);
+  r.setLocalParaFeatures(right);
+  auto just = [&](int32_t at) { return s.range(at, at + 1).paraFeatures().getInt(kParaJustification); };
+  EXPECT_EQ(just(0), kRightJustify);
+  EXPECT_EQ(just(4), kRightJustify);
+  EXPECT_EQ(just(8), kLeftJustify);
+  bool assigned = true;
+  s.range(0, 9).paraFeatures().getInt(kParaJustification, &assigned);
+  EXPECT_FALSE(assigned);
+  // A collapsed range sets its own paragraph; a CR inserted there splits it and
+  // the new paragraph keeps the features.
+  ate::TextRange at9 = s.range(9, 9);
+  ate::ParaFeatures centre(ate);
+  centre.setInt(kParaJustification, kCenterJustify);
+  at9.setLocalParaFeatures(centre);
+  EXPECT_EQ(just(8), kCenterJustify);
+  s.range(10, 10).insertAfter(u"\r");
+  EXPECT_EQ(Text(f), u"one\rtwo\rth\rree");
+  EXPECT_EQ(just(11), kCenterJustify);
+  // Joining paragraphs keeps the first one's features.
+  s.range(3, 4).remove();
+  EXPECT_EQ(just(3), kRightJustify);
+}
+
+TEST_F(StoryTest, KinsokuAndMojiKumiSetsAreNamedAndClearable) {
+  int32_t n = 0;
+  ASSERT_EQ(kinsoku->GetSize(kApplicationResources, &n), kNoErr);
+  ASSERT_GT(n, 0);
+  KinsokuRef hard = nullptr;
+  ASSERT_EQ(kinsoku->Item(kApplicationResources, 0, &hard), kNoErr);
+  TextUnit name[64];
+  int32_t len = 0;
+  ASSERT_EQ(kinsoku->GetName(hard, name, 64, &len), kNoErr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<char16_t*>(name), static_cast<size_t>(len)), u"強い禁則");
+  EXPECT_EQ(kinsoku->GetSize(kDocumentResources, &n), kNoErr);
+  EXPECT_EQ(n, 0);
+  doc->mojiKumiSets = {u"独自"};
+  ASSERT_EQ(mojikumi->GetSize(kDocumentResources, &n), kNoErr);
+  EXPECT_EQ(n, 1);
+
+  ArtHandle f = PointText({0, 0}, u"a");
+  ate::Story s = StoryOf(f);
+  bool assigned = false;
+  EXPECT_EQ(s.range(0, 1).paraFeatures().getKinsoku(&assigned), nullptr);
+  EXPECT_TRUE(assigned);
+  ate::ParaFeatures p(ate);
+  p.setKinsoku(hard);
+  ate::TextRange r = s.range(0, 1);
+  r.setLocalParaFeatures(p);
+  EXPECT_EQ(s.range(0, 1).paraFeatures().getKinsoku(), hard);
+  p.setKinsoku(nullptr);  // the empty set
+  r.setLocalParaFeatures(p);
+  EXPECT_EQ(s.range(0, 1).paraFeatures().getKinsoku(), nullptr);
+  EXPECT_EQ(ate.paraFeatures->SetKinsoku(p.ref(), reinterpret_cast<KinsokuRef>(&n)), kBadParameterErr);
+}
+
+TEST_F(StoryTest, KerningIsKeptPerPositionAndManualValuesOnlyWithManualType) {
+  ArtHandle f = PointText({0, 0}, u"AVA");
+  ate::Story s = StoryOf(f);
+  EXPECT_EQ(s.kerning(1), std::make_pair(int32_t{kMetricKern}, int32_t{0}));
+  s.setKern(1, -120);
+  EXPECT_EQ(s.kerning(1), std::make_pair(int32_t{kManualKern}, int32_t{-120}));
+  s.setKerningType(s.range(0, 3), kOpticalKern);
+  EXPECT_EQ(s.kerning(1), std::make_pair(int32_t{kOpticalKern}, int32_t{0}));
+  EXPECT_EQ(s.kerning(3).first, kMetricKern);  // the end of the story
+  int32_t type = 0, value = 0;
+  EXPECT_EQ(ate.story->GetKerning(s.ref(), 4, &type, &value), kBadParameterErr);
+}
+
+TEST_F(StoryTest, RangesAreValuesAndStaleOnesAreRefused) {
+  ArtHandle f = PointText({0, 0}, u"abcdef");
+  ate::Story s = StoryOf(f);
+  ate::TextRange tail = s.range(4, 6);
+  s.range(0, 3).remove();
+  // The range did not follow the edit; it now lies outside the story.
+  EXPECT_EQ(tail.start(), 4);
+  int32_t n = 0;
+  EXPECT_EQ(ate.range->GetContents(tail.ref(), nullptr, 0, &n), kBadParameterErr);
+  EXPECT_THROW(tail.contents(), ate::HostError);
+  ate::TextRange r = s.range(1, 2);
+  r.collapse(kCollapseEnd);
+  EXPECT_EQ(r.start(), 2);
+  EXPECT_EQ(r.end(), 2);
+  // Platform bytes: unmappable characters become "?".
+  s.range(0, 0).insertAfter(u"\u00e9\u3042");
+  char bytes[16];
+  int32_t len = 0;
+  ASSERT_EQ(ate.range->GetContentsPlatform(s.range(0, 2).ref(), bytes, sizeof bytes, &len), kNoErr);
+  EXPECT_STREQ(bytes, "?\x82\xa0");
+}
+
+}  // namespace
