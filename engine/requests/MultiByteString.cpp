@@ -163,7 +163,7 @@ int FindSubstring(const char* text, const char* part, int fold, int charset) {
   if (text == nullptr || part == nullptr) return -1;
   for (size_t i = 0; text[i] != 0; i += static_cast<size_t>(CharacterLength(text + i, charset))) {
     bool failed = false;
-    for (size_t j = 0; part[j] != 0 && !failed;) {
+    for (size_t j = 0; !failed && part[j] != 0;) {
       if (text[i + j] == 0) {
         failed = true;
         break;
@@ -176,7 +176,7 @@ int FindSubstring(const char* text, const char* part, int fold, int charset) {
       } else {
         for (size_t m = 0; m < k && !failed; ++m) failed = text[i + j + m] != part[j + m];
       }
-      j += k;
+      if (!failed) j += k;  // a failed character may be longer than what is left of part
     }
     if (!failed) return static_cast<int>(i);
   }
