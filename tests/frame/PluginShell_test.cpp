@@ -44,7 +44,13 @@ HostErr ErrorAlert(UnicodeStringRef s) {
   return kNoErr;
 }
 
-const UserSuite kUser = {ErrorAlert, ErrorAlert};
+UserSuite MakeUser() {
+  UserSuite s{};
+  s.ErrorAlert = ErrorAlert;
+  s.MessageAlert = ErrorAlert;
+  return s;
+}
+const UserSuite kUser = MakeUser();
 UnicodeStringSuite MakeUnicode() {
   UnicodeStringSuite s{};
   s.FromPlatform = FromPlatform;
@@ -82,7 +88,16 @@ HostErr Free(void* block) {
   std::free(block);
   return kNoErr;
 }
-const BasicSuite kBasic = {IsEqual, Acquire, Release, Allocate, Free, nullptr};
+BasicSuite MakeBasic() {
+  BasicSuite s{};
+  s.IsEqual = IsEqual;
+  s.AcquireSuite = Acquire;
+  s.ReleaseSuite = Release;
+  s.AllocateBlock = Allocate;
+  s.FreeBlock = Free;
+  return s;
+}
+const BasicSuite kBasic = MakeBasic();
 
 struct TestGlobals {
   int startups;
