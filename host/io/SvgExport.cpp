@@ -183,16 +183,20 @@ class Writer {
       for (const auto& r : line.runs) {
         std::u16string chars = s.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start));
         if (chars.empty() || chars[0] < 0x20) continue;
+        Real size = feature<Real>(r.features, kCharSize, 12);
+        // A vertical glyph's origin is the top of its box on the column's centre line;
+        // SVG places upright glyphs by their left baseline point.
+        bool vertical = a.text.orientation == kVerticalText;
         std::string xs, ys;
         for (const RealPoint& o : r.origins) {
-          xs += (xs.empty() ? "" : " ") + x(o.h);
-          ys += (ys.empty() ? "" : " ") + y(o.v);
+          xs += (xs.empty() ? "" : " ") + x(vertical ? o.h - size / 2 : o.h);
+          ys += (ys.empty() ? "" : " ") + y(vertical ? o.v - 0.88 * size : o.v);
         }
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
         FxColor fill = feature<FxColor>(r.features, kCharFillColor, FxColor{});
         out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" font-family=\"" + escape(font ? font->name : "") +
-                "\" font-size=\"" + number(feature<Real>(r.features, kCharSize, 12)) + "\" fill=\"" +
+                "\" font-size=\"" + number(size) + "\" fill=\"" +
                 (filled ? paint(fill) : std::string("none")) + "\">" + escape(host::Utf16ToUtf8(chars)) +
                 "</text>\n";
       }

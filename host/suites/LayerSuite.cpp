@@ -115,7 +115,7 @@ HostErr InsertLayer(LayerHandle relative, int16_t order, LayerHandle* out) {
   ENTER("InsertLayer");
   Document* d = Current();
   if (!d || !out) return kBadParameterErr;
-  size_t index = 0;
+  size_t index = order == kPlaceBelow ? d->layers.size() : 0;
   if (relative) {
     Layer* rel = findLayer(relative);
     if (!rel || d->layer(rel->handle) != rel) return kBadParameterErr;

@@ -25,6 +25,7 @@ typedef struct LayerSuite {
   int32_t (*SetCurrentLayer)(LayerHandle layer);
   // The layer's group; its first child is the topmost art of the layer.
   int32_t (*GetFirstArtOfLayer)(LayerHandle layer, ArtHandle* group);
-  // A new layer placed above (kPlaceAbove) or below (kPlaceBelow) another; null: topmost.
+  // A new layer placed above (kPlaceAbove) or below (kPlaceBelow) another; with no
+  // other layer given, the new one becomes the topmost or the bottommost.
   int32_t (*InsertLayer)(LayerHandle relative, int16_t order, LayerHandle* layer);
 } LayerSuite;

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/doc/DocSuites.h"
+#include "host/io/JsonDocument.h"
+#include "host/io/SvgExport.h"
+
+namespace {
+
+// A small well-formedness check: one root, balanced and quoted tags, known entities,
+// no markup characters in text. Returns "" or what is wrong.
+std::string CheckXml(const std::string& s) {
+  std::vector<std::string> open;
+  size_t i = 0, roots = 0;
+  if (s.rfind("<?xml", 0) == 0) i = s.find("?>") + 2;
+  while (i < s.size()) {
+    if (s[i] == '<') {
+      size_t end = i + 1;
+      char quote = 0;
+      for (; end < s.size(); ++end) {
+        if (quote) {
+          if (s[end] == quote) quote = 0;
+          else if (s[end] == '<') return "< inside an attribute";
+        } else if (s[end] == '"' || s[end] == '\'') {
+          quote = s[end];
+        } else if (s[end] == '>') {
+          break;
+        }
+      }
+      if (end >= s.size()) return "unterminated tag";
+      std::string tag = s.substr(i + 1, end - i - 1);
+      bool closing = !tag.empty() && tag[0] == '/';
+      bool empty = !tag.empty() && tag.back() == '/';
+      std::string name = tag.substr(closing ? 1 : 0, tag.find_first_of(" /\n", closing ? 1 : 0) - (closing ? 1 : 0));
+      if (closing) {
+        if (open.empty() || open.back() != name) return "mismatched </" + name + ">";
+        open.pop_back();
+      } else {
+        if (open.empty() && ++roots > 1) return "more than one root";
+        if (!empty) open.push_back(name);
+      }
+      i = end + 1;
+    } else if (s[i] == '&') {
+      size_t semi = s.find(';', i);
+      std::string ent = semi == std::string::npos ? "" : s.substr(i, semi - i + 1);
+      if (ent != "&amp;" && ent != "&lt;" && ent != "&gt;" && ent != "&quot;" && ent != "&apos;")
+        return "bad entity at " + std::to_string(i);
+      i = semi + 1;
+    } else if (s[i] == '>') {
+      return "> in text";
+    } else {
+      ++i;
+    }
+  }
+  return open.empty() && roots == 1 ? "" : "unclosed elements";
+}
+
+class SvgExportTest : public DocFixture {};
+
+TEST_F(SvgExportTest, ExportIsWellFormedAndShowsTextPathsAndPlacedArt) {
+  ArtHandle t = PointText({100, 700}, u"A<&>\"'\x01名");
+  ASSERT_EQ(tags->SetTag(t, "folix2_script", "string", "\xff"), kNoErr);
+  ArtHandle p = Rectangle({10, 20, 30, 5});
+  PathStyle st{};
+  st.fillPaint = 1;
+  st.fill.color.kind = kFourColor;
+  st.fill.color.cyan = 1;  // cyan shows as green and blue
+  ASSERT_EQ(style->SetPathStyle(p, &st), kNoErr);
+  host::doc::Art* placed = doc->create(kPlacedArt);
+  placed->placed.natural = {0, 50, 80, 0};
+  placed->placed.file = "images/a&b.png";
+  ASSERT_TRUE(doc->place(placed, kPlaceAboveAll, nullptr));
+  ASSERT_EQ(layers->SetLayerTitle(nullptr, "x"), kBadParameterErr);
+  LayerHandle l = nullptr;
+  ASSERT_EQ(layers->GetNthLayer(0, &l), kNoErr);
+  ASSERT_EQ(layers->SetLayerTitle(l, "<\xc3\x28>"), kNoErr);  // not UTF-8
+
+  std::string svg = host::io::ExportSvg(*doc);
+  EXPECT_EQ(CheckXml(svg), "") << svg;
+  // The run of printable characters, escaped, with one x per glyph.
+  EXPECT_NE(svg.find(">A&lt;&amp;&gt;&quot;&apos;"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("x=\"100 106 112 118 124 130"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("名</text>"), std::string::npos) << svg;
+  EXPECT_NE(svg.find("fill=\"#00ffff\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<image x=\"0\" y=\"792\" width=\"80\" height=\"50\" xlink:href=\"images/a&amp;b.png\"/>"),
+            std::string::npos)
+      << svg;
+  // The document still saves as JSON with the bytes that are not UTF-8.
+  EXPECT_NE(host::io::SaveDocument(*doc).find("\"hex\": \"ff\""), std::string::npos);
+}
+
+TEST_F(SvgExportTest, HiddenArtAndGuidesAreLeftOutAndLayersPaintBottomUp) {
+  ArtHandle shown = PointText({0, 0}, u"shown");
+  ArtHandle hidden = PointText({0, 0}, u"hidden");
+  ASSERT_EQ(art->SetArtUserAttr(hidden, kArtHidden, kArtHidden), kNoErr);
+  ArtHandle guide = Rectangle({0, 10, 10, 0});
+  ASSERT_EQ(path->SetPathGuide(guide, 1), kNoErr);
+  LayerHandle top = nullptr;
+  ASSERT_EQ(layers->InsertLayer(nullptr, kPlaceAbove, &top), kNoErr);
+  ASSERT_EQ(layers->SetCurrentLayer(top), kNoErr);
+  PointText({0, 0}, u"front");
+  std::string svg = host::io::ExportSvg(*doc);
+  EXPECT_EQ(svg.find("hidden"), std::string::npos);
+  EXPECT_EQ(svg.find("<path"), std::string::npos);
+  ASSERT_NE(svg.find("shown"), std::string::npos);
+  EXPECT_LT(svg.find("shown"), svg.find("front"));
+  (void)shown;
+}
+
+}  // namespace
