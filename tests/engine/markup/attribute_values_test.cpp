@@ -108,6 +108,9 @@ TEST_F(MarkupAttributeTest, ResolvesReferencesInsideTheValue) {
   EXPECT_EQ(found, 1) << "the result is that of finding the raw value";
   EXPECT_EQ(Get("X W=1", "V", false, &found), "");
   EXPECT_EQ(found, 0);
+  // A Shift-JIS trail byte equal to a circumflex begins no reference.
+  g().charset = 0;
+  EXPECT_EQ(Get("X V=\"\x83\x5E$1\"", "V"), "\x83\x5E$1");
 }
 
 TEST_F(MarkupAttributeTest, UpperCasesSingleByteLettersOnly) {
