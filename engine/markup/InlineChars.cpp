@@ -1,5 +1,7 @@
 #include "engine/markup/InlineChars.h"
 
+#include <malloc.h>
+
 #include <cstring>
 
 #include "engine/markup/InlineFonts.h"
@@ -29,15 +31,27 @@ constexpr int32_t kFlagHeading = 0x800;
 constexpr int32_t kFlagFont = 4096;
 constexpr int32_t kFlagAsciiFont = 8192;
 
+// Grows a block to hold n records. The block is asked how much it already holds, so that it
+// grows in steps yet stays a plain heap block that other code may reallocate as it likes.
+template <typename Record>
+bool Reserve(Record*& records, size_t n) {
+  size_t held = records != nullptr ? malloc_usable_size(records) / sizeof(Record) : 0;
+  if (n <= held) return true;
+  size_t wanted = n < 16 ? 16 : n + n / 2;
+  void* grown = ReallocMemory(records, sizeof(Record) * wanted);
+  if (grown == nullptr) grown = ReallocMemory(records, sizeof(Record) * n);
+  if (grown == nullptr) return false;
+  records = static_cast<Record*>(grown);
+  return true;
+}
+
 template <typename Record>
 int Intern(Record*& records, int16_t& count, const Record& candidate) {
   for (int i = 0; i < count; ++i) {
     if (std::memcmp(&records[i], &candidate, sizeof(Record)) == 0) return i;
   }
   if (count >= kMaxRecords) return -1;
-  void* grown = ReallocMemory(records, sizeof(Record) * (count + 1));
-  if (grown == nullptr) return -1;
-  records = static_cast<Record*>(grown);
+  if (!Reserve(records, static_cast<size_t>(count) + 1)) return -1;
   std::memcpy(&records[count], &candidate, sizeof(Record));
   return count++;
 }
@@ -223,9 +237,7 @@ int InternInlineParaStyle(const InlineParaRecord& candidate) {
 
 bool AppendCharEntry(InlineCharList& list, const CharEntry& entry) {
   if (list.count < 0 || list.count == INT32_MAX) return false;
-  void* grown = ReallocMemory(list.entries, sizeof(CharEntry) * (static_cast<size_t>(list.count) + 1));
-  if (grown == nullptr) return false;
-  list.entries = static_cast<CharEntry*>(grown);
+  if (!Reserve(list.entries, static_cast<size_t>(list.count) + 1)) return false;
   list.entries[list.count++] = entry;
   return true;
 }

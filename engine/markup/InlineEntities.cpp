@@ -1,10 +1,10 @@
 #include "engine/markup/InlineEntities.h"
 
-#include <windows.h>
-
 #include <cstring>
 
 #include "engine/markup/MarkupText.h"
+#include "frame/text/CodePageText.h"
+#include "frame/text/UnicodeText.h"
 
 namespace {
 
@@ -27,21 +27,16 @@ std::string EncodeCodePoint(unsigned long cp) {
   }
   // A list entry holds at most three bytes, so the characters beyond the basic plane stay out.
   if (cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return out;
+  char16_t unit[2] = {static_cast<char16_t>(cp), 0};
+  char utf8[8] = {};
+  Utf16ToUtf8(unit, utf8, sizeof utf8);
   int charset = MarkupCharset();
   if (charset == 1 || charset == 2) {
-    if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    } else {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    }
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out = utf8;
   } else if (charset == 0) {
-    WCHAR unit = static_cast<WCHAR>(cp);
-    char bytes[4] = {};
-    BOOL used_default = FALSE;
-    int n = WideCharToMultiByte(932, 0, &unit, 1, bytes, sizeof bytes, nullptr, &used_default);
-    if (n > 0 && n <= 2 && !used_default) out.assign(bytes, static_cast<size_t>(n));
+    // The converter writes "?" for what Shift-JIS lacks: such a character gives nothing.
+    char sjis[8] = {};
+    if (Utf8ToShiftJis(utf8, sjis, sizeof sjis) > 0 && std::strcmp(sjis, "?") != 0) out = sjis;
   }
   return out;
 }

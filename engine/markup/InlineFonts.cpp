@@ -1,44 +1,33 @@
 #include "engine/markup/InlineFonts.h"
 
-#include <windows.h>
-
 #include <cstring>
 
 #include "engine/markup/MarkupText.h"
 #include "frame/Suites.h"
+#include "frame/text/CodePageText.h"
+#include "frame/text/UnicodeText.h"
 
 namespace {
 
 // The host names fonts in UTF-8; Shift-JIS engine text compares against the converted name.
 bool ToEngineCharset(const char* utf8, char* out, size_t size) {
-  if (MarkupCharset() != 0) {
-    std::string cut = CutText(utf8, size - 1, MarkupCharset());
-    std::memcpy(out, cut.c_str(), cut.size() + 1);
-    return true;
-  }
-  WCHAR wide[256];
-  int units = MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide, 256);
-  if (units <= 0) return false;
-  int n = WideCharToMultiByte(932, 0, wide, -1, out, static_cast<int>(size), nullptr, nullptr);
-  if (n <= 0) {
-    out[0] = '\0';
-    return false;
-  }
+  if (MarkupCharset() == 0) return Utf8ToShiftJis(utf8, out, static_cast<int>(size)) > 0;
+  std::string cut = CutText(utf8, size - 1, MarkupCharset());
+  std::memcpy(out, cut.c_str(), cut.size() + 1);
   return true;
 }
 
 uint32_t CodePointOf(const char* ch) {
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(ch);
-  int charset = MarkupCharset();
-  if (b[0] < 0x80) return b[0];
-  if (charset == 1 || charset == 2) {
-    if (b[0] >= 0xE0 && b[1] && b[2]) return ((b[0] & 0x0F) << 12) | ((b[1] & 0x3F) << 6) | (b[2] & 0x3F);
-    if (b[0] >= 0xC0 && b[1]) return ((b[0] & 0x1F) << 6) | (b[1] & 0x3F);
-    return 0xFFFD;
+  char utf8[8] = {};
+  const char* text = ch;
+  if (MarkupCharset() == 0) {
+    char one[4] = {};
+    std::memcpy(one, ch, CharBytes(ch, 0));
+    ShiftJisToUtf8(one, utf8, sizeof utf8);
+    text = utf8;
   }
-  WCHAR unit = 0;
-  int n = MultiByteToWideChar(932, 0, ch, static_cast<int>(CharBytes(ch, 0)), &unit, 1);
-  return n == 1 ? unit : 0xFFFD;
+  char16_t units[4] = {};
+  return Utf8ToUtf16(text, units, 4) > 0 ? units[0] : 0xFFFD;
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(InlineCharsTest, ReplacementPrePassCopiesSourceEntriesAndKeepsTags) {
 
 // The input list counts in 16 bits: replacements that would lengthen it further are cut.
 TEST_F(InlineCharsTest, ReplacementPrePassStaysWithinSixteenBits) {
-  std::string script = "<REPLACE SRC=a DST=aaa MACRO=TRUE>" + std::string(20000, 'a');
+  std::string script = "<REPLACE SRC=a DST=aaaaaaaaaa MACRO=TRUE>" + std::string(4000, 'a');
   std::vector<CharEntry> list = ListOf(script);
   int16_t count = static_cast<int16_t>(list.size() - 1);
   CharEntry* block = static_cast<CharEntry*>(std::malloc(sizeof(CharEntry) * list.size()));

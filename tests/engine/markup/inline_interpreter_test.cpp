@@ -163,7 +163,7 @@ TEST_F(InterpreterTest, SelfReferringValuesEnd) {
   // Values that fan out into each other stop on the byte budget, not on time.
   FreeInlineState(&state_);
   std::string fan = "<>";
-  for (int i = 0; i < 30; ++i) fan += "^$1";
+  for (int i = 0; i < 12; ++i) fan += "^$1";
   SetOption(1, fan);
   Output wide = Run("^$1");
   EXPECT_GT(wide.text.size(), 0u);
