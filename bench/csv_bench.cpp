@@ -72,6 +72,21 @@ void BM_LoadShiftJis50MB(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadShiftJis50MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The same file saved as UTF-8: detection, reading and indexing without the code-page step.
+void BM_LoadUtf8(benchmark::State& state) {
+  const std::string sjisPath = MakeFile(50 * kMegabyte);
+  if (LoadCsvFile(sjisPath.c_str()) != 1 || !WriteCsvFile("C:\\bench\\utf8.csv")) {
+    state.SkipWithError("could not make the UTF-8 file");
+    return;
+  }
+  const int64_t bytes = static_cast<int64_t>(TheCsvStore().Text()->size());
+  for (auto _ : state) {
+    if (LoadCsvFile("C:\\bench\\utf8.csv") != 1) state.SkipWithError("load failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * bytes);
+}
+BENCHMARK(BM_LoadUtf8)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Reads every cell of a file of state.range(0) MB; the bytes counted are the UTF-8 text.
 void BM_ReadEveryCell(benchmark::State& state) {
   const std::string path = MakeFile(static_cast<std::size_t>(state.range(0)) * kMegabyte);
