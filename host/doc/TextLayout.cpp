@@ -181,6 +181,59 @@ FrameLayout layoutArea(const Art& f, const std::vector<Glyph>& gs, size_t& next)
   return fl;
 }
 
+// Path text: glyph origins by arc length along the path object, from the start
+// parameter to the end parameter (segment index plus the fraction within it);
+// each curve counts as 16 chords. Glyphs that pass the end are not set.
+FrameLayout layoutOnPath(const Art& f) {
+  FrameLayout fl;
+  const Story& story = *f.text.thread->story;
+  auto gs = glyphsOf(*f.doc, story, 0);
+  const Art* path = f.text.pathObject;
+  if (!path || path->segments.size() < 2) return fl;
+  const auto& segs = path->segments;
+  size_t pieces = path->closed ? segs.size() : segs.size() - 1;
+  constexpr int kChords = 16;
+  std::vector<RealPoint> pts;
+  for (size_t k = 0; k < pieces; ++k) {
+    const PathSegment& a = segs[k];
+    const PathSegment& b = segs[(k + 1) % segs.size()];
+    for (int c = (k == 0 ? 0 : 1); c <= kChords; ++c) {
+      Real u = static_cast<Real>(c) / kChords, v = 1 - u;
+      pts.push_back({v * v * v * a.p.h + 3 * v * v * u * a.out.h + 3 * v * u * u * b.in.h + u * u * u * b.p.h,
+                     v * v * v * a.p.v + 3 * v * v * u * a.out.v + 3 * v * u * u * b.in.v + u * u * u * b.p.v});
+    }
+  }
+  std::vector<Real> len(pts.size(), 0);
+  for (size_t i = 1; i < pts.size(); ++i)
+    len[i] = len[i - 1] + std::hypot(pts[i].h - pts[i - 1].h, pts[i].v - pts[i - 1].v);
+  auto lengthAt = [&](Real param) {
+    Real x = std::clamp(param, 0.0, static_cast<Real>(pieces)) * kChords;
+    size_t i = std::min(static_cast<size_t>(x), pts.size() - 1);
+    Real frac = x - static_cast<Real>(i);
+    return i + 1 < pts.size() ? len[i] + frac * (len[i + 1] - len[i]) : len[i];
+  };
+  auto pointAt = [&](Real s) {
+    size_t i = static_cast<size_t>(std::upper_bound(len.begin(), len.end(), s) - len.begin());
+    if (i == 0) return pts.front();
+    if (i >= pts.size()) return pts.back();
+    Real d = len[i] - len[i - 1], u = d > 0 ? (s - len[i - 1]) / d : 0;
+    return RealPoint{pts[i - 1].h + u * (pts[i].h - pts[i - 1].h), pts[i - 1].v + u * (pts[i].v - pts[i - 1].v)};
+  };
+  Real from = lengthAt(f.text.onPathStart);
+  Real to = f.text.onPathEnd > f.text.onPathStart ? lengthAt(f.text.onPathEnd) : len.back();
+  Real at = from;
+  size_t n = 0;
+  std::vector<RealPoint> pos;
+  while (n < gs.size() && at + gs[n].advance <= to + 1e-9) {
+    pos.push_back(pointAt(at));
+    at += gs[n].advance + (n + 1 < gs.size() ? gs[n + 1].kern : 0);
+    ++n;
+  }
+  fl.end = n > 0 ? gs[n - 1].end : 0;
+  if (n > 0) fl.lines.push_back(makeLine(gs, 0, n, pos, RealMatrix{1, 0, 0, 1, 0, 0}));
+  return fl;
+}
+
 }  // namespace
 
 Real glyphAdvancePoints(const HostConfig& config, const FeatureSet& f, uint32_t cp) {
@@ -198,11 +251,13 @@ FrameLayout layoutFrame(const Art& f) {
   if (f.text.kind == 0) return layoutPoint(f);
   const Thread& t = *f.text.thread;
   if (f.text.kind == 2) {
-    // Path text sets no runs yet; its first frame shows the whole story.
-    FrameLayout fl;
-    fl.end = t.story->size();
-    fl.start = t.frames.empty() || t.frames[0] == &f ? 0 : fl.end;
-    return fl;
+    // Path text: the first frame shows the story along its path.
+    if (!t.frames.empty() && t.frames[0] != &f) {
+      FrameLayout fl;
+      fl.start = fl.end = t.story->size();
+      return fl;
+    }
+    return layoutOnPath(f);
   }
   auto gs = glyphsOf(*f.doc, *t.story, 0);
   size_t next = 0;

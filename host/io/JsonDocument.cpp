@@ -1,5 +1,6 @@
 #include "host/io/JsonDocument.h"
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -117,7 +118,9 @@ const json& need(const json& j, const char* key) {
 }
 Real num(const json& j) {
   if (!j.is_number()) fail("expected a number");
-  return j.get<Real>();
+  Real v = j.get<Real>();
+  if (!std::isfinite(v)) fail("number out of range");
+  return v;
 }
 int32_t integer(const json& j) {
   if (!j.is_number_integer()) fail("expected an integer");
@@ -633,10 +636,34 @@ Document* load(const json& j, Store& store) {
   return doc;
 }
 
+// Documents nest a few levels; deeper text is refused before parsing, so that
+// neither the parser nor the loader recurses without bound.
+constexpr int kMaxDepth = 256;
+
+bool shallow(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 Document* LoadDocument(const std::string& text, std::string* error) {
   try {
+    if (!shallow(text)) fail("the document nests too deeply");
     json j = json::parse(text);
     return load(j, documents());
   } catch (const json::exception& e) {
