@@ -4,6 +4,10 @@
 
 #include "host/core/Reset.h"
 
+#ifdef FOLIX_HOST_WINSHIM
+#include "win/testing/WindowScript.h"
+#endif
+
 namespace host {
 namespace {
 uint64_t& Now() {
@@ -15,6 +19,10 @@ std::vector<std::function<void(uint64_t)>>& Listeners() {
   return listeners;
 }
 const bool registered = OnReset([] { Now() = 0; });
+#ifdef FOLIX_HOST_WINSHIM
+// A dialog's script may let host time pass while the dialog is up.
+const bool hooked = (win::WindowScript::SetTickHandler([](int count) { Tick(static_cast<uint64_t>(count)); }), true);
+#endif
 }  // namespace
 
 // TODO: drive the Windows layer's clock from here once it offers one, so that host ticks,

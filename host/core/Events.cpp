@@ -6,6 +6,7 @@
 
 #include "host/core/Plugins.h"
 #include "host/core/Reset.h"
+#include "host/core/Undo.h"
 #include "sdk/Callers.h"
 
 namespace host {
@@ -84,6 +85,8 @@ HostErr PlayEvent(const char* name, int32_t dialogStatus, ActionParamBlock param
     result = b->second(parameters, dialogStatus);
   } else if (const EventInfo* e = FindEvent(name)) {
     EventInfo event = *e;  // the list may grow while the event runs
+    // A plug-in's event is one undo step; events played inside it join that step.
+    bool opened = BeginUndoStep(event.name);
     if (event.callback != nullptr) {
       result = event.callback(parameters, event.userData, dialogStatus);
     } else {
@@ -92,6 +95,7 @@ HostErr PlayEvent(const char* name, int32_t dialogStatus, ActionParamBlock param
       m.dialogStatus = dialogStatus;
       result = SendMessage(event.plugin, kCallerActionManager, kSelectorDoAction, &m.d);
     }
+    if (opened) EndUndoStep();
   } else {
     result = kUnknownEventErr;
   }

@@ -7,6 +7,7 @@
 //   tick 60
 //   save demo                 <out>/demo.json and <out>/demo.svg
 //
+// The runner's --help lists every command.
 // Arguments are separated by blanks; double quotes keep blanks inside one argument.
 // Commands are registered by name, so that later parts of the host add their own.
 #include <filesystem>

@@ -159,4 +159,8 @@ std::size_t FitUtf16(std::u16string_view text, std::size_t max) {
   return end;
 }
 
+std::string PlatformToUtf8(std::string_view bytes) { return Utf16ToUtf8(PlatformToUtf16(bytes)); }
+
+std::string Utf8ToPlatform(std::string_view bytes) { return Utf16ToPlatform(Utf8ToUtf16(bytes)); }
+
 }  // namespace host

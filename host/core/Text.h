@@ -13,6 +13,8 @@ std::string Utf16ToPlatform(std::u16string_view text, bool* usedDefault = nullpt
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+std::string PlatformToUtf8(std::string_view bytes);
+std::string Utf8ToPlatform(std::string_view bytes);
 
 // The longest prefix of bytes (platform or UTF-8) that fits max - 1 bytes without splitting
 // a character: returns its length.

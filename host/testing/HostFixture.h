@@ -12,6 +12,7 @@
 
 #ifdef FOLIX_HOST_WINSHIM
 #include "win/testing/WinScript.h"
+#include "win/testing/WindowScript.h"
 #endif
 
 namespace host {
@@ -31,6 +32,7 @@ class HostFixture : public ::testing::Test {
     host::Reset();
 #ifdef FOLIX_HOST_WINSHIM
     win::WinScript::Reset();
+    win::WindowScript::Reset();
 #endif
   }
 

@@ -11,8 +11,42 @@
 
 namespace {
 
+constexpr char kHelp[] = R"(usage: folix-host --plugins <folder> --scenario <file> --out <folder>
+
+Loads every *.aip of the plug-in folder, starts the plug-ins, plays the scenario and shuts
+them down. A scenario has one command a line; "#" starts a comment, double quotes keep blanks
+inside one argument, relative paths are taken from the scenario's folder.
+
+Documents
+  open <file.json>              open a document and make it current
+  save <name>                   write <out>/<name>.json and <out>/<name>.svg
+  view <l> <t> <r> <b> <zoom>   the current document's view (artwork points, y up)
+Time and notifications
+  tick <n>                      let n host ticks (1/60 s) pass; due timers fire
+  notify <type>                 send a notification of that type
+Menus and panels
+  menu <name or text>           choose a menu item (after the menus' update)
+  show-panel <title>            show a panel through its Window menu item
+  flyout <panel> <n or text>    choose an item of a panel's flyout menu
+  resize-panel <panel> <w> <h>  resize a panel as the user does
+  select-row <panel> <row>      select a row (from 0; -1 for none) of the panel's list
+  double-click <panel> <row> <column>
+                                double-click a cell of the panel's list
+Answers, given before the command that asks
+  file-dialog <path>|cancel     the host's next open or save dialog (a Windows path)
+  file-name <path>|cancel       the next system file dialog
+  dialog <step>...              the next dialog: ok, cancel, click:<id>, text:<id>=<text>,
+                                select:<id>=<index>, check:<id>=<0|1>, ticks:<n>;
+                                a dialog its steps do not close ends as cancelled
+  message-box <button>          the next message box: ok, cancel, yes, no, abort, retry, ignore
+Files of the plug-ins' sandbox
+  copy-in <file> <Windows path> put a file of the scenario's folder into the sandbox
+  copy-out <Windows path> <file>
+                                copy a sandbox file into the output folder
+)";
+
 int Usage() {
-  std::fprintf(stderr, "usage: folix-host --plugins <folder> --scenario <file> --out <folder>\n");
+  std::fputs(kHelp, stderr);
   return 2;
 }
 
@@ -28,6 +62,10 @@ void PrintAlerts(std::size_t from) {
 int main(int argc, char** argv) {
   std::string plugins, scenario, out;
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
     std::string* target = nullptr;
     if (std::strcmp(argv[i], "--plugins") == 0) target = &plugins;
     if (std::strcmp(argv[i], "--scenario") == 0) target = &scenario;

@@ -1,0 +1,132 @@
+#include "host/core/DocumentWindows.h"
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "host/core/Reset.h"
+#include "host/core/Text.h"
+#include "host/doc/Document.h"
+
+#ifdef FOLIX_HOST_WINSHIM
+#include <windows.h>
+#endif
+
+namespace host {
+namespace {
+
+#ifdef FOLIX_HOST_WINSHIM
+
+struct DocWindows {
+  HWND top = nullptr;
+  HWND drawing = nullptr;
+  std::vector<HWND> levels;  // the containers from the top window's 7th child down
+};
+
+std::map<uint64_t, DocWindows>& Windows() {
+  static std::map<uint64_t, DocWindows> windows;
+  return windows;
+}
+
+// The layer forgets windows on its own reset; nothing is sent to them here.
+const bool registered = OnReset([] { Windows().clear(); });
+
+constexpr char16_t kClass[] = u"FolixHostDocument";
+constexpr int kFrame = 20;  // rulers and bars around the drawing window
+
+HWND Child(HWND parent, int x, int y, int w, int h) {
+  return CreateWindowExW(0, kClass, u"", WS_CHILD | WS_VISIBLE, x, y, w, h, parent, nullptr, nullptr, nullptr);
+}
+
+std::string Title(const doc::Document& d) {
+  std::string name = d.path.empty() ? "Untitled-1" : std::filesystem::path(d.path).filename().string();
+  long percent = std::lround(d.zoom * 100);
+  return name + " @ " + std::to_string(percent) + "% (CMYK/Preview)";
+}
+
+void Fit(const doc::Document& d, DocWindows& w) {
+  int width = static_cast<int>(std::ceil((d.viewBounds.right - d.viewBounds.left) * d.zoom)) + kDrawingMarginLeft;
+  int height = static_cast<int>(std::ceil((d.viewBounds.top - d.viewBounds.bottom) * d.zoom)) + kDrawingMarginTop;
+  int outerW = width + 2 * kFrame, outerH = height + 2 * kFrame;
+  const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+  SetWindowPos(w.top, nullptr, 0, 0, outerW, outerH, flags);
+  for (HWND level : w.levels) SetWindowPos(level, nullptr, 0, 0, outerW, outerH, flags);
+  SetWindowPos(w.drawing, nullptr, kFrame, kFrame, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  std::u16string title = Utf8ToUtf16(Title(d));
+  SetWindowTextW(w.top, title.c_str());
+}
+
+// The tree: the top window's children are six small bars and then a container; five
+// containers down, the innermost holds a small bar, a second one and the drawing window.
+DocWindows Make(const doc::Document& d) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof(c);
+  c.lpfnWndProc = DefWindowProcW;
+  c.lpszClassName = kClass;
+  RegisterClassExW(&c);  // fails harmlessly when the class exists
+  DocWindows w;
+  w.top = CreateWindowExW(0, kClass, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                          nullptr);
+  if (w.top == nullptr) return w;
+  for (int i = 0; i < 6; ++i) Child(w.top, 0, 0, 10, 10);
+  HWND parent = w.top;
+  for (int i = 0; i < 5; ++i) {
+    parent = Child(parent, 0, 0, 100, 100);
+    w.levels.push_back(parent);
+  }
+  Child(parent, 0, 0, 10, 10);
+  Child(parent, 0, 0, 10, 10);
+  w.drawing = Child(parent, kFrame, kFrame, 10, 10);
+  Fit(d, w);
+  return w;
+}
+
+#endif
+
+}  // namespace
+
+void SyncDocumentWindows() {
+#ifdef FOLIX_HOST_WINSHIM
+  auto& store = doc::documents();
+  auto& windows = Windows();
+  for (auto it = windows.begin(); it != windows.end();) {
+    if (store.document(it->first) == nullptr || !IsWindow(it->second.top)) {
+      if (IsWindow(it->second.top)) DestroyWindow(it->second.top);
+      it = windows.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (const auto& d : store.list()) {
+    auto found = windows.find(d->handle());
+    if (found == windows.end())
+      windows[d->handle()] = Make(*d);
+    else
+      Fit(*d, found->second);
+  }
+  if (doc::Document* current = store.current())
+    if (auto it = windows.find(current->handle()); it != windows.end())
+      SetWindowPos(it->second.top, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+#endif
+}
+
+void* DocumentWindow(uint64_t documentHandle) {
+#ifdef FOLIX_HOST_WINSHIM
+  auto it = Windows().find(documentHandle);
+  if (it != Windows().end()) return it->second.top;
+#endif
+  (void)documentHandle;
+  return nullptr;
+}
+
+void* DrawingWindow(uint64_t documentHandle) {
+#ifdef FOLIX_HOST_WINSHIM
+  auto it = Windows().find(documentHandle);
+  if (it != Windows().end()) return it->second.drawing;
+#endif
+  (void)documentHandle;
+  return nullptr;
+}
+
+}  // namespace host

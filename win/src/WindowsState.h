@@ -1,0 +1,122 @@
+#pragma once
+// The window tree and the state of the user-interface calls, shared by their source files.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace win::detail {
+
+// Per-control data of the built-in classes.
+struct ControlData {
+  virtual ~ControlData() = default;
+};
+
+struct Window {
+  HWND handle = nullptr;
+  std::string className;  // as registered
+  int id = 0;
+  std::u16string text;
+  RECT rect{};  // in the parent's client coordinates (the screen for top-level windows)
+  HWND parent = nullptr;  // the desktop for top-level windows
+  HWND owner = nullptr;
+  std::vector<HWND> children;  // z-order, topmost first
+  DWORD style = 0;  // WS_VISIBLE and WS_DISABLED hold visibility and enabling
+  DWORD exStyle = 0;
+  WNDPROC proc = nullptr;
+  LONG_PTR userData = 0;
+  HFONT font = nullptr;
+  HINSTANCE instance = nullptr;
+  // Dialogs.
+  DLGPROC dialogProc = nullptr;
+  LONG_PTR messageResult = 0;
+  LONG_PTR dialogUser = 0;
+  bool dialogEnded = false;
+  INT_PTR dialogResult = 0;
+  std::unique_ptr<ControlData> control;
+};
+
+struct WindowClass {
+  std::string name;
+  WNDPROC proc = nullptr;
+  HINSTANCE instance = nullptr;
+  bool builtIn = false;
+};
+
+struct WindowFailure {
+  std::string className;  // upper case; empty for any
+  unsigned nth = 0;
+  unsigned seen = 0;
+};
+
+struct WindowsState {
+  std::map<HWND, std::unique_ptr<Window>> windows;
+  std::uintptr_t next = 0x20010;
+  HWND desktop = nullptr;
+  HWND focus = nullptr;
+  HWND capture = nullptr;
+  std::deque<MSG> queue;
+  std::map<std::string, WindowClass> classes;  // by upper-case name
+  std::vector<WindowFailure> failures;
+};
+
+WindowsState& Wins();
+Window* Find(HWND window);
+std::string Upper(std::string text);
+
+// Message helpers.
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_COMMAND from a control to its parent.
+LRESULT NotifyParentCommand(HWND control, WORD code);
+// WM_NOTIFY from a control to its parent; hdr's window, id and code are filled here.
+LRESULT NotifyParent(HWND control, NMHDR* hdr, UINT code);
+
+// Texts (CP_ACP bytes to and from UTF-16, UTF-8).
+std::u16string FromAnsi(const char* text, int length = -1);
+std::string ToAnsi(const std::u16string& text);
+std::u16string FromUtf8(const std::string& text);
+std::string ToUtf8(const std::u16string& text);
+std::u16string FromWide(const WCHAR* text, int length = -1);
+// Copies at most max - 1 units and a NUL; returns the count copied (0 when max < 1).
+int CopyOut(const std::u16string& text, WCHAR* buffer, int max);
+// The same into CP_ACP bytes, never splitting a double-byte character.
+int CopyOutAnsi(const std::u16string& text, char* buffer, int max);
+
+// Window procedures of the built-in classes.
+LRESULT CALLBACK ListViewProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK EditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ComboBoxProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK StaticProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK DialogClassProc(HWND, UINT, WPARAM, LPARAM);
+
+// Resets of the parts (called by WindowScript::Reset).
+void ResetWindows();
+void ResetDialogs();
+void ResetInput();
+void ResetGdi();
+void ClearDialogFailures();
+
+// Control helpers used by the test actions.
+void ListViewSelectOnly(HWND list, int row);
+bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client);
+void EditAppend(HWND edit, const std::u16string& text);
+void ComboSetSelection(HWND combo, int index);
+
+// Input (Input.cpp).
+void SetCursorState(int x, int y, bool button);
+
+// The font a dialog is made with, owned by the dialog (not counted as the program's).
+HFONT CreateSystemFont(int height, const std::u16string& face);
+void DeleteSystemFont(HFONT font);
+
+// Runs one host-time step for a dialog's kTicks.
+void RunTicks(int count);
+
+}  // namespace win::detail
