@@ -205,13 +205,6 @@ int StyleForChar(InlineState* state, int style, const char* ch, int length) {
 
 }  // namespace
 
-void ResetInlineTables() {
-  InlineOutputList = {nullptr, 0};
-  InlineAuxList = {nullptr, 0};
-  InlineStyleTable = {nullptr, 0};
-  InlineParaTable = {nullptr, 0};
-}
-
 void FreeInlineStyleTables() {
   FreeMemory(InlineStyleTable.records);
   FreeMemory(InlineParaTable.records);
@@ -226,6 +219,9 @@ void FreeInlineTables() {
   InlineAuxList = {nullptr, 0};
   FreeInlineStyleTables();
 }
+
+// Tables a previous frame left are freed rather than dropped.
+void ResetInlineTables() { FreeInlineTables(); }
 
 int InternInlineStyle(const InlineStyleRecord& candidate) {
   return Intern(InlineStyleTable.records, InlineStyleTable.count, candidate);

@@ -157,8 +157,7 @@ extern InlineCharList InlineAuxList;
 extern InlineStyleTableData InlineStyleTable;
 extern InlineParaTableData InlineParaTable;
 
-// Empties the four tables without freeing them (their pointers become null): the start of a
-// frame's preparation.
+// Empties the four tables: the start of a frame's preparation.
 void ResetInlineTables();
 // Frees the four tables and empties them.
 void FreeInlineTables();
