@@ -1,7 +1,6 @@
 #include "host/core/DocumentWindows.h"
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -40,7 +39,10 @@ HWND Child(HWND parent, int x, int y, int w, int h) {
 }
 
 std::string Title(const doc::Document& d) {
-  std::string name = d.path.empty() ? "Untitled-1" : std::filesystem::path(d.path).filename().string();
+  // The path may be a Windows path or one of this machine.
+  std::size_t slash = d.path.find_last_of("\\/");
+  std::string name = slash == std::string::npos ? d.path : d.path.substr(slash + 1);
+  if (name.empty()) name = "Untitled-1";
   long percent = std::lround(d.zoom * 100);
   return name + " @ " + std::to_string(percent) + "% (CMYK/Preview)";
 }
