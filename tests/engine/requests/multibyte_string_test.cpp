@@ -100,6 +100,7 @@ TEST(MatchPatternTest, WildcardsWidthAndCase) {
   const MatchCase cases[] = {
       {"ABBC", "A*C", 4, 1, 1, 1, 0, 0, 4, {"BB"}},
       {"ABXYZ", "AB*", 5, 1, 1, 1, 0, 0, 5, {"XYZ"}},
+      {"ABX", "AB*", 10, 1, 1, 1, 0, 0, 3, {"X"}},                 // a limit past the end: the run stops there
       {"AXBXC", "A*X", 5, 1, 1, 1, 0, 0, 2, {""}},                // shortest run: ends at the first X
       {"AXBXC", "A*X?C", 5, 1, 1, 1, 0, 1, 4, {"", "B"}},         // and is never taken back
       {"12-34", "@1-@2", 5, 1, 1, 1, 0, 0, 5, {"12", "34"}},
