@@ -107,7 +107,9 @@ namespace {
 Story::View uniform(const std::vector<FeatureSet>& sets, const FeatureSet& defaults, bool localOnly) {
   Story::View v;
   v.values = defaults;
-  for (const auto& [id, def] : defaults.values) {
+  for (const auto& entry : defaults.values) {
+    const int32_t id = entry.first;
+    const FeatureValue& def = entry.second;
     auto effective = [&](const FeatureSet& s) -> const FeatureValue* {
       const FeatureValue* x = s.find(id);
       return x ? x : (localOnly ? nullptr : &def);
