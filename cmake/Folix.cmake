@@ -1,6 +1,15 @@
 # Helpers shared by every folder of the build.
 
-# A plug-in: a shared library loaded with dlopen, whose only export is PluginMain.
+# A library loaded with dlopen whose only export is PluginMain, written as "<name>.aip" into <dir>.
+function(folix_plugin_module target output_name dir)
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" SUFFIX ".aip" OUTPUT_NAME "${output_name}"
+    LIBRARY_OUTPUT_DIRECTORY ${dir}
+    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map)
+endfunction()
+
+# A plug-in of the product:
 #   folix_add_plugin(<target> OUTPUT_NAME <file name without .aip> SOURCES ... LIBS ...)
 function(folix_add_plugin target)
   cmake_parse_arguments(P "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
@@ -8,12 +17,8 @@ function(folix_add_plugin target)
     set(P_OUTPUT_NAME ${target})
   endif()
   add_library(${target} MODULE ${P_SOURCES})
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".aip" OUTPUT_NAME "${P_OUTPUT_NAME}"
-    LIBRARY_OUTPUT_DIRECTORY ${FOLIX_PLUGIN_DIR}
-    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE ${P_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map)
+  folix_plugin_module(${target} "${P_OUTPUT_NAME}" ${FOLIX_PLUGIN_DIR})
   set_property(GLOBAL APPEND PROPERTY FOLIX_PLUGINS ${target})
 endfunction()
 
@@ -25,12 +30,8 @@ function(folix_add_test_plugin target)
     set(P_OUTPUT_NAME ${target})
   endif()
   add_library(${target} MODULE ${P_SOURCES})
-  set_target_properties(${target} PROPERTIES
-    PREFIX "" SUFFIX ".aip" OUTPUT_NAME "${P_OUTPUT_NAME}"
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/test-plugins
-    CXX_VISIBILITY_PRESET hidden C_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${target} PRIVATE ${P_LIBS})
-  target_link_options(${target} PRIVATE -Wl,--version-script=${PROJECT_SOURCE_DIR}/cmake/plugin.map)
+  folix_plugin_module(${target} "${P_OUTPUT_NAME}" ${CMAKE_BINARY_DIR}/test-plugins)
   set_property(GLOBAL APPEND PROPERTY FOLIX_TEST_PLUGINS ${target})
 endfunction()
 
