@@ -1,4 +1,4 @@
-// The Document, Document List and Document View suites.
+// The Document and Document List suites.
 #include "sdk/suites/DocumentSuite.h"
 
 #include "host/core/Failures.h"
@@ -7,7 +7,6 @@
 #include "host/doc/TextLayout.h"
 #include "sdk/SuiteNames.h"
 #include "sdk/suites/DocumentListSuite.h"
-#include "sdk/suites/DocumentViewSuite.h"
 
 using namespace host::doc;
 
@@ -55,45 +54,9 @@ HostErr Activate(DocumentHandle doc) {
   return kNoErr;
 }
 
-// The one view of the current document has the document's handle.
-Document* ViewDocument(DocumentViewHandle view) {
-  Document* d = documents().current();
-  return d && (view == nullptr || handleValue(view) == d->handle()) ? d : nullptr;
-}
-
-HostErr GetNthDocumentView(int32_t index, DocumentViewHandle* view) {
-  if (HostErr e = host::EnterCall(kAIDocumentViewSuite, "GetNthDocumentView")) return e;
-  if (!view) return kBadParameterErr;
-  Document* d = documents().current();
-  if (!d) return kMissingErr;
-  if (index != 0) return kBadParameterErr;
-  *view = toHandle<DocumentViewHandle>(d->handle());
-  return kNoErr;
-}
-
-HostErr GetDocumentViewBounds(DocumentViewHandle view, RealRect* bounds) {
-  if (HostErr e = host::EnterCall(kAIDocumentViewSuite, "GetDocumentViewBounds")) return e;
-  Document* d = ViewDocument(view);
-  if (!d) return kMissingErr;
-  if (!bounds) return kBadParameterErr;
-  *bounds = d->viewBounds;
-  return kNoErr;
-}
-
-HostErr GetDocumentViewZoom(DocumentViewHandle view, Real* zoom) {
-  if (HostErr e = host::EnterCall(kAIDocumentViewSuite, "GetDocumentViewZoom")) return e;
-  Document* d = ViewDocument(view);
-  if (!d) return kMissingErr;
-  if (!zoom) return kBadParameterErr;
-  *zoom = d->zoom;
-  return kNoErr;
-}
-
 const DocumentSuite kDocument = {GetDocument, SyncDocument};
 const DocumentListSuite kList = {Count, GetNthDocument, Activate};
-const DocumentViewSuite kView = {GetNthDocumentView, GetDocumentViewBounds, GetDocumentViewZoom};
 const bool registered = host::RegisterSuite(kAIDocumentSuite, &kDocument) &&
-                        host::RegisterSuite(kAIDocumentListSuite, &kList) &&
-                        host::RegisterSuite(kAIDocumentViewSuite, &kView);
+                        host::RegisterSuite(kAIDocumentListSuite, &kList);
 
 }  // namespace
