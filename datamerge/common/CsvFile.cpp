@@ -6,6 +6,7 @@
 
 #include "datamerge/common/CsvStore.h"
 #include "datamerge/common/TextEncoding.h"
+#include "frame/ReplaceFile.h"
 
 namespace datamerge {
 
@@ -61,25 +62,26 @@ bool WriteCsvFile(const char* path) {
   CsvStore& store = TheCsvStore();
   const std::string* text = store.Text();
   if (!text || !path) return false;
-  DeleteFileA(path);
-  HFILE file = _lcreat(path, 0);
-  if (file == HFILE_ERROR) {
-    store.SetError(CsvError::kCannotCreate);
-    return false;
-  }
-  bool whole = true;
-  for (std::size_t done = 0; done < text->size();) {
-    UINT part = static_cast<UINT>(std::min<std::size_t>(kChunk, text->size() - done));
-    UINT put = _lwrite(file, text->data() + done, part);
-    if (put != part) {
-      whole = false;
-      break;
+  // The old file stays until the new one is complete: a failed write loses nothing.
+  const ReplaceResult result = ReplaceFileContents(path, [text](HFILE file) {
+    for (std::size_t done = 0; done < text->size();) {
+      UINT part = static_cast<UINT>(std::min<std::size_t>(kChunk, text->size() - done));
+      if (_lwrite(file, text->data() + done, part) != part) return false;
+      done += part;
     }
-    done += part;
+    return true;
+  });
+  switch (result) {
+    case ReplaceResult::kReplaced:
+      store.SetError(CsvError::kNone);
+      return true;
+    case ReplaceResult::kCannotCreate:
+      store.SetError(CsvError::kCannotCreate);
+      return false;
+    default:
+      store.SetError(CsvError::kCannotWrite);
+      return false;
   }
-  _lclose(file);
-  store.SetError(whole ? CsvError::kNone : CsvError::kCannotWrite);
-  return whole;
 }
 
 }  // namespace datamerge

@@ -1,0 +1,271 @@
+#include "datamerge/folix2/ComposeCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "datamerge/common/CsvStore.h"
+#include "datamerge/common/FileBytes.h"
+#include "datamerge/common/PanelPlugin.h"
+#include "datamerge/common/PendingCommand.h"
+#include "datamerge/folix2/DataMergeGlobals.h"
+#include "datamerge/folix2/Folix2Strings.h"
+#include "frame/Alerts.h"
+#include "frame/Channels.h"
+#include "frame/DataFolder.h"
+#include "frame/FrameScript.h"
+#include "frame/SettingsLine.h"
+#include "frame/Suites.h"
+#include "sdk/FourCC.h"
+
+namespace {
+
+constexpr ActionKey kRecordKey = FourCC("fxcr");
+constexpr ActionKey kTargetKey = FourCC("fxtg");
+constexpr ActionKey kLinkKey = FourCC("link");
+constexpr ActionKey kCharsetKey = FourCC("cset");
+constexpr int32_t kCharsetUtf8 = 1;
+
+constexpr char kScriptSettingsFile[] = "\\Prefs\\FOLIX2Script.ini";
+constexpr char kLinkImageKey[] = "place_linkimage";
+constexpr std::size_t kSettingsLineMax = 255;
+
+struct ArtState {
+  int16_t type = kUnknownArt;
+  bool locked = true;
+};
+
+ArtState ReadArtState(ArtHandle art) {
+  ArtState state;
+  int32_t attr = 0;
+  if (sAIArt->GetArtType(art, &state.type) != kNoErr) return ArtState{};
+  if (sAIArt->GetArtUserAttr(art, kArtLocked, &attr) != kNoErr) return ArtState{};
+  state.locked = (attr & kArtLocked) != 0;
+  return state;
+}
+
+// A string tag that is there and not empty.
+bool HasStringTag(ArtHandle art, const char* name) {
+  char value[8] = {};
+  return sAITag->GetTag(art, name, kTagTypeString, value, sizeof value) == kNoErr && value[0] != '\0';
+}
+
+bool HasScript(ArtHandle art) { return ReadFrameScript(art, nullptr) == kNoErr; }
+
+ArtHandle FirstChild(ArtHandle art) {
+  ArtHandle child = nullptr;
+  return sAIArt->GetArtFirstChild(art, &child) == kNoErr ? child : nullptr;
+}
+
+ArtHandle NextSibling(ArtHandle art) {
+  ArtHandle sibling = nullptr;
+  return sAIArt->GetArtSibling(art, &sibling) == kNoErr ? sibling : nullptr;
+}
+
+// The groups of the visible, editable layers, in the host's layer order.
+std::vector<ArtHandle> EditableLayerGroups() {
+  std::vector<ArtHandle> groups;
+  int32_t count = 0;
+  if (sAILayer->CountLayers(&count) != kNoErr) return groups;
+  for (int32_t i = 0; i < count; ++i) {
+    LayerHandle layer = nullptr;
+    uint8_t visible = 0, editable = 0;
+    ArtHandle group = nullptr;
+    if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
+    if (sAILayer->GetLayerVisible(layer, &visible) != kNoErr || !visible) continue;
+    if (sAILayer->GetLayerEditable(layer, &editable) != kNoErr || !editable) continue;
+    if (sAILayer->GetFirstArtOfLayer(layer, &group) == kNoErr && group != nullptr) groups.push_back(group);
+  }
+  return groups;
+}
+
+uint32_t LowBits(ArtHandle art) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(art)); }
+
+void CountSameLowBits(ArtHandle art, ArtHandle target, uint32_t low, int& others) {
+  for (ArtHandle a = art; a != nullptr; a = NextSibling(a)) {
+    if (a != target && LowBits(a) == low) ++others;
+    if (ArtHandle child = FirstChild(a); child != nullptr) CountSameLowBits(child, target, low, others);
+  }
+}
+
+// The compose channel carries only the low 32 bits of a handle: the target can be named only
+// when no other art of the document shares them, and 0 would ask for every frame.
+bool NamedUniquelyOnChannel(ArtHandle target) {
+  const uint32_t low = LowBits(target);
+  if (low == 0) return false;
+  int32_t count = 0;
+  if (sAILayer->CountLayers(&count) != kNoErr) return false;
+  int others = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    LayerHandle layer = nullptr;
+    ArtHandle group = nullptr;
+    if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
+    if (sAILayer->GetFirstArtOfLayer(layer, &group) != kNoErr || group == nullptr) continue;
+    CountSameLowBits(group, target, low, others);
+  }
+  return others == 0;
+}
+
+void SendComposeRequest(ArtHandle target, int32_t record, bool link) {
+  ActionParamBlock block = nullptr;
+  if (sAIActionManager->NewParamBlock(&block) != kNoErr || block == nullptr) return;
+  sAIActionManager->SetInteger(block, kRecordKey, record);
+  sAIActionManager->SetInteger(block, kTargetKey, static_cast<int32_t>(LowBits(target)));
+  sAIActionManager->SetBoolean(block, kLinkKey, link);
+  sAIActionManager->SetInteger(block, kCharsetKey, kCharsetUtf8);
+  sAINotifier->Notify(ComposeRequestNotifierType, block);
+  sAIActionManager->DeleteParamBlock(block);
+}
+
+void SetComposeUndoTexts(const char* pluginName) {
+  char name[80], undo[160], redo[160];
+  std::snprintf(name, sizeof name, "%s ", pluginName);
+  std::snprintf(undo, sizeof undo, LoadPlatformString(kUndoFormatString).c_str(), name);
+  std::snprintf(redo, sizeof redo, LoadPlatformString(kRedoFormatString).c_str(), name);
+  sAIUndo->SetUndoText(undo, redo);
+}
+
+}  // namespace
+
+HostErr OnDoAction(MessageData*) {
+  DataMergeGlobals* g = Folix2();
+  if (g->PendingCommand == datamerge::kPendingDrop) {
+    g->PendingCommand = datamerge::kNoPendingCommand;
+    ComposeTargets(g->start_record, 0, &g->drop_rect, nullptr);
+    SetComposeUndoTexts(g->common.name);
+  }
+  if (g->PendingCommand == datamerge::kPendingComposeAll) {
+    g->PendingCommand = datamerge::kNoPendingCommand;
+    ComposeTargets(g->start_record, 0, nullptr, nullptr);
+    SetComposeUndoTexts(g->common.name);
+  }
+  return kNoErr;
+}
+
+void ComposeTargets(int32_t first, int32_t last, const RealRect* rectangle, int32_t* filled) {
+  std::vector<ArtHandle> targets;
+  for (ArtHandle layerGroup : EditableLayerGroups()) {
+    if (rectangle != nullptr) {
+      ArtHandle found = nullptr;
+      if (FindTargetByBounds(layerGroup, *rectangle, &found)) {
+        targets.push_back(found);
+        break;
+      }
+      continue;
+    }
+    for (ArtHandle child = FirstChild(layerGroup); child != nullptr; child = NextSibling(child)) {
+      const ArtState state = ReadArtState(child);
+      if (state.type != kGroupArt || state.locked) continue;
+      int32_t count = 0;
+      CountComposeTargets(child, count, 0);
+      if (count > 0) targets.push_back(child);
+    }
+  }
+  if (targets.empty()) return;
+
+  ReadLinkImageSetting();
+  DataMergeGlobals* g = Folix2();
+  int32_t record = first;
+  int skipped = 0;
+  // The last found is composed first.
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    const ArtHandle target = ResetComposedGroup(*it);
+    if (NamedUniquelyOnChannel(target))
+      SendComposeRequest(target, record, g->place_linkimage != 0);
+    else
+      ++skipped;
+    if (filled != nullptr) ++*filled;
+    ++record;
+    if ((last != 0 && record > last) || record >= datamerge::CsvRecordCount()) break;
+  }
+  if (skipped > 0) {
+    char text[512];
+    std::snprintf(text, sizeof text, LoadPlatformString(kTargetNotNamedString).c_str(), skipped);
+    ShowErrorAlert(text);
+  }
+}
+
+void CountComposeTargets(ArtHandle art, int32_t& count, int depth) {
+  const ArtState state = ReadArtState(art);
+  if (state.locked) return;
+  if (state.type == kGroupArt) {
+    if (HasStringTag(art, kComposedGroupTag)) {
+      if (depth > 0) ++count;  // an earlier composition inside the target
+      return;
+    }
+    for (ArtHandle child = FirstChild(art); child != nullptr; child = NextSibling(child))
+      CountComposeTargets(child, count, depth + 1);
+    return;
+  }
+  if (state.type == kTextFrameArt && HasScript(art)) ++count;
+}
+
+bool FindTargetByBounds(ArtHandle layerGroup, const RealRect& rectangle, ArtHandle* found) {
+  const ArtState state = ReadArtState(layerGroup);
+  if (state.type != kGroupArt || state.locked) return false;
+  for (ArtHandle child = FirstChild(layerGroup); child != nullptr; child = NextSibling(child)) {
+    int16_t type = kUnknownArt;
+    RealRect bounds{};
+    if (sAIArt->GetArtType(child, &type) != kNoErr) continue;
+    if (type != kGroupArt && type != kTextFrameArt) continue;
+    if (sAIArt->GetArtBounds(child, &bounds) != kNoErr) continue;
+    if (std::abs(bounds.left - rectangle.left) < kDropTolerance && std::abs(bounds.top - rectangle.top) < kDropTolerance &&
+        std::abs(bounds.right - rectangle.right) < kDropTolerance &&
+        std::abs(bounds.bottom - rectangle.bottom) < kDropTolerance) {
+      *found = child;
+      return true;
+    }
+  }
+  return false;
+}
+
+ArtHandle ResetComposedGroup(ArtHandle art) {
+  const ArtState state = ReadArtState(art);
+  if (state.locked || state.type != kGroupArt) return art;
+  if (!HasStringTag(art, kComposedGroupTag)) {
+    for (ArtHandle child = FirstChild(art); child != nullptr;) {
+      const ArtHandle next = NextSibling(child);  // the child may be replaced
+      if (!ReadArtState(child).locked) ResetComposedGroup(child);
+      child = next;
+    }
+    return art;
+  }
+  ArtHandle chosen = nullptr;
+  for (ArtHandle child = FirstChild(art); child != nullptr; child = NextSibling(child)) {
+    const ArtState childState = ReadArtState(child);
+    if (childState.locked || childState.type != kTextFrameArt || !HasScript(child)) continue;
+    if (HasStringTag(child, kSourceFrameTag)) {
+      chosen = child;
+      break;
+    }
+    if (chosen == nullptr) chosen = child;
+  }
+  if (chosen == nullptr) return art;
+  ArtHandle copy = nullptr;
+  if (sAIArt->DuplicateArt(chosen, kPlaceAbove, art, &copy) != kNoErr || copy == nullptr) return art;
+  sAIArt->DisposeArt(art);
+  return ResetComposedGroup(copy);
+}
+
+int16_t LinkImageSettingFromText(const char* text, int16_t fallback) {
+  int16_t value = fallback;
+  SettingsLineReader reader(text != nullptr ? text : "", kSettingsLineMax, "=,");
+  while (reader.Next()) {
+    const auto& items = reader.items();
+    if (items.empty() || items[0] != kLinkImageKey) continue;
+    value = static_cast<int16_t>(std::atoi(items.size() > 1 ? items[1].c_str() : ""));
+  }
+  return value;
+}
+
+void ReadLinkImageSetting() {
+  char folder[kDataFolderMax + 1] = {};
+  if (GetIllustratorDataFolder(folder) != kNoErr) return;
+  std::string prefs = std::string(folder) + "\\Prefs";
+  CreateFolder(prefs.c_str());
+  std::string text;
+  if (!datamerge::ReadFileBytes((std::string(folder) + kScriptSettingsFile).c_str(), text)) return;
+  DataMergeGlobals* g = Folix2();
+  g->place_linkimage = LinkImageSettingFromText(text.c_str(), g->place_linkimage);
+}

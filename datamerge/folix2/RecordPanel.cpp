@@ -1,0 +1,310 @@
+#include "datamerge/folix2/RecordPanel.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "datamerge/common/CsvStore.h"
+#include "datamerge/common/PanelFrame.h"
+#include "datamerge/common/PendingCommand.h"
+#include "datamerge/folix2/DataMergeGlobals.h"
+#include "datamerge/folix2/Folix2Life.h"
+#include "frame/Alerts.h"
+#include "frame/PluginShell.h"
+#include "frame/Suites.h"
+#include "frame/text/CodePageText.h"
+#include "frame/text/UnicodeText.h"
+
+namespace {
+
+// The text being edited in the cell dialog.
+char16_t gCellText[kCellTextMax + 1];
+
+std::string Platform(const char* utf8) {
+  std::vector<char> out(std::char_traits<char>::length(utf8) * 2 + 1);
+  Utf8ToShiftJis(utf8, out.data(), static_cast<int>(out.size()));
+  return out.data();
+}
+
+std::u16string Wide(const std::string& utf8) {
+  std::vector<char16_t> out(kCellTextMax + 1);
+  Utf8ToUtf16(utf8.c_str(), out.data(), static_cast<int>(out.size()));
+  return out.data();
+}
+
+HWND RecordList(HWND panelWindow) { return panelWindow != nullptr ? GetDlgItem(panelWindow, datamerge::kPanelChildId) : nullptr; }
+
+void ListViewInsertColumn(HWND list, int index, int format, int width, const char16_t* title, int subItem) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  column.fmt = format;
+  column.cx = width;
+  column.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(title));
+  column.iSubItem = subItem;
+  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
+}
+
+void ListViewInsertItem(HWND list, int row, const char16_t* text) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text));
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void ListViewSetItem(HWND list, int row, int subItem, const char16_t* text) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.iSubItem = subItem;
+  item.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text));
+  SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+void ListViewGetItem(HWND list, int row, int subItem, char16_t* text, int max) {
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = row;
+  item.iSubItem = subItem;
+  item.pszText = reinterpret_cast<LPWSTR>(text);
+  item.cchTextMax = max;
+  text[0] = 0;
+  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
+}
+
+// The chosen file of a host dialog in the system code page; empty when none was chosen.
+std::string ChosenPath(FilePathRef path) {
+  uint16_t wide[301] = {};
+  if (sAIFilePath->GetAsUtf16(path, wide, 301) != kNoErr) return std::string();
+  char bytes[301] = {};
+  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide), -1, bytes, 300, nullptr, nullptr);
+  return bytes;
+}
+
+void EditCell(HWND panelWindow) {
+  DataMergeGlobals* g = Folix2();
+  HWND list = RecordList(panelWindow);
+  if (list == nullptr) return;
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ScreenToClient(list, &cursor);
+  LVHITTESTINFO hit{};
+  hit.pt = cursor;
+  SendMessageW(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  if (hit.iItem < 0 || hit.iSubItem <= 0) return;  // the record-number column is not editable
+  // The timer's commands would rebuild the store under the open dialog.
+  datamerge::BusyScope busy(g->common);
+  if (!busy.Acquired()) return;
+  ListViewGetItem(list, hit.iItem, hit.iSubItem, gCellText, kCellTextMax + 1);
+  if (ShowCellEditDialog(gCellText) != IDOK) return;
+  ListViewSetItem(list, hit.iItem, hit.iSubItem, gCellText);
+  std::vector<char> utf8(kCellTextMax + 1);
+  Utf16ToUtf8(gCellText, utf8.data(), static_cast<int>(utf8.size()));
+  datamerge::CsvWriteCell(hit.iItem + 1, hit.iSubItem - 1, utf8.data());
+}
+
+}  // namespace
+
+HWND PanelWindow() {
+  DataMergeGlobals* g = Folix2();
+  void* window = nullptr;
+  if (g == nullptr || g->common.panel == nullptr) return nullptr;
+  if (sAIPanel->GetPlatformWindow(g->common.panel, &window) != kNoErr) return nullptr;
+  return static_cast<HWND>(window);
+}
+
+HostErr CreateDataMergePanel(PluginRef plugin) {
+  DataMergeGlobals* g = Folix2();
+  const std::string open = Platform("開く...");
+  const std::string saveAs = Platform("別名で保存...");
+  const std::string composeAll = Platform("自動組版");
+  const datamerge::FlyoutEntry items[] = {
+      {kFlyoutOpen, open.c_str()},
+      {kFlyoutSaveAs, saveAs.c_str()},
+      {kFlyoutSeparator, nullptr},
+      {kFlyoutComposeAll, composeAll.c_str()},
+  };
+  const HostErr err = datamerge::CreatePanelFrame(plugin, g->common, kRecordPanelId, g->common.name, items,
+                                                  sizeof items / sizeof items[0]);
+  if (g->common.panel != nullptr) SetupDataMergePanel();
+  return err;
+}
+
+void SetupDataMergePanel() {
+  DataMergeGlobals* g = Folix2();
+  sAIPanel->SetFlyoutMenuPressedProc(g->common.panel, OnDataMergeFlyout);
+  if (HWND window = PanelWindow(); window != nullptr) CreateRecordListView(window);
+  sAIPanel->Show(g->common.panel, true);
+  sAIPanel->SetSizeChangedProc(g->common.panel, OnDataMergePanelResize);
+}
+
+void CreateRecordListView(HWND panelWindow) {
+  DataMergeGlobals* g = Folix2();
+  datamerge::ClearCsvStore();  // a new panel starts without data
+  datamerge::PreparePanelWindow(panelWindow, g->common, DataMergePanelProc);
+  const RECT area = datamerge::PanelChildArea(panelWindow);
+  const int width = area.right - area.left;
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, u"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LVS_REPORT,
+                              area.left, area.top, width, area.bottom - area.top, panelWindow,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(datamerge::kPanelChildId)),
+                              reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panelWindow, GWLP_HINSTANCE)), nullptr);
+  if (list == nullptr) return;
+  SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0,
+               LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_AUTOSIZECOLUMNS);
+  ListViewInsertColumn(list, 0, LVCFMT_CENTER, kRecordColumnWidth, u"", 0);
+  ListViewInsertColumn(list, 1, LVCFMT_LEFT, width - kRecordColumnWidth, u"", 1);
+}
+
+HostErr OnDataMergePanelResize(PanelRef panel) {
+  DataMergeGlobals* g = Folix2();
+  AcquireSuites(g->common.basic);
+  PanelSize size{};
+  if (sAIPanel->GetSize(panel, &size) == kNoErr && g->common.panel != nullptr) {
+    HWND window = PanelWindow();
+    if (HWND list = RecordList(window); list != nullptr) {
+      const RECT area = datamerge::PanelChildArea(window);
+      SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, kRecordColumnWidth);
+    }
+  }
+  return ReleaseSuites(g->common.basic);
+}
+
+void OnDataMergeFlyout(PanelRef, uint32_t item) {
+  DataMergeGlobals* g = Folix2();
+  if (g == nullptr) return;
+  if (item == kFlyoutOpen) {
+    g->PendingCommand = datamerge::kPendingImport;
+  } else if (item == kFlyoutSaveAs) {
+    g->PendingCommand = datamerge::kPendingExport;
+  } else if (item == kFlyoutComposeAll && datamerge::CsvRecordCount() != 0) {
+    datamerge::BusyScope busy(g->common);
+    if (!busy.Acquired()) return;  // a command or dialog of ours is running
+    AcquireSuites(g->common.basic);
+    g->PendingCommand = datamerge::kPendingComposeAll;
+    if (HWND window = PanelWindow(); window != nullptr) g->start_record = GetSelectedRow(window) + 1;
+    if (g->start_record < 1) g->start_record = 1;
+    ActionParamBlock block = nullptr;
+    if (sAIActionManager->NewParamBlock(&block) == kNoErr) {
+      sAIActionManager->PlayEvent(kComposeInsideEvent, kActionDialogOff, block);
+      sAIActionManager->DeleteParamBlock(block);
+    }
+    ReleaseSuites(g->common.basic);
+  }
+}
+
+LRESULT CALLBACK DataMergePanelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DataMergeGlobals* g = Folix2();
+  if (message == WM_NOTIFY && lParam != 0) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header->idFrom == static_cast<UINT_PTR>(datamerge::kPanelChildId)) {
+      if (header->code == NM_DBLCLK) {
+        EditCell(window);
+        return 0;
+      }
+      if (header->code == LVN_BEGINDRAG && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) return 0;
+    }
+  }
+  if (g == nullptr) return 0;
+  return datamerge::PanelFrameDefault(g->common, window, message, wParam, lParam);
+}
+
+int GetSelectedRow(HWND panelWindow) {
+  HWND list = RecordList(panelWindow);
+  if (list == nullptr) return -1;
+  return static_cast<int>(SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+void FillRecordList(HWND panelWindow) {
+  HWND list = RecordList(panelWindow);
+  if (list == nullptr) return;
+  SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
+  while (SendMessageW(list, LVM_DELETECOLUMN, 1, 0) != 0) {
+  }
+  const int records = datamerge::CsvRecordCount();
+  int columns = 0;
+  for (;; ++columns) {
+    const auto title = datamerge::CsvReadCell(0, columns);
+    if (!title) break;
+    ListViewInsertColumn(list, columns + 1, LVCFMT_LEFT, kCellColumnWidth, Wide(*title).c_str(), columns + 1);
+  }
+  for (int r = 1; r < records; ++r) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", r);
+    ListViewInsertItem(list, r - 1, Wide(number).c_str());
+    for (int c = 0; c < columns; ++c) {
+      const auto cell = datamerge::CsvReadCell(r, c);
+      ListViewSetItem(list, r - 1, c + 1, Wide(cell ? *cell : std::string()).c_str());
+    }
+  }
+}
+
+INT_PTR ShowCellEditDialog(char16_t* text) {
+  return DialogBoxParamW(datamerge::PanelModuleInstance(), MAKEINTRESOURCEW(kCellEditDialogId), nullptr,
+                         CellEditDialogProc, reinterpret_cast<LPARAM>(text));
+}
+
+INT_PTR CALLBACK CellEditDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  static char16_t* editing = nullptr;  // the buffer of the open dialog
+  if (message == WM_INITDIALOG) {
+    editing = reinterpret_cast<char16_t*>(lParam);
+    POINT cursor{};
+    RECT box{};
+    GetCursorPos(&cursor);
+    GetWindowRect(dialog, &box);
+    const int width = box.right - box.left, height = box.bottom - box.top;
+    SetWindowPos(dialog, HWND_TOPMOST, cursor.x - width / 2, cursor.y - height / 2, 0, 0,
+                 SWP_NOSIZE | SWP_SHOWWINDOW);
+    if (editing != nullptr) SetDlgItemTextW(dialog, kCellEditControl, reinterpret_cast<LPCWSTR>(editing));
+    return TRUE;
+  }
+  if (message == WM_COMMAND) {
+    if (LOWORD(wParam) == IDOK) {
+      if (editing != nullptr)
+        GetDlgItemTextW(dialog, kCellEditControl, reinterpret_cast<LPWSTR>(editing), kCellTextMax + 1);
+      EndDialog(dialog, IDOK);
+      return TRUE;
+    }
+    if (LOWORD(wParam) == IDCANCEL) {
+      EndDialog(dialog, IDCANCEL);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+void ImportCsv(HWND panelWindow) {
+  datamerge::FileFilter filter;
+  datamerge::InitFileFilter(filter);
+  datamerge::AddFileFilter(filter, "CSV", "*.csv");
+  FilePathRef path = nullptr;
+  if (sAIFilePath->New(&path) == kNoErr) {
+    if (sAIUser->GetFileDialog("Import", datamerge::FileFilterData(filter), path) == kNoErr) {
+      const std::string chosen = ChosenPath(path);
+      datamerge::LoadCsvFile(chosen.c_str());
+      FillRecordList(panelWindow);
+    }
+    sAIFilePath->Dispose(path);
+  }
+  datamerge::FreeFileFilter(filter);
+}
+
+void ExportCsv(HWND) {
+  datamerge::FileFilter filter;
+  datamerge::InitFileFilter(filter);
+  datamerge::AddFileFilter(filter, "CSV", "*.csv");
+  FilePathRef path = nullptr;
+  if (sAIFilePath->New(&path) == kNoErr) {
+    if (sAIUser->PutFileDialog("Export", datamerge::FileFilterData(filter), "Untitled.csv", path) == kNoErr) {
+      const std::string chosen = ChosenPath(path);
+      // With data in the store, a file that was not written is told; the old one is kept.
+      if (datamerge::TheCsvStore().HasText() && !datamerge::WriteCsvFile(chosen.c_str()))
+        ShowErrorAlert(Platform(datamerge::CsvErrorMessage().c_str()).c_str());
+    }
+    sAIFilePath->Dispose(path);
+  }
+  datamerge::FreeFileFilter(filter);
+}

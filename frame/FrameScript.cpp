@@ -1,0 +1,171 @@
+#include "frame/FrameScript.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "frame/Suites.h"
+#include "frame/text/UnicodeText.h"
+
+namespace {
+
+constexpr std::size_t kCommentBufferMax = 6000;  // what the comment conversion may grow to
+constexpr int kPieceCount = 10;
+
+std::string PieceName(int n) {
+  if (n == 0) return kScriptTag;
+  char name[32];
+  std::snprintf(name, sizeof name, "%s_%d", kScriptTag, n);
+  return name;
+}
+
+bool StartsWith(std::string_view text, std::size_t at, std::string_view prefix) {
+  return text.substr(at, prefix.size()) == prefix;
+}
+
+// The tag's whole value, or false when the art has no string tag of that name.
+bool ReadTag(ArtHandle art, const char* name, std::string& value) {
+  std::vector<char> buffer(kCommentBufferMax + 1);
+  if (sAITag->GetTag(art, name, kTagTypeString, buffer.data(), static_cast<int32_t>(buffer.size())) != kNoErr)
+    return false;
+  value = buffer.data();
+  return true;
+}
+
+bool IsUnlockedTextFrame(ArtHandle art) {
+  int16_t type = 0;
+  int32_t attr = 0;
+  if (sAIArt->GetArtType(art, &type) != kNoErr || type != kTextFrameArt) return false;
+  if (sAIArt->GetArtUserAttr(art, kArtLocked, &attr) != kNoErr) return false;
+  return (attr & kArtLocked) == 0;
+}
+
+// The first kFrameScriptMax units of the frame's text as UTF-8.
+bool ReadFrameText(ArtHandle art, std::string& text) {
+  TextRangeRef range = nullptr;
+  if (sAITextFrame->GetTextRange(art, &range) != kNoErr || range == nullptr) return false;
+  std::vector<TextUnit> units(kFrameScriptMax + 1, 0);
+  int32_t length = 0;
+  const HostErr err = sATETextRange->GetContents(range, units.data(), static_cast<int32_t>(kFrameScriptMax), &length);
+  sATETextRange->Release(range);
+  if (err != kNoErr) return false;
+  units[std::min<std::size_t>(static_cast<std::size_t>(length < 0 ? 0 : length), kFrameScriptMax)] = 0;
+  std::vector<char> utf8(kFrameScriptMax * 3 + 1);
+  Utf16ToUtf8(units.data(), utf8.data(), static_cast<int>(utf8.size()));
+  text = utf8.data();
+  return true;
+}
+
+void CopyOut(const std::string& script, char* buffer) {
+  if (buffer == nullptr) return;
+  const std::size_t n = std::min(script.size(), kFrameScriptMax);
+  std::memcpy(buffer, script.data(), n);
+  buffer[n] = '\0';
+}
+
+}  // namespace
+
+std::string ConvertTagCommentsText(std::string_view text) {
+  static constexpr std::string_view kImageFull = "<!--folix:image=[Path]-->";
+  static constexpr std::string_view kImageShort = "<!--folix:image-->";
+  static constexpr std::string_view kImageStart = "<!--folix:image";
+  static constexpr std::string_view kBarcodeStart = "<!--folix:barcode ";
+  static constexpr std::string_view kImageMarkup = "<HTML><BODY><IMG SRC=\"file://[folix:image]\"></BODY></HTML>";
+  static constexpr std::string_view kImageOpen = "<HTML><BODY><IMG SRC=\"file://[folix:image";
+  static constexpr std::string_view kBarcodeOpen = "<HTML><BODY><BARCODE ";
+  static constexpr std::string_view kImageClose = "]\"></BODY></HTML>";
+  static constexpr std::string_view kBarcodeClose = "></BODY></HTML>";
+
+  std::string out;
+  bool image = false;
+  bool barcode = false;
+  auto append = [&out](std::string_view piece) {
+    if (out.size() >= kCommentBufferMax) return;
+    out.append(piece.substr(0, kCommentBufferMax - out.size()));
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    if (StartsWith(text, i, kImageFull) || StartsWith(text, i, kImageShort)) {
+      append(kImageMarkup);
+      i += StartsWith(text, i, kImageFull) ? kImageFull.size() : kImageShort.size();
+    } else if (StartsWith(text, i, kImageStart)) {
+      append(kImageOpen);
+      image = true;
+      i += kImageStart.size();
+    } else if (StartsWith(text, i, kBarcodeStart)) {
+      append(kBarcodeOpen);
+      barcode = true;
+      i += kBarcodeStart.size();
+    } else if (StartsWith(text, i, "-->") && image) {
+      append(kImageClose);
+      image = false;
+      i += 3;
+    } else if (StartsWith(text, i, "-->") && barcode) {
+      append(kBarcodeClose);
+      barcode = false;
+      i += 3;
+    } else if (StartsWith(text, i, "<!--")) {
+      append(barcode ? "\"[" : "[");
+      i += 4;
+    } else if (StartsWith(text, i, "-->")) {
+      append("]");
+      i += 3;
+    } else {
+      append(text.substr(i, 1));
+      ++i;
+    }
+  }
+  if (out.size() > kFrameScriptMax) out.resize(kFrameScriptMax);
+  return out;
+}
+
+void ConvertTagComments(char* text) {
+  if (text == nullptr) return;
+  const std::string converted = ConvertTagCommentsText(text);
+  std::memcpy(text, converted.c_str(), converted.size() + 1);
+}
+
+HostErr ReadFrameScript(ArtHandle art, char* buffer) {
+  std::string script;
+  if (ReadTag(art, kScriptTag, script)) {
+    for (int n = 1; n < kPieceCount; ++n) {
+      std::string piece;
+      if (!ReadTag(art, PieceName(n).c_str(), piece)) break;
+      script += piece;
+      if (script.size() >= kFrameScriptMax) break;
+    }
+    CopyOut(script, buffer);
+    return kNoErr;
+  }
+  if (!IsUnlockedTextFrame(art)) return kMissingErr;
+  std::string text;
+  if (ReadFrameText(art, text) && text.find("<!--") != std::string::npos) {
+    CopyOut(ConvertTagCommentsText(text), buffer);
+    return kNoErr;
+  }
+  if (ReadTag(art, kOldScriptTag, script)) {
+    if (script.size() > kFrameScriptMax) script.resize(kFrameScriptMax);
+    CopyOut(ConvertTagCommentsText(script), buffer);
+    return kNoErr;
+  }
+  return kMissingErr;
+}
+
+void WriteFrameScript(ArtHandle art, const char* script) {
+  if (script == nullptr || !IsUnlockedTextFrame(art)) return;
+  const std::size_t length = std::min(std::strlen(script), kFrameScriptMax);
+  std::size_t done = 0;
+  for (int n = 0; n < kPieceCount; ++n) {
+    const std::string name = PieceName(n);
+    if (done < length) {
+      const std::size_t size = std::min(kFrameScriptPiece, length - done);
+      const std::string piece(script + done, size);
+      sAITag->SetTag(art, name.c_str(), kTagTypeString, piece.c_str());
+      done += size;
+    } else {
+      std::string old;
+      if (!ReadTag(art, name.c_str(), old)) break;
+      sAITag->RemoveTag(art, name.c_str());
+    }
+  }
+}
