@@ -176,12 +176,31 @@ TEST_F(CsvFile, SavingReplacesTheFileWhole) {
   EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), "a\r\n1\r\n");
 }
 
+TEST_F(CsvFile, FailedSaveKeepsTheOldFile) {
+  const std::string old = "old\r\nkept\r\n";
+  PutFile("C:\\out.csv", old);
+  ASSERT_TRUE(TheCsvStore().Assign("a\r\n1\r\n"));
+
+  // The write breaks off half way, or the finished file cannot take the old one's place.
+  win::WinScript::FailFiles("*out.csv.new", ERROR_DISK_FULL, 0, win::kFileWrite);
+  EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
+  EXPECT_EQ(CsvLastError(), CsvError::kCannotWrite);
+  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
+
+  win::WinScript::ClearFailures();
+  win::WinScript::SetReadOnly("C:\\out.csv", true);
+  EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
+  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
+  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv.new")), "a\r\n1\r\n");
+}
+
 TEST_F(CsvFile, NothingIsWrittenWithoutTextOrFile) {
   EXPECT_FALSE(WriteCsvFile("C:\\none.csv"));
   EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\none.csv")));
 
   ASSERT_TRUE(TheCsvStore().Assign("a\r\n"));
-  win::WinScript::FailFiles("*locked.csv", ERROR_ACCESS_DENIED, 0, win::kFileCreate);
+  win::WinScript::FailFiles("*locked.csv*", ERROR_ACCESS_DENIED, 0, win::kFileCreate);
   EXPECT_FALSE(WriteCsvFile("C:\\locked.csv"));
   EXPECT_EQ(CsvLastError(), CsvError::kCannotCreate);
   EXPECT_TRUE(TheCsvStore().HasText());
