@@ -25,13 +25,16 @@ const bool hooked = (win::WindowScript::SetTickHandler([](int count) { Tick(stat
 #endif
 }  // namespace
 
-// TODO: drive the Windows layer's clock from here once it offers one, so that host ticks,
-// window timers and Sleep share a single time line.
+// Host ticks also move the Windows layer's clock, so that ticks, Sleep and GetTickCount share
+// one time line.
 uint64_t Ticks() { return Now(); }
 
 void Tick(uint64_t count) {
   for (uint64_t i = 0; i < count; ++i) {
     ++Now();
+#ifdef FOLIX_HOST_WINSHIM
+    win::WindowScript::AdvanceClock(static_cast<DWORD>(Now() * 1000 / 60 - (Now() - 1) * 1000 / 60));
+#endif
     for (auto& listener : Listeners()) listener(Now());
   }
 }

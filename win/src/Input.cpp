@@ -53,6 +53,8 @@ std::size_t WindowScript::RemainingCursorSamples() { return detail::In().samples
 
 DWORD WindowScript::Milliseconds() { return detail::In().milliseconds; }
 
+void WindowScript::AdvanceClock(DWORD milliseconds) { detail::In().milliseconds += milliseconds; }
+
 }  // namespace win
 
 using namespace win::detail;

@@ -118,6 +118,8 @@ struct WindowScript {
   static void SetCursorSamples(std::vector<CursorSample> samples);
   static std::size_t RemainingCursorSamples();
   static DWORD Milliseconds();
+  // Moves the clock on without touching the samples (the host's ticks do this).
+  static void AdvanceClock(DWORD milliseconds);
 
   // Controls, as a user works them. Each returns what the notified window answered.
   // List view: selects the row (only it), puts the cursor on the cell and sends NM_DBLCLK.

@@ -12,6 +12,7 @@
 #include "sdk/SuiteNames.h"
 #include "sdk/suites/MenuSuite.h"
 #include "sdk/suites/TimerSuite.h"
+#include "win/testing/WindowScript.h"
 
 namespace host {
 namespace {
@@ -142,12 +143,16 @@ TEST_F(MenusTimersTest, TimersFireByPeriodInRegistrationOrder) {
   Tick(13);
   // Tag every 6 ticks, Script every 4; on tick 12 both are due and Tag was added first.
   EXPECT_EQ(gSeen, (std::vector<std::string>{"Script@4", "Tag@6", "Script@8", "Tag@12", "Script@12"}));
+  // Host ticks move the Windows clock along: 13 ticks of 1/60 s.
+  EXPECT_EQ(win::WindowScript::Milliseconds(), 216u);
+  Tick(47);
+  EXPECT_EQ(win::WindowScript::Milliseconds(), 1000u);
   gSeen.clear();
   const TimerSuite* timers = Acquire<TimerSuite>(kAITimerSuite, 4);
   EXPECT_EQ(timers->SetTimerActive(gTimers[1], false), kNoErr);
   EXPECT_EQ(timers->SetTimerPeriod(gTimers[0], 2), kNoErr);  // next due two ticks from now
   Tick(5);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"Tag@15", "Tag@17"}));
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"Tag@62", "Tag@64"}));
   TimerHandle t = nullptr;
   EXPECT_EQ(timers->AddTimer(tag_, "zero", 0, &t), kBadParameterErr);
   const char* name = nullptr;
