@@ -1,0 +1,83 @@
+#include "engine/requests/ComposeFrames.h"
+
+#include <cstdint>
+
+#include "engine/requests/EngineGlobals.h"
+#include "frame/Suites.h"
+
+namespace {
+
+constexpr int32_t kAllTransformOptions = kTransformObjects | kTransformFillGradients |
+                                         kTransformFillPatterns | kTransformStrokePatterns |
+                                         kScaleLines | kTransformLinkedMasks | kTransformChildren;
+
+void Transform(ArtHandle art, void (*set)(RealMatrix&, Real, Real), Real x, Real y) {
+  RealMatrix matrix;
+  sAIRealMath->RealMatrixSetIdentity(&matrix);
+  set(matrix, x, y);
+  sAITransformArt->TransformArt(art, &matrix, 1.0, kAllTransformOptions);
+}
+
+}  // namespace
+
+int32_t LowHandleBits(ArtHandle art) {
+  return static_cast<int32_t>(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(art)));
+}
+
+HostErr CollectTextFrames(ArtHandle art, int16_t firstRule, int16_t ruleCount, int16_t firstPair,
+                          int16_t pairCount, int16_t rotation) {
+  EngineGlobals& g = *Engine();
+  int16_t type = kUnknownArt;
+  HostErr err = sAIArt->GetArtType(art, &type);
+  if (err != kNoErr) return err;
+
+  if (type == kGroupArt || type == kCompoundPathArt) {
+    // Inside the target every frame is taken.
+    const int32_t target = g.fxtg;
+    if (target != 0 && target == LowHandleBits(art)) g.fxtg = 0;
+    ArtHandle child = nullptr;
+    err = sAIArt->GetArtFirstChild(art, &child);
+    while (err == kNoErr && child != nullptr) {
+      err = CollectTextFrames(child, firstRule, ruleCount, firstPair, pairCount, rotation);
+      if (err != kNoErr) break;
+      err = sAIArt->GetArtSibling(child, &child);
+    }
+    g.fxtg = target;
+    return err;
+  }
+
+  if (type == kTextFrameArt) {
+    int32_t attr = 0;
+    err = sAIArt->GetArtUserAttr(art, kArtLocked | kArtHidden, &attr);
+    if (err != kNoErr) return err;
+    if ((attr & (kArtLocked | kArtHidden)) != 0) return kNoErr;
+    FrameTableData& table = g.FrameTable;
+    if ((g.fxtg == 0 || g.fxtg == LowHandleBits(art)) && table.count < kFrameTableSize) {
+      table.slots[table.count] = {art, rotation, firstRule, ruleCount, firstPair, pairCount};
+      ++table.count;
+    }
+  }
+  return err;
+}
+
+void RotateArtAboutCenter(ArtHandle art, int16_t angle) {
+  RealRect bounds{0, 0, 0, 0};
+  int16_t kind = kPointTextType;
+  sAITextFrame->GetType(art, &kind);
+  if (kind == kPointTextType) {
+    RealPoint anchor{0, 0};
+    sAITextFrame->GetPointTextAnchor(art, &anchor);
+    bounds = {anchor.h, anchor.v, anchor.h, anchor.v};
+  } else {
+    ArtHandle path = nullptr;
+    if (sAITextFrame->GetPathObject(art, &path) == kNoErr && path != nullptr)
+      sAIArt->GetArtBounds(path, &bounds);
+  }
+  const Real x = (bounds.left + bounds.right) / 2;
+  const Real y = (bounds.top + bounds.bottom) / 2;
+
+  Transform(art, [](RealMatrix& m, Real tx, Real ty) { sAIRealMath->RealMatrixSetTranslate(&m, tx, ty); }, -x, -y);
+  Transform(art, [](RealMatrix& m, Real a, Real) { sAIRealMath->RealMatrixSetRotate(&m, a); },
+            angle / 180.0 * 3.141593, 0);
+  Transform(art, [](RealMatrix& m, Real tx, Real ty) { sAIRealMath->RealMatrixSetTranslate(&m, tx, ty); }, x, y);
+}

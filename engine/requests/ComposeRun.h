@@ -1,0 +1,13 @@
+// One compose request carried out from start to end: the run's inputs, the layers made
+// editable, the frames collected and composed pass by pass, and everything put back.
+#pragma once
+
+#include "sdk/Errors.h"
+
+inline constexpr int kMaxComposeLayers = 32;
+// Passes of one run: each pass composes the frames inside the objects the pass before placed,
+// so an object whose frames place it again would otherwise repeat passes without end.
+inline constexpr int kMaxComposePasses = 64;
+
+// Always 0; reads the request fields of the engine block.
+HostErr RunCompose();
