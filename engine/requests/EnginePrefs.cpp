@@ -13,6 +13,7 @@
 #include "engine/requests/EngineMemory.h"
 #include "engine/requests/LineBreakSets.h"
 #include "frame/DataFolder.h"
+#include "frame/ReplaceFile.h"
 #include "frame/SettingsLine.h"
 
 namespace {
@@ -251,14 +252,11 @@ bool DataFolderWithPrefs(std::string& folder) {
   return true;
 }
 
-// A new file is written beside the old one under this suffix and replaces it when complete.
-constexpr char kNewFileSuffix[] = ".new";
-
 char* ReadPrefsFile(const std::string& path) {
   char* text = ReadWholeFile(path.c_str());
   // A rewrite that stopped between removing the old file and renaming the new one leaves only
   // the complete new file.
-  if (text == nullptr) text = ReadWholeFile((path + kNewFileSuffix).c_str());
+  if (text == nullptr) text = ReadWholeFile((path + kReplacementSuffix).c_str());
   return text;
 }
 
@@ -324,27 +322,18 @@ void WriteEnginePrefs() {
   std::string folder;
   if (g == nullptr || !DataFolderWithPrefs(folder)) return;
   const std::string path = folder + (g->lightmode != 0 ? kEnginePrefsPetit : kEnginePrefsGrand);
-  const std::string newPath = path + kNewFileSuffix;
-
-  const HFILE file = _lcreat(newPath.c_str(), 0);
-  if (file == HFILE_ERROR) return;
   const std::string text = FormatEnginePrefs(*g);
-  bool complete = true;
-  // One key line per write.
-  for (std::size_t start = 0; start < text.size() && complete;) {
-    std::size_t end = text.find("\r\n", start);
-    end = end == std::string::npos ? text.size() : end + 2;
-    const std::string line = text.substr(start, end - start);
-    complete = WriteTextToFile(file, line.c_str()) == static_cast<int32_t>(line.size());
-    start = end;
-  }
-  complete = _lclose(file) != HFILE_ERROR && complete;
-  if (!complete) {
-    DeleteFileA(newPath.c_str());  // the old file stays as it was
-    return;
-  }
-  DeleteFileA(path.c_str());
-  MoveFileA(newPath.c_str(), path.c_str());
+  ReplaceFileContents(path.c_str(), [&text](HFILE file) {
+    // One key line per write.
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find("\r\n", start);
+      end = end == std::string::npos ? text.size() : end + 2;
+      const std::string line = text.substr(start, end - start);
+      if (WriteTextToFile(file, line.c_str()) != static_cast<int32_t>(line.size())) return false;
+      start = end;
+    }
+    return true;
+  });
 }
 
 void ApplyGeneralSectionText(EngineGlobals& g, std::string_view text) {
