@@ -1,13 +1,13 @@
 #include "engine/requests/ComposeSeam.h"
 
+#include "engine/layout/FrameTextMerge.h"
+
 namespace {
 
-// Until the frame merge is linked in, a frame is composed as it stands.
-ArtHandle KeepFrame(ArtHandle art, int16_t, int16_t) { return art; }
-
+// The layout of a merged frame comes with the composition driver.
 int32_t NoLayout(ArtHandle, int32_t, int16_t) { return 0; }
 
-constexpr ComposeSeam kDefaults = {KeepFrame, NoLayout};
+constexpr ComposeSeam kDefaults = {MergeFrameText, NoLayout};
 
 ComposeSeam gSeam = kDefaults;
 

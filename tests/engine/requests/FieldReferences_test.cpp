@@ -150,8 +150,8 @@ TEST_F(FieldReferencesTest, TheFrameTakesTheFilledScriptWithYenSignsAsBackslashe
   EXPECT_TRUE(gCodedNames.size() == 3u);
 }
 
-// The compose request runs inside FOLIX2's notification; the field requests of its merge are
-// answered by the FieldTable plug-in nested inside it.
+// The compose request runs inside FOLIX2's notification; the field requests of the frame merge
+// are answered by the FieldTable plug-in nested inside it.
 class NestedFieldRequestTest : public ComposeFixture {};
 
 TEST_F(NestedFieldRequestTest, AComposeRequestFillsFieldsFromTheLoadedPlugin) {
@@ -160,10 +160,7 @@ TEST_F(NestedFieldRequestTest, AComposeRequestFillsFieldsFromTheLoadedPlugin) {
   Art* target = Group(AddLayer("L1")->group);
   Art* frame = Frame(target);
   frame->tags = {{"folix2_script", "string", "[name] [price] [割引] [注] [x]"}};
-  onMerge = [](EngineGlobals& g, ArtHandle art) {
-    if (g.fxtg != 0 && g.fxcr != 0) ApplyFrameScript(art, g.fxcr);
-    return art;
-  };
+  ResetComposeSeam();  // the real frame merge fills the fields
 
   Compose(Low(target), 1);
   EXPECT_EQ(frame->text.thread->story->text(), u"山田 \\100 50%引 [注] 1");
