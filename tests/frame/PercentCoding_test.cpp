@@ -22,6 +22,19 @@ TEST(PercentCoding, EncodesHighBytesAndThePercentSignOnly) {
   EXPECT_STREQ(buffer, plain.c_str());
 }
 
+TEST(PercentCoding, ALongNameFitsThreeTimesItsLengthInPlace) {
+  EXPECT_EQ(PercentEncodeText("50%\xE5\xBC\x95"), "50%25%e5%bc%95");  // "50%引"
+  std::string name;
+  while (name.size() < 255) name += "\xE5\xBC\x95";
+  // Room for three times the name and a NUL, and a guard byte after it.
+  std::string buffer = name + std::string(2 * name.size() + 1, '\0') + "!";
+  PercentEncode(buffer.data());
+  EXPECT_EQ(std::string(buffer.c_str()).size(), 3 * name.size());
+  EXPECT_EQ(buffer.back(), '!');
+  PercentDecode(buffer.data());
+  EXPECT_EQ(std::string(buffer.c_str()), name);
+}
+
 TEST(PercentCoding, DecodesWhatNoEncoderWrites) {
   struct Case {
     std::string coded, plain;
