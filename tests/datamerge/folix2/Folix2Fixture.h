@@ -22,6 +22,7 @@
 #include "host/core/Panels.h"
 #include "host/core/ParamBlocks.h"
 #include "host/core/Plugins.h"
+#include "host/core/Timers.h"
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
 #include "sdk/Callers.h"
