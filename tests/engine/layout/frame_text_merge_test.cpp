@@ -279,6 +279,23 @@ TEST_F(FrameTextMergeTest, CharactersBeyondSixteenBitsAreReadAndWrittenWhole) {
   EXPECT_EQ(Text(merged), u"a\U0001F600b");
 }
 
+TEST_F(FrameTextMergeTest, ShiftJisEngineTextIsReadAndWrittenInItsOwnBytes) {
+  g().charset = 0;
+  ArtHandle frame = AreaText({10, 200, 110, 100}, u"漢字a<I></I>");
+  Tag(frame, "folix2_script", "x");
+  int16_t count = 0;
+  CharEntry* list = ReadFrameCharacters(frame, false, 0, &count);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(count, 10);
+  EXPECT_EQ(std::string(list[0].character), "\x8A\xBF");
+  std::free(list);
+  FreeInlineTables();
+
+  ArtHandle merged = MergeFrameText(frame, 0, 0);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(Text(merged), u"漢字a");
+}
+
 TEST_F(FrameTextMergeTest, AScriptedRequestRebuildsTheTextFromTheScriptFirst) {
   const std::string script = "<IF ^$1 = \"A\">yes</IF><ELSE>no</IF>";
   for (const char* option : {"A", "B"}) {
