@@ -240,7 +240,8 @@ bool AppendCharEntry(InlineCharList& list, const CharEntry& entry) {
 
 CharEntry MakeCharEntry(const char* bytes, int length, int style, int paragraph) {
   CharEntry e{};
-  if (length > 3) length = 3;
+  // A four-byte character (outside the 16-bit range in UTF-8) fills the four bytes whole.
+  if (length > 4) length = 4;
   for (int i = 0; i < length; ++i) e.character[i] = bytes[i];
   e.ruby_spacing = 1.0;
   e.style = static_cast<int16_t>(style);
@@ -256,7 +257,7 @@ int InlineCharLength(const char* text) {
 void EmitStyledChar(InlineState* state, int style, int paragraph, const char* text, int limit) {
   if (text == nullptr) return;
   int pos = 0;
-  while (text[pos] != '\0' && pos < limit) {
+  while (pos < limit && text[pos] != '\0') {
     int length = InlineCharLength(text + pos);
     CharEntry e = MakeCharEntry(text + pos, length, style, paragraph);
     int derived = StyleForChar(state, style, text + pos, length);

@@ -20,7 +20,7 @@ struct CharEntry {
   double ruby_offset;   // first ruby character relative to this one, half-width units
   int16_t style;        // index into InlineStyleTable
   int16_t paragraph;    // index into InlineParaTable
-  char character[4];    // 1 to 3 bytes in the engine charset, then a zero byte
+  char character[4];    // 1 to 3 bytes in the engine charset and a zero byte, or 4 bytes
 };
 
 // A snapshot of the character features carried from the source frame to the merged frame.
@@ -171,7 +171,8 @@ int InternInlineParaStyle(const InlineParaRecord& candidate);
 // Appends a copy of an entry to a list; false (and the list unchanged) when it cannot grow.
 bool AppendCharEntry(InlineCharList& list, const CharEntry& entry);
 
-// A new entry for one character: links zero, ruby spacing 1.0. The bytes are cut at 3.
+// A new entry for one character: links zero, ruby spacing 1.0. The bytes are cut at 4; only a
+// four-byte character leaves no zero byte.
 CharEntry MakeCharEntry(const char* bytes, int length, int style, int paragraph);
 
 // Length in bytes of the character that starts at text (its first byte and the trail bytes the
