@@ -66,7 +66,8 @@ void ApplyReplacements(Entry*& list, int32_t& count) {
       for (const std::string& ch : SplitCharacters(replacement)) {
         Entry e = model;
         std::memset(e.character, 0, kCharSize);
-        std::memcpy(e.character, ch.data(), std::min(ch.size(), kCharSize - 1));
+        // A four-byte character fills the entry whole, as the list keeps it.
+        std::memcpy(e.character, ch.data(), std::min(ch.size(), sizeof e.character));
         out.push_back(e);
       }
     }

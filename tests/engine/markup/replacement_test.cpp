@@ -126,7 +126,7 @@ struct EntryList {
   ~EntryList() { std::free(list); }
   std::string Text() const {
     std::string text;
-    for (int32_t i = 0; i < count; ++i) text += list[i].character;
+    for (int32_t i = 0; i < count; ++i) text.append(list[i].character, strnlen(list[i].character, 4));
     return text;
   }
   TestEntry* list;
@@ -146,6 +146,16 @@ TEST_F(ReplacementTest, ReplaceTagWithWordAndMacroActsOnTheFrameText) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(entries.list[tag.size() + 2 + i].style, catAt);
   EXPECT_EQ(entries.list[entries.count].character[0], 0) << "an all-zero entry follows the list";
   EXPECT_EQ(entries.list[entries.count].style, 0);
+}
+
+TEST_F(ReplacementTest, AFourByteCharacterInADestinationStaysWhole) {
+  g().charset = 1;
+  Table("cat,\xF0\x9F\x98\x80!\n");
+  EntryList entries("a cat", 1);
+  ApplyReplacements(entries.list, entries.count);
+  ASSERT_EQ(entries.count, 4);
+  EXPECT_EQ(std::string(entries.list[2].character, 4), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(entries.Text(), "a \xF0\x9F\x98\x80!");
 }
 
 TEST_F(ReplacementTest, AFrameOfOnlyAReplaceTagKeepsIt) {
