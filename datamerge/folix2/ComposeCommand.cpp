@@ -1,5 +1,6 @@
 #include "datamerge/folix2/ComposeCommand.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ std::string Platform(const char* utf8) {
 }
 
 std::u16string Wide(const std::string& utf8) {
-  std::vector<char16_t> out(kCellTextMax + 1);
+  // A UTF-8 text never needs more UTF-16 units than it has bytes.
+  std::vector<char16_t> out(std::min<std::size_t>(utf8.size(), kCellTextMax) + 1);
   Utf8ToUtf16(utf8.c_str(), out.data(), static_cast<int>(out.size()));
   return out.data();
 }
