@@ -7,6 +7,7 @@
 #include "engine/markup/DataReference.h"
 #include "engine/markup/MarkupText.h"
 #include "engine/requests/EngineGlobals.h"
+#include "engine/requests/MultiByteString.h"
 #include "frame/SettingsLine.h"
 
 namespace {
@@ -281,16 +282,7 @@ std::optional<std::string> GetCsvField(int32_t input, int32_t line, int32_t colu
         continue;
       }
       if (c == '\\' && p[1] && !LineEndAt(p + 1)) {
-        char decoded = 0;
-        switch (p[1]) {
-          case 'r': decoded = '\r'; break;
-          case 'n': decoded = '\n'; break;
-          case 't': decoded = '\t'; break;
-          case '"': decoded = '"'; break;
-          case '\'': decoded = '\''; break;
-          case '\\': decoded = '\\'; break;
-          default: break;
-        }
+        const char decoded = DecodeEscape(p[1]);
         if (decoded) {
           if (!AppendChar(value, &decoded, 1, kCsvFieldMax)) break;
           p += 2;

@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kMaxRecords = 32767;  // the record tables count in 16 bits
 
-// Style flags pushed by the inline style tags.
-constexpr int32_t kFlagBold = 8;
-constexpr int32_t kFlagStrong = 16;
-constexpr int32_t kFlagItalic = 32;
-constexpr int32_t kFlagTeletype = 256;
-constexpr int32_t kFlagSup = 0x200;
-constexpr int32_t kFlagSub = 0x400;
-constexpr int32_t kFlagHeading = 0x800;
-constexpr int32_t kFlagFont = 4096;
-constexpr int32_t kFlagAsciiFont = 8192;
 
 // Grows a block to hold n records. The block is asked how much it already holds, so that it
 // grows in steps yet stays a plain heap block that other code may reallocate as it likes.

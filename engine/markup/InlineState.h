@@ -6,6 +6,17 @@
 
 #include "engine/markup/ValueStacks.h"
 
+// Style flags that the inline style tags push on flags_stack.
+constexpr int32_t kFlagBold = 8;
+constexpr int32_t kFlagStrong = 16;
+constexpr int32_t kFlagItalic = 32;
+constexpr int32_t kFlagTeletype = 256;
+constexpr int32_t kFlagSup = 0x200;
+constexpr int32_t kFlagSub = 0x400;
+constexpr int32_t kFlagHeading = 0x800;
+constexpr int32_t kFlagFont = 4096;
+constexpr int32_t kFlagAsciiFont = 8192;
+
 struct InlineState {
   int16_t if_depth;          // open conditional blocks
   int16_t html_nesting;      // HTML tags opened and not closed

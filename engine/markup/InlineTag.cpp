@@ -23,12 +23,6 @@ constexpr size_t kWordMax = 63;
 constexpr size_t kAttributesMax = 2047;
 constexpr size_t kTextMax = 63;
 
-constexpr int32_t kFlagSup = 0x200;
-constexpr int32_t kFlagSub = 0x400;
-constexpr int32_t kFlagHeading = 0x800;
-constexpr int32_t kFlagFont = 4096;
-constexpr int32_t kFlagAsciiFont = 8192;
-
 struct NamedCode {
   const char* word;
   int16_t code;

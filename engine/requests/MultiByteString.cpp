@@ -424,22 +424,25 @@ int CountLines(const char* text) {
   return lines;
 }
 
+char DecodeEscape(char c) {
+  switch (c) {
+    case 'r': return '\r';
+    case 'n': return '\n';
+    case 't': return '\t';
+    case '"': return '"';
+    case '\'': return '\'';
+    case '\\': return '\\';
+    default: return 0;
+  }
+}
+
 void UnescapeText(char* text, int charset) {
   if (text == nullptr) return;
   char* out = text;
   for (const char* p = text; *p;) {
     int k = CharacterLength(p, charset);
     if (k == 1 && *p == '\\') {
-      char decoded = 0;
-      switch (p[1]) {
-        case 'r': decoded = '\r'; break;
-        case 'n': decoded = '\n'; break;
-        case 't': decoded = '\t'; break;
-        case '"': decoded = '"'; break;
-        case '\'': decoded = '\''; break;
-        case '\\': decoded = '\\'; break;
-        default: break;
-      }
+      const char decoded = DecodeEscape(p[1]);
       if (decoded) {
         *out++ = decoded;
         p += 2;

@@ -73,6 +73,9 @@ int TextWidthInHalfUnits(const char* text, int tume, const TumeSets& sets, int c
 // 1 + the number of CR characters followed by another character.
 int CountLines(const char* text);
 
+// The character that the escape backslash + c stands for (\r \n \t \" \' \\), or 0 for none.
+char DecodeEscape(char c);
+
 // In place: \r \n \t \" \' \\ become CR, LF, TAB, ", ', \; another backslash stays. Multi-byte
 // characters are copied whole, so a trail byte equal to a backslash is no escape.
 void UnescapeText(char* text, int charset);
