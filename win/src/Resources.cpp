@@ -4,11 +4,11 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
-#include <cstring>
 #include <map>
+#include <utility>
 
 #include "State.h"
+#include "WindowsState.h"
 
 namespace win {
 namespace {
@@ -86,20 +86,7 @@ int WINAPI LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int bufferMax)
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  std::string bytes;
-  EncodeMultiByte(CP_ACP, *text, bytes);
-  // Cut to the buffer less one byte, never inside a double-byte character.
-  std::size_t keep = 0;
-  auto limit = static_cast<std::size_t>(bufferMax - 1);
-  UINT page = ResolveCodePage(CP_ACP);
-  while (keep < bytes.size()) {
-    std::size_t step = page != CP_UTF8 && IsDBCSLeadByteEx(page, static_cast<BYTE>(bytes[keep])) ? 2 : 1;
-    if (keep + step > limit) break;
-    keep += step;
-  }
-  std::memcpy(buffer, bytes.data(), keep);
-  buffer[keep] = 0;
-  return static_cast<int>(keep);
+  return CopyOutAnsi(*text, buffer, bufferMax);
 }
 
 int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax) {
@@ -113,10 +100,7 @@ int WINAPI LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int bufferMax
     SetError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return 0;
   }
-  std::size_t keep = std::min(text->size(), static_cast<std::size_t>(bufferMax - 1));
-  std::memcpy(buffer, text->data(), keep * sizeof(char16_t));
-  buffer[keep] = 0;
-  return static_cast<int>(keep);
+  return CopyOut(*text, buffer, bufferMax);
 }
 
 }  // extern "C"
