@@ -143,6 +143,23 @@ TEST_F(SandboxTest, OldStyleCallsReadShortAtTheEndAndSeek) {
   _lclose(r);
 }
 
+// A refused seek leaves the position where it was, whatever the origin.
+TEST_F(SandboxTest, RefusedSeekKeepsThePosition) {
+  Write("C:\\f.bin", "0123456789");
+  HFILE f = _lopen("C:\\f.bin", OF_READ);
+  ASSERT_NE(f, HFILE_ERROR);
+  for (int origin : {FILE_END, FILE_CURRENT}) {
+    SCOPED_TRACE(origin);
+    ASSERT_EQ(_llseek(f, 4, FILE_BEGIN), 4);
+    EXPECT_EQ(_llseek(f, -20, origin), HFILE_ERROR);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+    char c = 0;
+    EXPECT_EQ(_lread(f, &c, 1), 1u);
+    EXPECT_EQ(c, '4');
+  }
+  EXPECT_EQ(_lclose(f), 0);
+}
+
 TEST_F(SandboxTest, CreateFileDispositions) {
   HANDLE h = CreateFileA("C:\\n.txt", GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(h, INVALID_HANDLE_VALUE);

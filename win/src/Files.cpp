@@ -187,13 +187,29 @@ bool Seek(std::uintptr_t id, std::int64_t offset, int origin, std::int64_t& posi
     SetError(ERROR_INVALID_PARAMETER);
     return false;
   }
-  off_t base = ::lseek(file->fd, 0, whence == SEEK_SET ? SEEK_CUR : whence);
-  std::int64_t target = (whence == SEEK_SET ? 0 : static_cast<std::int64_t>(base)) + offset;
+  // The base is found without moving, so that a refused seek leaves the position alone.
+  std::int64_t base = 0;
+  if (whence == SEEK_CUR) {
+    base = ::lseek(file->fd, 0, SEEK_CUR);
+  } else if (whence == SEEK_END) {
+    struct stat st;
+    base = ::fstat(file->fd, &st) == 0 ? static_cast<std::int64_t>(st.st_size) : -1;
+  }
+  if (base < 0) {
+    SetError(ERROR_GEN_FAILURE);
+    return false;
+  }
+  std::int64_t target = base + offset;
   if (target < 0) {
     SetError(ERROR_NEGATIVE_SEEK);
     return false;
   }
-  position = ::lseek(file->fd, static_cast<off_t>(target), SEEK_SET);
+  off_t moved = ::lseek(file->fd, static_cast<off_t>(target), SEEK_SET);
+  if (moved < 0) {
+    SetError(ErrorFromErrno(errno));
+    return false;
+  }
+  position = moved;
   return true;
 }
 
