@@ -159,6 +159,13 @@ std::size_t FitUtf16(std::u16string_view text, std::size_t max) {
   return end;
 }
 
+std::size_t CopyPlatformOut(std::string_view bytes, char* buffer, std::size_t max) {
+  std::size_t n = FitPlatform(bytes, max);
+  std::copy_n(bytes.data(), n, buffer);
+  buffer[n] = '\0';
+  return n;
+}
+
 std::string PlatformToUtf8(std::string_view bytes) { return Utf16ToUtf8(PlatformToUtf16(bytes)); }
 
 std::string Utf8ToPlatform(std::string_view bytes) { return Utf16ToPlatform(Utf8ToUtf16(bytes)); }

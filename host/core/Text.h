@@ -21,5 +21,8 @@ std::string Utf8ToPlatform(std::string_view bytes);
 std::size_t FitPlatform(std::string_view bytes, std::size_t max);
 std::size_t FitUtf8(std::string_view bytes, std::size_t max);
 std::size_t FitUtf16(std::u16string_view text, std::size_t max);
+// Copies into buffer (max > 0) what of the platform bytes fits, without splitting a character,
+// and a NUL; returns the bytes copied.
+std::size_t CopyPlatformOut(std::string_view bytes, char* buffer, std::size_t max);
 
 }  // namespace host

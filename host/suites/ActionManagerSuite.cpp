@@ -1,6 +1,5 @@
 #include "sdk/suites/ActionManagerSuite.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "host/core/Events.h"
@@ -134,10 +133,7 @@ HostErr GetString(ActionParamBlock block, ActionKey key, char* buffer, uint32_t 
   if (buffer == nullptr || max == 0) return kBadParameterErr;
   const host::ParamEntry* entry = nullptr;
   if (HostErr e = Lookup(block, key, kActionTypeString, &entry)) return e;
-  std::string bytes = entry->String();
-  std::size_t n = std::min<std::size_t>(bytes.size(), max - 1);
-  std::memcpy(buffer, bytes.data(), n);
-  buffer[n] = '\0';
+  host::CopyPlatformOut(entry->String(), buffer, max);
   return kNoErr;
 }
 

@@ -1,11 +1,9 @@
 #include "sdk/suites/MenuSuite.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "host/core/Failures.h"
 #include "host/core/Menus.h"
 #include "host/core/Registry.h"
+#include "host/core/Text.h"
 
 namespace {
 
@@ -58,9 +56,7 @@ HostErr GetItemText(MenuItemHandle item, char* buffer, uint32_t max) {
   ENTER("GetItemText");
   const host::MenuItemInfo* i = host::FindMenuItem(item);
   if (i == nullptr || buffer == nullptr || max == 0) return kBadParameterErr;
-  std::size_t n = std::min<std::size_t>(i->text.size(), max - 1);
-  std::memcpy(buffer, i->text.data(), n);
-  buffer[n] = '\0';
+  host::CopyPlatformOut(i->text, buffer, max);
   return kNoErr;
 }
 

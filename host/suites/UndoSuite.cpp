@@ -1,10 +1,8 @@
 #include "sdk/suites/UndoSuite.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "host/core/Failures.h"
 #include "host/core/Registry.h"
+#include "host/core/Text.h"
 #include "host/core/Undo.h"
 
 namespace {
@@ -19,18 +17,12 @@ HostErr SetUndoText(const char* undoText, const char* redoText) {
   return kNoErr;
 }
 
-void CopyCut(const std::string& text, char* buffer, uint32_t max) {
-  std::size_t n = std::min<std::size_t>(text.size(), max - 1);
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-}
-
 HostErr GetUndoText(char* undoText, char* redoText, uint32_t max) {
   ENTER("GetUndoText");
   if (undoText == nullptr || redoText == nullptr || max == 0) return kBadParameterErr;
   if (host::UndoSteps().empty()) return kMissingErr;
-  CopyCut(host::UndoSteps().back().undoText, undoText, max);
-  CopyCut(host::UndoSteps().back().redoText, redoText, max);
+  host::CopyPlatformOut(host::UndoSteps().back().undoText, undoText, max);
+  host::CopyPlatformOut(host::UndoSteps().back().redoText, redoText, max);
   return kNoErr;
 }
 

@@ -135,6 +135,10 @@ TEST_F(MenusTimersTest, ChoosingAndUpdatingReachTheOwningPlugin) {
   char text[4];
   EXPECT_EQ(menus->GetItemText(gItems[0], text, sizeof text), kNoErr);
   EXPECT_STREQ(text, "Tag");
+  // A cut never leaves the lead byte of a double-byte character at the end.
+  ASSERT_EQ(menus->SetItemText(gItems[0], "\x83\x65\x83\x58"), kNoErr);  // テス
+  EXPECT_EQ(menus->GetItemText(gItems[0], text, sizeof text), kNoErr);
+  EXPECT_STREQ(text, "\x83\x65");
   EXPECT_EQ(menus->CheckItem(reinterpret_cast<MenuItemHandle>(0x1234), true), kBadParameterErr);
   ReleaseSuite(kAIMenuSuite, 11);
 }

@@ -108,6 +108,20 @@ TEST_F(ParamBlocksTest, GetStringKeepsMaxMinusOneBytes) {
   EXPECT_EQ(length, 8u);
 }
 
+// A cut never leaves the lead byte of a double-byte character at the end.
+TEST_F(ParamBlocksTest, GetStringCutsBetweenDoubleByteCharacters) {
+  ASSERT_EQ(am->SetString(block, FourCC("name"), "\x83\x65\x83\x58\x83\x67"), kNoErr);  // テスト
+  struct Case {
+    uint32_t max;
+    const char* expected;
+  } cases[] = {{2, ""}, {3, "\x83\x65"}, {4, "\x83\x65"}, {6, "\x83\x65\x83\x58"}};
+  for (const auto& c : cases) {
+    char buf[8];
+    ASSERT_EQ(am->GetString(block, FourCC("name"), buf, c.max), kNoErr);
+    EXPECT_STREQ(buf, c.expected) << "max " << c.max;
+  }
+}
+
 TEST_F(ParamBlocksTest, StringKindsConvertThroughTheCodePage) {
   // テスト: CP932 83 65 83 58 83 67
   const char cp932[] = "\x83\x65\x83\x58\x83\x67";

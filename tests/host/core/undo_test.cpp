@@ -68,6 +68,14 @@ TEST_F(UndoTest, APlayIsOneStepAndNestedPlaysJoinIt) {
   EXPECT_STREQ(undo, "inner u");
 }
 
+TEST_F(UndoTest, GetUndoTextCutsBetweenDoubleByteCharacters) {
+  ASSERT_EQ(undo_->SetUndoText("\x83\x65\x83\x58\x83\x67", "a\x83\x65"), kNoErr);  // テスト, aテ
+  char undo[4], redo[4];
+  ASSERT_EQ(undo_->GetUndoText(undo, redo, 4), kNoErr);
+  EXPECT_STREQ(undo, "\x83\x65");
+  EXPECT_STREQ(redo, "a\x83\x65");
+}
+
 TEST_F(UndoTest, BuiltInAndUnknownEventsMakeNoStep) {
   EXPECT_EQ(PlayEvent("NO_SUCH_EVENT", 0, nullptr), kUnknownEventErr);
   PlayEvent(kSaveDocumentEvent, kActionDialogOff, nullptr);  // no document: fails, no step either way
