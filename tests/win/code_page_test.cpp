@@ -145,6 +145,45 @@ TEST_F(CodePageTest, UnmappableCharactersUseTheDefault) {
   EXPECT_EQ(ToBytes(CP_UTF8, std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
 }
 
+// Buffers from exactly the result's size up to far more than any text needs: the result is the
+// same, the return counts what was written, and a strict failure writes nothing.
+TEST_F(CodePageTest, BufferSizesGiveTheSameResult) {
+  const std::string sjis = "a\x82\xA0\xB1\x88\x9F";  // a, hiragana a, half-width a, a kanji
+  const std::u16string wide = u"a\u3042\uFF71\u4E9C";
+  for (int size : {4, 5, 6, 12, 64}) {
+    std::u16string out(static_cast<std::size_t>(size), u'#');
+    ASSERT_EQ(MultiByteToWideChar(932, 0, sjis.data(), 6, out.data(), size), 4) << size;
+    EXPECT_EQ(out.substr(0, 4), wide) << size;
+    EXPECT_EQ(out.substr(4), std::u16string(static_cast<std::size_t>(size - 4), u'#')) << size;
+  }
+  struct Case {
+    UINT cp;
+    std::string bytes;
+  } cases[] = {{932, sjis}, {CP_UTF8, "a\xE3\x81\x82\xF0\x9F\x98\x80"}};
+  for (const Case& c : cases) {
+    const std::u16string text = ToWide(c.cp, c.bytes);
+    const int exact = static_cast<int>(c.bytes.size());
+    for (int size : {exact, exact + 1, 3 * static_cast<int>(text.size()), 64}) {
+      std::string out(static_cast<std::size_t>(size), '#');
+      ASSERT_EQ(WideCharToMultiByte(c.cp, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                                    nullptr, nullptr),
+                exact)
+          << size;
+      EXPECT_EQ(out.substr(0, static_cast<std::size_t>(exact)), c.bytes) << size;
+      EXPECT_EQ(out.substr(static_cast<std::size_t>(exact)), std::string(static_cast<std::size_t>(size - exact), '#'));
+    }
+  }
+  std::u16string untouched(16, u'#');
+  EXPECT_EQ(MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, "ab\xA0", 3, untouched.data(), 16), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  EXPECT_EQ(untouched, std::u16string(16, u'#'));
+  std::string bytes(16, '#');
+  const char16_t lone[] = {u'a', 0xD800};
+  EXPECT_EQ(WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, lone, 2, bytes.data(), 16, nullptr, nullptr), 0);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+  EXPECT_EQ(bytes, std::string(16, '#'));
+}
+
 // Every character of the JIS X 0208 rows of the Windows code page survives a round trip.
 TEST_F(CodePageTest, Cp932DoubleByteRoundTrip) {
   int characters = 0;

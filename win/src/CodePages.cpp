@@ -105,13 +105,41 @@ const DbcsTable& TableFor(UINT codePage) {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// Where a converter puts its output. Each conversion runs through one loop; the calls count
+// the result first, so that nothing is written to a buffer that turns out too small, and
+// then write it straight into the caller's buffer without a copy.
+template <typename Unit>
+struct CountSink {
+  std::size_t size = 0;
+  void Put(Unit) { ++size; }
+  void Put(const Unit*, std::size_t count) { size += count; }
+};
+
+template <typename Unit>
+struct BufferSink {
+  Unit* at;
+  void Put(Unit u) { *at++ = u; }
+  void Put(const Unit* units, std::size_t count) {
+    std::memcpy(at, units, count * sizeof(Unit));
+    at += count;
+  }
+};
+
+template <typename String>
+struct StringSink {
+  String& out;
+  void Put(typename String::value_type u) { out.push_back(u); }
+  void Put(const typename String::value_type* units, std::size_t count) { out.append(units, count); }
+};
+
 // Decodes UTF-8; an ill-formed sequence gives one replacement for its longest valid prefix.
-bool DecodeUtf8(const unsigned char* s, std::size_t n, bool strict, std::u16string& out) {
+template <typename Sink>
+bool DecodeUtf8(const unsigned char* s, std::size_t n, bool strict, Sink& out) {
   std::size_t i = 0;
   while (i < n) {
     unsigned char c = s[i];
     if (c < 0x80) {
-      out.push_back(c);
+      out.Put(c);
       ++i;
       continue;
     }
@@ -133,7 +161,7 @@ bool DecodeUtf8(const unsigned char* s, std::size_t n, bool strict, std::u16stri
       if (c == 0xF4) hi = 0x8F;
     } else {
       if (strict) return false;
-      out.push_back(kReplacement);
+      out.Put(kReplacement);
       ++i;
       continue;
     }
@@ -146,34 +174,33 @@ bool DecodeUtf8(const unsigned char* s, std::size_t n, bool strict, std::u16stri
     }
     if (k <= need) {
       if (strict) return false;
-      out.push_back(kReplacement);
+      out.Put(kReplacement);
       i += k;
       continue;
     }
     if (cp >= 0x10000) {
       cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+      out.Put(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.Put(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
-      out.push_back(static_cast<char16_t>(cp));
+      out.Put(static_cast<char16_t>(cp));
     }
     i += need + 1;
   }
   return true;
 }
 
-bool DecodeDbcs(UINT codePage, const unsigned char* s, std::size_t n, bool strict,
-                std::u16string& out) {
-  const DbcsTable& table = TableFor(codePage);
+template <typename Sink>
+bool DecodeDbcs(const DbcsTable& table, const unsigned char* s, std::size_t n, bool strict, Sink& out) {
   std::size_t i = 0;
   while (i < n) {
     unsigned char c = s[i];
     if (!table.lead[c]) {
       if (table.single[c] == kNone) {
         if (strict) return false;
-        out.push_back(kReplacement);
+        out.Put(kReplacement);
       } else {
-        out.push_back(static_cast<char16_t>(table.single[c]));
+        out.Put(static_cast<char16_t>(table.single[c]));
       }
       ++i;
       continue;
@@ -181,39 +208,48 @@ bool DecodeDbcs(UINT codePage, const unsigned char* s, std::size_t n, bool stric
     if (i + 1 < n) {
       std::uint16_t unit = table.pairs[c << 8 | s[i + 1]];
       if (unit != kNone) {
-        out.push_back(static_cast<char16_t>(unit));
+        out.Put(static_cast<char16_t>(unit));
         i += 2;
         continue;
       }
     }
     if (strict) return false;
-    out.push_back(kReplacement);
+    out.Put(kReplacement);
     // A byte that could be a trail byte goes with the lead; anything lower starts afresh.
     i += (i + 1 < n && s[i + 1] >= 0x40 && s[i + 1] != 0x7F) ? 2 : 1;
   }
   return true;
 }
 
-void AppendUtf8(char32_t cp, std::string& out) {
+// Decodes a resolved page (0 counts as 932).
+template <typename Sink>
+bool Decode(UINT page, const unsigned char* s, std::size_t n, bool strict, Sink& out) {
+  if (page == CP_UTF8) return DecodeUtf8(s, n, strict, out);
+  return DecodeDbcs(TableFor(page ? page : 932), s, n, strict, out);
+}
+
+template <typename Sink>
+void AppendUtf8(char32_t cp, Sink& out) {
   if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
+    out.Put(static_cast<char>(cp));
   } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | cp >> 6));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.Put(static_cast<char>(0xC0 | cp >> 6));
+    out.Put(static_cast<char>(0x80 | (cp & 0x3F)));
   } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | cp >> 12));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.Put(static_cast<char>(0xE0 | cp >> 12));
+    out.Put(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.Put(static_cast<char>(0x80 | (cp & 0x3F)));
   } else {
-    out.push_back(static_cast<char>(0xF0 | cp >> 18));
-    out.push_back(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    out.Put(static_cast<char>(0xF0 | cp >> 18));
+    out.Put(static_cast<char>(0x80 | (cp >> 12 & 0x3F)));
+    out.Put(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+    out.Put(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD, or fails when strict.
-bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, std::string& out) {
+template <typename Sink>
+bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, Sink& out) {
   for (std::size_t i = 0; i < n; ++i) {
     char32_t u = s[i];
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
@@ -230,23 +266,23 @@ bool EncodeUtf8(const char16_t* s, std::size_t n, bool strict, std::string& out)
 }
 
 // UTF-16 to a double-byte page; returns false when a default character was used.
-bool EncodeDbcs(UINT codePage, const char16_t* s, std::size_t n, const std::string& defaultChar,
-                std::string& out) {
-  const DbcsTable& table = TableFor(codePage);
+template <typename Sink>
+bool EncodeDbcs(const DbcsTable& table, const char16_t* s, std::size_t n, const std::string& defaultChar,
+                Sink& out) {
   bool exact = true;
   for (std::size_t i = 0; i < n; ++i) {
     char16_t u = s[i];
     std::uint16_t code = (u >= 0xD800 && u <= 0xDFFF) ? kNone : table.reverse[u];
     if (code == kNone) {
       exact = false;
-      out += defaultChar;
+      out.Put(defaultChar.data(), defaultChar.size());
       // A surrogate pair is one character.
       if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) ++i;
     } else if (code < 0x100) {
-      out.push_back(static_cast<char>(code));
+      out.Put(static_cast<char>(code));
     } else {
-      out.push_back(static_cast<char>(code >> 8));
-      out.push_back(static_cast<char>(code & 0xFF));
+      out.Put(static_cast<char>(code >> 8));
+      out.Put(static_cast<char>(code & 0xFF));
     }
   }
   return exact;
@@ -271,28 +307,29 @@ UINT ResolveCodePage(UINT codePage) {
 
 bool DecodeMultiByte(UINT codePage, const char* bytes, std::size_t count, bool strict,
                      std::u16string& out) {
-  const auto* s = reinterpret_cast<const unsigned char*>(bytes);
-  UINT page = ResolveCodePage(codePage);
-  if (page == CP_UTF8) return DecodeUtf8(s, count, strict, out);
-  return DecodeDbcs(page ? page : 932, s, count, strict, out);
+  StringSink<std::u16string> sink{out};
+  return Decode(ResolveCodePage(codePage), reinterpret_cast<const unsigned char*>(bytes), count, strict, sink);
 }
 
 std::string Utf16ToUtf8String(const std::u16string& text) {
   std::string out;
-  EncodeUtf8(text.data(), text.size(), false, out);
+  StringSink<std::string> sink{out};
+  EncodeUtf8(text.data(), text.size(), false, sink);
   return out;
 }
 
 std::u16string Utf8ToUtf16String(const std::string& text) {
   std::u16string out;
-  DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, out);
+  StringSink<std::u16string> sink{out};
+  DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), false, sink);
   return out;
 }
 
 bool EncodeMultiByte(UINT codePage, const std::u16string& text, std::string& out) {
   UINT page = ResolveCodePage(codePage);
-  if (page == CP_UTF8) return EncodeUtf8(text.data(), text.size(), false, out);
-  return EncodeDbcs(page ? page : 932, text.data(), text.size(), "?", out);
+  StringSink<std::string> sink{out};
+  if (page == CP_UTF8) return EncodeUtf8(text.data(), text.size(), false, sink);
+  return EncodeDbcs(TableFor(page ? page : 932), text.data(), text.size(), "?", sink);
 }
 
 }  // namespace win::detail
@@ -315,18 +352,25 @@ int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int so
     return 0;
   }
   std::size_t length = sourceBytes == -1 ? std::strlen(source) + 1 : static_cast<std::size_t>(sourceBytes);
-  std::u16string out;
-  if (!DecodeMultiByte(page, source, length, (flags & MB_ERR_INVALID_CHARS) != 0, out)) {
-    SetError(ERROR_NO_UNICODE_TRANSLATION);
-    return 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(source);
+  const bool strict = (flags & MB_ERR_INVALID_CHARS) != 0;
+  // No byte gives more than one unit: a buffer of one unit per byte needs no counting
+  // first, unless a strict conversion must fail without writing.
+  if (strict || static_cast<std::size_t>(destinationUnits) < length) {
+    CountSink<char16_t> counter;
+    if (!Decode(page, bytes, length, strict, counter)) {
+      SetError(ERROR_NO_UNICODE_TRANSLATION);
+      return 0;
+    }
+    if (destinationUnits == 0) return static_cast<int>(counter.size);
+    if (counter.size > static_cast<std::size_t>(destinationUnits)) {
+      SetError(ERROR_INSUFFICIENT_BUFFER);
+      return 0;
+    }
   }
-  if (destinationUnits == 0) return static_cast<int>(out.size());
-  if (out.size() > static_cast<std::size_t>(destinationUnits)) {
-    SetError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(destination, out.data(), out.size() * sizeof(char16_t));
-  return static_cast<int>(out.size());
+  BufferSink<char16_t> writer{destination};
+  Decode(page, bytes, length, strict, writer);
+  return static_cast<int>(writer.at - destination);
 }
 
 int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceUnits,
@@ -346,34 +390,52 @@ int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int s
   } else {
     length = static_cast<std::size_t>(sourceUnits);
   }
-  std::string out;
+  const bool strict = (flags & WC_ERR_INVALID_CHARS) != 0;
   if (page == CP_UTF8) {
     // UTF-8 has no default character; Windows refuses the arguments.
     if (defaultChar != nullptr || usedDefaultChar != nullptr) {
       SetError(ERROR_INVALID_PARAMETER);
       return 0;
     }
-    if (!EncodeUtf8(source, length, (flags & WC_ERR_INVALID_CHARS) != 0, out)) {
-      SetError(ERROR_NO_UNICODE_TRANSLATION);
+    // No unit gives more than three bytes (a pair gives four for its two).
+    if (strict || static_cast<std::size_t>(destinationBytes) / 3 < length) {
+      CountSink<char> counter;
+      if (!EncodeUtf8(source, length, strict, counter)) {
+        SetError(ERROR_NO_UNICODE_TRANSLATION);
+        return 0;
+      }
+      if (destinationBytes == 0) return static_cast<int>(counter.size);
+      if (counter.size > static_cast<std::size_t>(destinationBytes)) {
+        SetError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+      }
+    }
+    BufferSink<char> writer{destination};
+    EncodeUtf8(source, length, strict, writer);
+    return static_cast<int>(writer.at - destination);
+  }
+  const DbcsTable& table = TableFor(page);
+  std::string fallback = "?";
+  if (defaultChar != nullptr && defaultChar[0] != 0) {
+    const auto* d = reinterpret_cast<const unsigned char*>(defaultChar);
+    bool lead = table.lead[d[0]] && d[1] != 0;
+    fallback.assign(defaultChar, lead ? 2 : 1);
+  }
+  // No unit gives more than two bytes, and neither does the default character.
+  if (static_cast<std::size_t>(destinationBytes) / 2 < length) {
+    CountSink<char> counter;
+    bool exact = EncodeDbcs(table, source, length, fallback, counter);
+    if (usedDefaultChar != nullptr) *usedDefaultChar = exact ? FALSE : TRUE;
+    if (destinationBytes == 0) return static_cast<int>(counter.size);
+    if (counter.size > static_cast<std::size_t>(destinationBytes)) {
+      SetError(ERROR_INSUFFICIENT_BUFFER);
       return 0;
     }
-  } else {
-    std::string fallback = "?";
-    if (defaultChar != nullptr && defaultChar[0] != 0) {
-      const auto* d = reinterpret_cast<const unsigned char*>(defaultChar);
-      bool lead = TableFor(page).lead[d[0]] && d[1] != 0;
-      fallback.assign(defaultChar, lead ? 2 : 1);
-    }
-    bool exact = EncodeDbcs(page, source, length, fallback, out);
-    if (usedDefaultChar != nullptr) *usedDefaultChar = exact ? FALSE : TRUE;
   }
-  if (destinationBytes == 0) return static_cast<int>(out.size());
-  if (out.size() > static_cast<std::size_t>(destinationBytes)) {
-    SetError(ERROR_INSUFFICIENT_BUFFER);
-    return 0;
-  }
-  std::memcpy(destination, out.data(), out.size());
-  return static_cast<int>(out.size());
+  BufferSink<char> writer{destination};
+  bool exact = EncodeDbcs(table, source, length, fallback, writer);
+  if (usedDefaultChar != nullptr) *usedDefaultChar = exact ? FALSE : TRUE;
+  return static_cast<int>(writer.at - destination);
 }
 
 UINT WINAPI GetACP(void) { return GetState().codePage; }
