@@ -5,6 +5,7 @@
 #include <new>
 
 #include "datamerge/common/CsvStore.h"
+#include "datamerge/common/FileBytes.h"
 #include "datamerge/common/TextEncoding.h"
 #include "frame/ReplaceFile.h"
 
@@ -17,35 +18,16 @@ constexpr UINT kChunk = 1u << 20;
 }  // namespace
 
 bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
-  HFILE file = path ? _lopen(path, OF_READ) : HFILE_ERROR;
-  if (file == HFILE_ERROR) {
-    error = CsvError::kCannotOpen;
-    return false;
-  }
   std::string bytes;
   try {
-    LONG size = _llseek(file, 0, FILE_END);
-    _llseek(file, 0, FILE_BEGIN);
-    if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + kChunk);
-    std::size_t have = 0;
-    for (;;) {
-      bytes.resize(have + kChunk);
-      UINT got = _lread(file, bytes.data() + have, kChunk);
-      if (got == static_cast<UINT>(HFILE_ERROR)) {
-        _lclose(file);
-        error = CsvError::kCannotOpen;
-        return false;
-      }
-      have += got;
-      if (got < kChunk) break;
+    if (!ReadFileBytes(path, bytes)) {
+      error = CsvError::kCannotOpen;
+      return false;
     }
-    bytes.resize(have);
   } catch (const std::bad_alloc&) {
-    _lclose(file);
     error = CsvError::kOutOfMemory;
     return false;
   }
-  _lclose(file);
 
   int code = DecodeToUtf8(bytes);
   if (code != kEncodingAscii && code != kEncodingUtf8 && code != kEncodingShiftJis &&

@@ -2,21 +2,39 @@
 
 #include <windows.h>
 
+#include <new>
+
 namespace datamerge {
+
+namespace {
+
+constexpr UINT kChunk = 1u << 20;
+
+}  // namespace
 
 bool ReadFileBytes(const char* path, std::string& bytes) {
   HFILE file = path != nullptr ? _lopen(path, OF_READ) : HFILE_ERROR;
   if (file == HFILE_ERROR) return false;
   std::string read;
-  char chunk[4096];
-  for (;;) {
-    const UINT got = _lread(file, chunk, sizeof chunk);
-    if (got == static_cast<UINT>(HFILE_ERROR)) {
-      _lclose(file);
-      return false;
+  try {
+    LONG size = _llseek(file, 0, FILE_END);
+    _llseek(file, 0, FILE_BEGIN);
+    if (size > 0) read.reserve(static_cast<std::size_t>(size) + kChunk);
+    std::size_t have = 0;
+    for (;;) {
+      read.resize(have + kChunk);
+      const UINT got = _lread(file, read.data() + have, kChunk);
+      if (got == static_cast<UINT>(HFILE_ERROR)) {
+        _lclose(file);
+        return false;
+      }
+      have += got;
+      if (got < kChunk) break;
     }
-    read.append(chunk, got);
-    if (got < sizeof chunk) break;
+    read.resize(have);
+  } catch (const std::bad_alloc&) {
+    _lclose(file);
+    throw;
   }
   _lclose(file);
   bytes = std::move(read);
