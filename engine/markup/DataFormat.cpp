@@ -85,6 +85,20 @@ size_t LineEndAt(const char* p) {
   return 0;
 }
 
+// Steps over one character of a CSV line: a backslash takes the character after it along (so
+// an escaped quote or comma is plain), a quote toggles quoting. comma tells whether the step
+// was a comma outside quotes. The index and the field reader both step this way, so that they
+// agree on where fields begin.
+size_t StepCsvChar(const char* p, bool& quoted, bool& comma, int charset) {
+  comma = false;
+  size_t n = CharBytes(p, charset);
+  if (n != 1) return n;
+  if (*p == '\\' && p[1] && !LineEndAt(p + 1)) return 1 + CharBytes(p + 1, charset);
+  if (*p == '"') quoted = !quoted;
+  comma = *p == ',' && !quoted;
+  return 1;
+}
+
 bool HasInput(const EngineGlobals* g, int32_t input) {
   return g && input >= 0 && input < kCsvInputCount && g->csv_text[input];
 }
@@ -114,16 +128,9 @@ void IndexOneInput(const char* text, CsvRecordIndex* index, int recordCommas, in
     int commas = 0;
     bool quoted = false;
     while (*p && !LineEndAt(p)) {
-      size_t n = CharBytes(p, charset);
-      if (n == 1) {
-        if (*p == '\\' && p[1] && !LineEndAt(p + 1)) {
-          p += 1 + CharBytes(p + 1, charset);
-          continue;
-        }
-        if (*p == '"') quoted = !quoted;
-        if (*p == ',' && !quoted) ++commas;
-      }
-      p += n;
+      bool comma = false;
+      p += StepCsvChar(p, quoted, comma, charset);
+      if (comma) ++commas;
     }
     p += LineEndAt(p);
 
@@ -257,16 +264,9 @@ std::optional<std::string> GetCsvField(int32_t input, int32_t line, int32_t colu
       quoted = false;
       continue;
     }
-    size_t n = CharBytes(p, charset);
-    if (n == 1) {
-      if (*p == '\\' && p[1] && !LineEndAt(p + 1)) {
-        p += 1 + CharBytes(p + 1, charset);
-        continue;
-      }
-      if (*p == '"') quoted = !quoted;
-      if (*p == ',' && !quoted) ++curColumn;
-    }
-    p += n;
+    bool comma = false;
+    p += StepCsvChar(p, quoted, comma, charset);
+    if (comma) ++curColumn;
   }
 
   std::string value;
