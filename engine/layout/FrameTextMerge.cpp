@@ -18,11 +18,11 @@
 #include "engine/requests/ArtServices.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/FieldReferences.h"
+#include "frame/FrameScript.h"
 #include "frame/Suites.h"
 
 namespace {
 
-constexpr char kScriptTag[] = "folix2_script";
 // Objects, gradients, patterns, masks and children; line widths are not scaled.
 constexpr int32_t kStraightenFlags = kTransformObjects | kTransformFillGradients | kTransformFillPatterns |
                                      kTransformStrokePatterns | kTransformLinkedMasks | kTransformChildren;

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "engine/requests/EngineGlobals.h"
 #include "engine/requests/NumberFormat.h"
 
 namespace {
 
 constexpr size_t kArgumentMax = 8189;
-constexpr int kCsvInputs = 20;
 
 bool IsSingle(const CharEntry& e) { return e.character[1] == '\0'; }
 bool Is(const CharEntry& e, char c) { return IsSingle(e) && e.character[0] == c; }
@@ -49,7 +49,7 @@ bool CsvReferenceAt(const CharEntry* list, int count, int i) {
     argument.append(list[j].character, n);
   }
   int32_t input = ParseInt(argument.c_str());
-  return input >= 0 && input < kCsvInputs;
+  return input >= 0 && input < kCsvInputCount;
 }
 
 }  // namespace

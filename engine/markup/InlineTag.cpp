@@ -147,7 +147,7 @@ int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi 
 
 void OpenFont(InlineState* state, const char* tag, const std::string& attrs, bool ascii) {
   int32_t size_code = 0;
-  char size_value[2048];
+  char size_value[kMarkupValueSize];
   if (GetMarkupAttribute(tag, "SIZE", size_value, false)) {
     if (size_value[0] == '+' || size_value[0] == '-') {
       int32_t step = Clamp(ParseKeywordValue(size_value + 1), 1, 6);
