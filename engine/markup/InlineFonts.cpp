@@ -17,12 +17,15 @@ bool ToEngineCharset(const char* utf8, char* out, size_t size) {
   return true;
 }
 
+// ch may be a character entry's four bytes with no zero after them: only the character itself
+// is read, from a terminated copy.
 uint32_t CodePointOf(const char* ch) {
+  const int charset = MarkupCharset();
+  char one[5] = {};
+  std::memcpy(one, ch, CharBytes(ch, charset));
   char utf8[8] = {};
-  const char* text = ch;
-  if (MarkupCharset() == 0) {
-    char one[4] = {};
-    std::memcpy(one, ch, CharBytes(ch, 0));
+  const char* text = one;
+  if (charset == 0) {
     ShiftJisToUtf8(one, utf8, sizeof utf8);
     text = utf8;
   }

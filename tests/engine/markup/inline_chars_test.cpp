@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/markup/InlineChars.h"
+#include "engine/markup/InlineState.h"
 #include "engine/markup/ValueStacks.h"
 #include "inline_fixture.h"
 
@@ -143,6 +145,20 @@ TEST_F(InlineCharsTest, TeletypeTakesHalfAnEmAndZeroAdvanceIsLeft) {
   const InlineStyleRecord tall = Style(EmitWith(0, 256, 0, "\xE6\x9D\xB1").style);
   EXPECT_FLOAT_EQ(tall.vertical_scale, 0.5f);
   EXPECT_FLOAT_EQ(tall.horizontal_scale, 1.0f);
+}
+
+// A four-byte character comes as an entry holds it: its four bytes and no zero after them. The
+// glyph is measured from those bytes alone (under the address sanitizer a read past them fails).
+TEST_F(InlineCharsTest, TeletypeMeasuresAFourByteCharacterWithoutReadingPastIt) {
+  std::snprintf(g().HtmlStyleRow[3].font, 64, "Goth");
+  std::unique_ptr<char[]> bytes(new char[4]{'\xF0', '\x9F', '\x98', '\x80'});
+  state_.flags_stack = PushInt(state_.flags_stack, kFlagTeletype);
+  EmitStyledChar(&state_, source_style_, 0, bytes.get(), 4);
+  state_.flags_stack = PopInt(state_.flags_stack);
+  ASSERT_EQ(InlineOutputList.count, 1);
+  const CharEntry& e = InlineOutputList.entries[0];
+  EXPECT_EQ(std::string(e.character, 4), std::string(bytes.get(), 4));
+  EXPECT_FLOAT_EQ(Style(e.style).horizontal_scale, 0.5f) << "measured as a full-width glyph";
 }
 
 TEST_F(InlineCharsTest, AsciiFontAppliesToLatinWhileOtherCharactersKeepTheOuterState) {
