@@ -56,6 +56,7 @@ TEST_F(ScenarioTest, ErrorsNameTheLineAndStopTheRun) {
       {"tick 1\nfrobnicate x\ntick 5", "s.txt:2: unknown command 'frobnicate'"},
       {"tick many", "s.txt:1: tick wants one tick count"},
       {"tick -1", "s.txt:1: tick wants one tick count"},
+      {"tick 99999999999", "s.txt:1: tick wants at most 216000 ticks (an hour)"},
       {"notify \"open", "s.txt:1: unclosed quote"},
   };
   for (const auto& c : cases) {
