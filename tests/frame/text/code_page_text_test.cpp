@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "win/testing/WinScript.h"
 
@@ -79,6 +81,97 @@ TEST(CodePageTextTest, JisX0208RoundTrip) {
     }
   }
   EXPECT_EQ(count, 6879);
+}
+
+// The whole text through the platform converter in one go, as a reference.
+std::string ConvertWhole(UINT from, UINT to, const std::string& text) {
+  if (text.empty()) return {};
+  const int length = static_cast<int>(text.size());
+  std::vector<WCHAR> wide(text.size());
+  const int units = MultiByteToWideChar(from, 0, text.data(), length, wide.data(), length);
+  std::string out(static_cast<std::size_t>(units) * 3, '\0');
+  const int bytes = WideCharToMultiByte(to, 0, wide.data(), units, out.data(), static_cast<int>(out.size()),
+                                        nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(bytes));
+  return out;
+}
+
+// Random texts of a few hundred kilobytes, so that conversion runs over many pieces: double-byte
+// characters, broken pairs, lone lead bytes before commas and line breaks, and stretches with no
+// byte below 0x40 at all. `low` is the share (of 1000) of bytes below 0x40.
+std::string RandomBytes(std::mt19937& random, std::size_t size, int low) {
+  std::string text;
+  std::uniform_int_distribution<int> share(0, 999), lowByte(1, 0x3F), highByte(0x40, 0xFF);
+  while (text.size() < size) {
+    text += static_cast<char>(share(random) < low ? lowByte(random) : highByte(random));
+  }
+  return text;
+}
+
+// A lead byte with a trail below 0x40 is never a pair in either double-byte page: the
+// converters cut texts into pieces just before such bytes.
+TEST(CodePageTextTest, NoPairHasATrailBelow0x40) {
+  for (UINT page : {932u, 949u}) {
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+      if (!IsDBCSLeadByteEx(page, static_cast<BYTE>(lead))) continue;
+      for (int trail = 0; trail < 0x40; ++trail) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        WCHAR unit[2];
+        EXPECT_EQ(MultiByteToWideChar(page, MB_ERR_INVALID_CHARS, pair, 2, unit, 2), 0)
+            << page << " " << std::hex << lead << " " << trail;
+      }
+    }
+  }
+}
+
+// Long texts give exactly what one whole conversion gives, however the pieces fall.
+TEST(CodePageTextTest, LongTextsConvertAsAWhole) {
+  std::mt19937 random(7);
+  for (int low : {300, 20, 1, 0}) {
+    const std::string text = RandomBytes(random, 300 * 1024, low);
+    std::vector<char> out(text.size() * 3 + 1);
+    const int size = static_cast<int>(out.size());
+
+    const std::string utf8 = ConvertWhole(932, CP_UTF8, text);
+    ASSERT_EQ(ShiftJisToUtf8(text.c_str(), out.data(), size), static_cast<int>(utf8.size())) << low;
+    EXPECT_TRUE(out.data() == utf8) << low;
+    std::string appended = "x";
+    ASSERT_TRUE(AppendShiftJisAsUtf8(text.data(), text.size(), appended));
+    EXPECT_TRUE(appended == "x" + utf8) << low;
+
+    const std::string korean = ConvertWhole(949, CP_UTF8, text);
+    ASSERT_EQ(KoreanToUtf8(text.c_str(), out.data(), size), static_cast<int>(korean.size())) << low;
+    EXPECT_TRUE(out.data() == korean) << low;
+
+    // UTF-8 with broken sequences and characters outside the basic plane.
+    const std::string sjis = ConvertWhole(CP_UTF8, 932, utf8 + "\xF0\x9F\x98\x80\xE3\x81" + text);
+    ASSERT_EQ(Utf8ToShiftJis((utf8 + "\xF0\x9F\x98\x80\xE3\x81" + text).c_str(), out.data(), size),
+              static_cast<int>(sjis.size()))
+        << low;
+    EXPECT_TRUE(out.data() == sjis) << low;
+  }
+}
+
+// A long result that overflows only in a late piece still leaves the destination empty, and the
+// byte after the destination is untouched; one byte more and it fits.
+TEST(CodePageTextTest, LongResultThatDoesNotFitIsEmpty) {
+  std::string sjis;
+  for (int i = 0; i < 100000; ++i) sjis += "\x82\xA0,";  // あ, 400000 bytes in UTF-8
+  std::vector<char> out(400002, 'x');
+  EXPECT_EQ(ShiftJisToUtf8(sjis.c_str(), out.data(), 400000), 0);
+  EXPECT_STREQ(out.data(), "");
+  EXPECT_EQ(out[400000], 'x');
+  EXPECT_EQ(ShiftJisToUtf8(sjis.c_str(), out.data(), 400001), 400000);
+  EXPECT_EQ(std::strlen(out.data()), 400000u);
+}
+
+// NUL bytes are text like any other when a length is given.
+TEST(CodePageTextTest, AppendConvertsNulBytes) {
+  std::string target;
+  ASSERT_TRUE(AppendShiftJisAsUtf8("\x82\xA0\0\xB1", 4, target));
+  EXPECT_EQ(target, std::string("\xE3\x81\x82\0\xEF\xBD\xB1", 7));
+  EXPECT_TRUE(AppendShiftJisAsUtf8(nullptr, 0, target));
+  EXPECT_EQ(target.size(), 7u);
 }
 
 }  // namespace
