@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <cstddef>
-#include <memory>
+#include <cstdint>
+#include <cstring>
 
 #include "frame/text/CodePageText.h"
 
@@ -19,6 +20,18 @@ std::string_view UpToNul(std::string_view text) {
 
 bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
 
+// Steps k over whole eight-byte runs of ASCII. Every test below takes an ASCII byte met at
+// the start of a character alone and moves on by one, so it may skip such runs at once.
+std::size_t SkipAscii(std::string_view t, std::size_t k) {
+  while (k + 8 <= t.size()) {
+    std::uint64_t word;
+    std::memcpy(&word, t.data() + k, 8);
+    if (word & 0x8080808080808080u) break;
+    k += 8;
+  }
+  return k;
+}
+
 bool StartsWith(std::string_view text, std::size_t at, std::string_view what) {
   return text.substr(at, what.size()) == what;
 }
@@ -32,7 +45,7 @@ bool IsWellFormedEucJp(std::string_view t) {
   for (std::size_t k = 0; k < n;) {
     Byte c = static_cast<Byte>(t[k]);
     if (c < 0x80) {
-      ++k;
+      k = SkipAscii(t, k + 1);
       continue;
     }
     std::size_t need;
@@ -66,7 +79,7 @@ long MalformedUtf8Count(std::string_view t) {
     Byte c = static_cast<Byte>(t[k]);
     std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99;
     if (trail == 0) {
-      ++k;
+      k = SkipAscii(t, k + 1);
       continue;
     }
     bool ok = trail != 99;
@@ -90,16 +103,19 @@ int DetectTextEncoding(std::string_view text) {
   const std::size_t n = t.size();
   auto at = [&](std::size_t k) { return static_cast<Byte>(t[k]); };
 
-  bool highOrEscape = false;
+  // Without early exits, so that the compiler can take many bytes a step.
+  const auto* bytes = reinterpret_cast<const Byte*>(t.data());
+  Byte control = 0, highOrEscape = 0;
   for (std::size_t k = 0; k < n; ++k) {
-    Byte c = at(k);
-    if (InRange(c, 0x01, 0x06) || c == 0x7F || c == 0xFF) return kEncodingNonText;
-    if (c == 0x1B || c >= 0x80) highOrEscape = true;
+    Byte c = bytes[k];
+    control |= static_cast<Byte>(static_cast<Byte>(c - 0x01) < 6) | static_cast<Byte>(c == 0x7F) |
+               static_cast<Byte>(c == 0xFF);
+    highOrEscape |= static_cast<Byte>(c == 0x1B) | static_cast<Byte>(c >= 0x80);
   }
+  if (control) return kEncodingNonText;
   if (!highOrEscape) return kEncodingAscii;
 
-  for (std::size_t k = 0; k + 2 < n; ++k) {
-    if (at(k) != 0x1B) continue;
+  for (std::size_t k = t.find('\x1B'); k != std::string_view::npos && k + 2 < n; k = t.find('\x1B', k + 1)) {
     if (StartsWith(t, k, "\x1B$@") || StartsWith(t, k, "\x1B$B") || StartsWith(t, k, "\x1B(B") ||
         StartsWith(t, k, "\x1B(J") || StartsWith(t, k, "\x1B(I")) {
       return kEncodingIso2022Jp;
@@ -116,7 +132,7 @@ int DetectTextEncoding(std::string_view text) {
       sjis += 2;
       k += 2;
     } else {
-      ++k;
+      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
     }
   }
 
@@ -130,10 +146,10 @@ int DetectTextEncoding(std::string_view text) {
       euc += 3;
       k += 3;
     } else {
-      ++k;
+      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
     }
   }
-  if (!IsWellFormedEucJp(t)) euc = 0;
+  if (euc > 0 && !IsWellFormedEucJp(t)) euc = 0;
 
   long utf8 = 0;
   for (std::size_t k = 0; k + 1 < n;) {
@@ -146,7 +162,7 @@ int DetectTextEncoding(std::string_view text) {
       utf8 += 3;
       k += 3;
     } else {
-      ++k;
+      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
     }
   }
   utf8 -= 2 * MalformedUtf8Count(t);
@@ -260,17 +276,20 @@ namespace datamerge {
 
 namespace {
 
-// Shift_JIS grows at most threefold as UTF-8 (a half-width katakana byte becomes three
-// bytes), so a target of three times the source always holds the whole text.
 bool SjisToUtf8(const std::string& sjis, std::string& target) {
   target.clear();
   if (sjis.empty()) return true;
+  // Shift_JIS grows at most threefold as UTF-8 (a half-width katakana byte becomes three
+  // bytes); a text whose UTF-8 form could pass what an int counts is refused.
   if (sjis.size() > (static_cast<std::size_t>(INT_MAX) - 1) / 3) return false;
-  const int capacity = static_cast<int>(sjis.size() * 3 + 1);
-  std::unique_ptr<char[]> buffer(new char[static_cast<std::size_t>(capacity)]);
-  int bytes = ShiftJisToUtf8(sjis.c_str(), buffer.get(), capacity);
-  if (bytes <= 0) return false;
-  target.assign(buffer.get(), static_cast<std::size_t>(bytes));
+  // The converted text ends at the first NUL; the converters put one there for an
+  // undefined pair.
+  const std::string_view text = UpToNul(sjis);
+  if (text.empty()) return false;
+  if (!AppendShiftJisAsUtf8(text.data(), text.size(), target)) {
+    target.clear();
+    return false;
+  }
   return true;
 }
 

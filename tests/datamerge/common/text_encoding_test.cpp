@@ -28,6 +28,17 @@ class DetectTable : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(DetectTable, GivesCode) { EXPECT_EQ(DetectTextEncoding(GetParam().text), GetParam().code); }
 
+// The test steps over runs of ASCII many bytes at a time: runs of every length before and
+// after the text leave the verdict as it was.
+TEST_P(DetectTable, AsciiRunsAroundItChangeNothing) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (std::size_t after = 0; after <= 17; ++after) {
+      const std::string text = std::string(before, ',') + GetParam().text + std::string(after, ',');
+      EXPECT_EQ(DetectTextEncoding(text), GetParam().code) << before << " " << after;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, DetectTable,
     ::testing::Values(
@@ -158,6 +169,14 @@ TEST(DecodeToUtf8, ByteOrderMarkIsDropped) {
   std::string text = "\xEF\xBB\xBF\xE5\x90\x8D,b\r\n";
   EXPECT_EQ(DecodeToUtf8(text), kEncodingUtf8);
   EXPECT_EQ(text, "\xE5\x90\x8D,b\r\n");
+}
+
+// An undefined EUC-JP pair can come out of the Shift_JIS step as a lead byte and a NUL: the
+// text ends there, the lead byte alone becoming U+FFFD.
+TEST(Converters, ShiftJisStepEndsAtANul) {
+  std::string target = "old";
+  ASSERT_TRUE(EucJpToUtf8("a\xA1\x61" "b", target));
+  EXPECT_EQ(target, "a\xEF\xBF\xBD");
 }
 
 TEST(DecodeToUtf8, RefusedTextIsLeftAlone) {
