@@ -11,18 +11,12 @@ namespace {
 
 HostErr GetGroupClipped(ArtHandle h, uint8_t* clipped) {
   if (HostErr e = host::EnterCall(kAIGroupSuite, "GetGroupClipped")) return e;
-  Art* a = findArt(h);
-  if (!a || a->type != kGroupArt || !clipped) return kBadParameterErr;
-  *clipped = a->clipped ? 1 : 0;
-  return kNoErr;
+  return getFlag(findArtOfType(h, kGroupArt), clipped, &Art::clipped);
 }
 
 HostErr SetGroupClipped(ArtHandle h, uint8_t clipped) {
   if (HostErr e = host::EnterCall(kAIGroupSuite, "SetGroupClipped")) return e;
-  Art* a = findArt(h);
-  if (!a || a->type != kGroupArt) return kBadParameterErr;
-  a->clipped = clipped != 0;
-  return kNoErr;
+  return setFlag(findArtOfType(h, kGroupArt), clipped, &Art::clipped);
 }
 
 const GroupSuite kTable = {GetGroupClipped, SetGroupClipped};

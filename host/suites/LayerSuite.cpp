@@ -56,35 +56,21 @@ HostErr SetLayerTitle(LayerHandle h, const char* title) {
   return kNoErr;
 }
 
-HostErr GetFlag(LayerHandle h, uint8_t* out, bool Layer::*flag) {
-  Layer* l = findLayer(h);
-  if (!l || !out) return kBadParameterErr;
-  *out = l->*flag ? 1 : 0;
-  return kNoErr;
-}
-
-HostErr SetFlag(LayerHandle h, uint8_t v, bool Layer::*flag) {
-  Layer* l = findLayer(h);
-  if (!l) return kBadParameterErr;
-  l->*flag = v != 0;
-  return kNoErr;
-}
-
 HostErr GetLayerVisible(LayerHandle h, uint8_t* v) {
   ENTER("GetLayerVisible");
-  return GetFlag(h, v, &Layer::visible);
+  return getFlag(findLayer(h), v, &Layer::visible);
 }
 HostErr SetLayerVisible(LayerHandle h, uint8_t v) {
   ENTER("SetLayerVisible");
-  return SetFlag(h, v, &Layer::visible);
+  return setFlag(findLayer(h), v, &Layer::visible);
 }
 HostErr GetLayerEditable(LayerHandle h, uint8_t* v) {
   ENTER("GetLayerEditable");
-  return GetFlag(h, v, &Layer::editable);
+  return getFlag(findLayer(h), v, &Layer::editable);
 }
 HostErr SetLayerEditable(LayerHandle h, uint8_t v) {
   ENTER("SetLayerEditable");
-  return SetFlag(h, v, &Layer::editable);
+  return setFlag(findLayer(h), v, &Layer::editable);
 }
 
 HostErr GetCurrentLayer(LayerHandle* layer) {

@@ -12,10 +12,7 @@ namespace {
 #define ENTER(op) \
   if (HostErr e_ = host::EnterCall(kAIPathSuite, op)) return e_
 
-Art* FindPath(ArtHandle h) {
-  Art* a = findArt(h);
-  return a && a->type == kPathArt ? a : nullptr;
-}
+Art* FindPath(ArtHandle h) { return findArtOfType(h, kPathArt); }
 
 HostErr GetPathSegmentCount(ArtHandle h, int16_t* count) {
   ENTER("GetPathSegmentCount");
@@ -54,35 +51,21 @@ HostErr SetPathSegments(ArtHandle h, int16_t first, int16_t count, const PathSeg
   return kNoErr;
 }
 
-HostErr GetFlag(ArtHandle h, uint8_t* out, bool Art::*flag) {
-  Art* a = FindPath(h);
-  if (!a || !out) return kBadParameterErr;
-  *out = a->*flag ? 1 : 0;
-  return kNoErr;
-}
-
-HostErr SetFlag(ArtHandle h, uint8_t v, bool Art::*flag) {
-  Art* a = FindPath(h);
-  if (!a) return kBadParameterErr;
-  a->*flag = v != 0;
-  return kNoErr;
-}
-
 HostErr GetPathClosed(ArtHandle h, uint8_t* v) {
   ENTER("GetPathClosed");
-  return GetFlag(h, v, &Art::closed);
+  return getFlag(FindPath(h), v, &Art::closed);
 }
 HostErr SetPathClosed(ArtHandle h, uint8_t v) {
   ENTER("SetPathClosed");
-  return SetFlag(h, v, &Art::closed);
+  return setFlag(FindPath(h), v, &Art::closed);
 }
 HostErr GetPathGuide(ArtHandle h, uint8_t* v) {
   ENTER("GetPathGuide");
-  return GetFlag(h, v, &Art::guide);
+  return getFlag(FindPath(h), v, &Art::guide);
 }
 HostErr SetPathGuide(ArtHandle h, uint8_t v) {
   ENTER("SetPathGuide");
-  return SetFlag(h, v, &Art::guide);
+  return setFlag(FindPath(h), v, &Art::guide);
 }
 
 const PathSuite kTable = {GetPathSegmentCount, SetPathSegmentCount, GetPathSegments, SetPathSegments,

@@ -13,10 +13,7 @@ namespace {
 #define ENTER(op) \
   if (HostErr e_ = host::EnterCall(kAITextFrameSuite, op)) return e_
 
-Art* FindFrame(ArtHandle h) {
-  Art* a = findArt(h);
-  return a && a->type == kTextFrameArt ? a : nullptr;
-}
+Art* FindFrame(ArtHandle h) { return findArtOfType(h, kTextFrameArt); }
 
 HostErr GetType(ArtHandle h, int16_t* type) {
   ENTER("GetType");
