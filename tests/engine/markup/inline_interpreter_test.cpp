@@ -122,7 +122,7 @@ TEST_F(InterpreterTest, FontColourFillsRgb) {
 }
 
 // SET stores its block in an option string; its handler comes with the block handlers.
-TEST_F(InterpreterTest, DISABLED_SetStoresTextForLaterReferences) {
+TEST_F(InterpreterTest, SetStoresTextForLaterReferences) {
   EXPECT_EQ(Run("<SET V=3>東京</SET>「^$3」").text, "「東京」");
 }
 
