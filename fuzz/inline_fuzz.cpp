@@ -16,6 +16,7 @@
 #include "engine/markup/ReplaceRule.h"
 #include "engine/requests/EngineGlobals.h"
 #include "frame/PluginGlobals.h"
+#include "frame/Suites.h"
 
 namespace {
 
@@ -28,12 +29,24 @@ EngineGlobals* Block() {
   return block.get();
 }
 
+// No font list, but glyphs with widths, so that the width and combining blocks measure runs.
+int32_t CountFonts(int32_t* count) {
+  *count = 0;
+  return 0;
+}
+int32_t GlyphAdvance(FontKey, uint32_t code_point, Real* ems) {
+  *ems = code_point < 0x80 ? 0.5 : 1.0;
+  return 0;
+}
+const FontSuite kFonts = {CountFonts, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, GlyphAdvance, nullptr};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 8192) return 0;
   EngineGlobals* g = Block();
   gPluginGlobals = g;
+  sAIFont = &kFonts;
   g->charset = static_cast<int16_t>(data[0] % 3);
   g->writing_direction = (data[0] >> 2) & 1;
 
@@ -55,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   InlineStyleRecord base;
   std::memset(&base, 0, sizeof base);
   base.size = 12.0f;
+  base.font_key = reinterpret_cast<FontKey>(uintptr_t{1});
   base.horizontal_scale = 1.0f;
   base.vertical_scale = 1.0f;
   int style = InternInlineStyle(base);
@@ -85,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::free(g->ReloadTable.entries);
   g->ReloadTable = {};
   gPluginGlobals = nullptr;
+  sAIFont = nullptr;
   return 0;
 }

@@ -22,7 +22,8 @@ bool ToEngineCharset(const char* utf8, char* out, size_t size) {
 uint32_t CodePointOf(const char* ch) {
   const int charset = MarkupCharset();
   char one[5] = {};
-  std::memcpy(one, ch, CharBytes(ch, charset));
+  std::memcpy(one, ch, strnlen(ch, 4));
+  one[CharBytes(one, charset)] = '\0';
   char utf8[8] = {};
   const char* text = one;
   if (charset == 0) {

@@ -7,6 +7,7 @@
 #include "engine/markup/InlineChars.h"
 #include "engine/markup/InlineState.h"
 #include "engine/markup/ValueStacks.h"
+#include "engine/markup/InlineFonts.h"
 #include "inline_fixture.h"
 
 namespace inline_test {
@@ -159,6 +160,13 @@ TEST_F(InlineCharsTest, TeletypeMeasuresAFourByteCharacterWithoutReadingPastIt) 
   const CharEntry& e = InlineOutputList.entries[0];
   EXPECT_EQ(std::string(e.character, 4), std::string(bytes.get(), 4));
   EXPECT_FLOAT_EQ(Style(e.style).horizontal_scale, 0.5f) << "measured as a full-width glyph";
+}
+
+// A lead byte that announces more trail bytes than an entry holds is measured from the entry's
+// four bytes too.
+TEST_F(InlineCharsTest, GlyphOfALongLeadByteIsMeasuredFromItsEntryOnly) {
+  std::unique_ptr<char[]> bytes(new char[4]{'\xFC', '\x80', '\x80', '\x80'});
+  EXPECT_GE(InlineGlyphAdvance(KeyOf(0), bytes.get()), 0.0);
 }
 
 TEST_F(InlineCharsTest, AsciiFontAppliesToLatinWhileOtherCharactersKeepTheOuterState) {
