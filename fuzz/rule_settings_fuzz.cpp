@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -11,22 +10,10 @@
 #include "engine/requests/EngineGlobals.h"
 #include "frame/PluginGlobals.h"
 
-namespace {
-
-EngineGlobals* Block() {
-  static std::unique_ptr<EngineGlobals> block = [] {
-    auto g = std::make_unique<EngineGlobals>();
-    SetEngineStartupValues(*g);
-    return g;
-  }();
-  return block.get();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 16384) return 0;
-  EngineGlobals* g = Block();
+  // The engine block is read for its charset only.
+  static EngineGlobals* const g = new EngineGlobals();
   gPluginGlobals = g;
   g->charset = static_cast<int16_t>(data[0] % 3);
   const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);

@@ -12,21 +12,21 @@ namespace {
 bool IsCr(const CharEntry& e) { return e.character[0] == '\r' && e.character[1] == '\0'; }
 bool IsLf(const CharEntry& e) { return e.character[0] == '\n' && e.character[1] == '\0'; }
 
-// The block's entries as far as the list holds them.
-void BlockRange(const InlineTagRecord& record, int32_t* first, int32_t* end) {
-  int32_t f = record.first_output < 0 ? 0 : record.first_output;
-  if (f > InlineOutputList.count) f = InlineOutputList.count;
-  int32_t e = record.char_count > 0 ? f + record.char_count : f;
-  if (e > InlineOutputList.count || e < f) e = InlineOutputList.count;
-  *first = f;
-  *end = e;
-}
-
 }  // namespace
 
+void GetBlockSpan(const InlineTagRecord& record, int32_t* first, int32_t* count) {
+  int32_t f = record.first_output < 0 ? 0 : record.first_output;
+  if (f > InlineOutputList.count) f = InlineOutputList.count;
+  int32_t n = record.char_count < 0 ? 0 : record.char_count;
+  if (n > InlineOutputList.count - f) n = InlineOutputList.count - f;
+  *first = f;
+  *count = n;
+}
+
 bool GetBlockLine(const InlineTagRecord& record, int k, int32_t* first, int32_t* count) {
-  int32_t i, end;
-  BlockRange(record, &i, &end);
+  int32_t i = 0, n = 0;
+  GetBlockSpan(record, &i, &n);
+  const int32_t end = i + n;
   const CharEntry* list = InlineOutputList.entries;
   for (int line = 0;; ++line) {
     int32_t start = i;

@@ -9,6 +9,9 @@
 
 struct InlineTagRecord;
 
+// The block's characters as far as InlineOutputList holds them: first index and count.
+void GetBlockSpan(const InlineTagRecord& record, int32_t* first, int32_t* count);
+
 // Line k (from 0) of the block: its first output index and its character count, line ends not
 // included. A line ends at CR; a CR followed by LF is one line end. False when the block has no
 // line k (a block of n line ends has n + 1 lines).

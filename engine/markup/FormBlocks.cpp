@@ -17,16 +17,6 @@ namespace {
 constexpr size_t kSetTextMax = 1023;
 constexpr size_t kReadingSize = sizeof(InlineTagRecord::text) * 3 + 1;  // full width can triple it
 
-// The block as far as the list holds it.
-void BlockSpan(const InlineTagRecord& record, int32_t* first, int32_t* count) {
-  int32_t f = record.first_output < 0 ? 0 : record.first_output;
-  if (f > InlineOutputList.count) f = InlineOutputList.count;
-  int32_t n = record.char_count < 0 ? 0 : record.char_count;
-  if (n > InlineOutputList.count - f) n = InlineOutputList.count - f;
-  *first = f;
-  *count = n;
-}
-
 void SetBytes(CharEntry& e, const char* bytes) {
   std::memset(e.character, 0, sizeof e.character);
   std::memcpy(e.character, bytes, strnlen(bytes, sizeof e.character));
@@ -108,7 +98,7 @@ int32_t FitRunInEm(const Run& run, int writing_direction) {
 
 void StoreSetVariable(InlineTagRecord* record) {
   int32_t first = 0, count = 0;
-  BlockSpan(*record, &first, &count);
+  GetBlockSpan(*record, &first, &count);
   BoundedText text(kSetTextMax);
   for (int32_t i = first; i < first + count; ++i) {
     const CharEntry& e = InlineOutputList.entries[i];
@@ -123,7 +113,7 @@ void StoreSetVariable(InlineTagRecord* record) {
 
 void ToFullWidthBlock(InlineTagRecord* record, int writing_direction) {
   int32_t first = 0, count = 0;
-  BlockSpan(*record, &first, &count);
+  GetBlockSpan(*record, &first, &count);
   const int charset = MarkupCharset();
   const char* middle_dot = charset == 0 ? "\x81\x45" : "\xE3\x83\xBB";
   for (int32_t i = first; i < first + count; ++i) {
@@ -141,7 +131,7 @@ void ToFullWidthBlock(InlineTagRecord* record, int writing_direction) {
 
 void ComposeKumimoji(const InlineState* state, InlineTagRecord* record, int writing_direction) {
   int32_t first = 0, count = 0;
-  BlockSpan(*record, &first, &count);
+  GetBlockSpan(*record, &first, &count);
   const int kind = record->kind;
   const bool kumimoji = kind == 0;
   std::vector<Run> runs = CutRuns(state, first, count, kumimoji);
@@ -158,7 +148,7 @@ void ComposeKumimoji(const InlineState* state, InlineTagRecord* record, int writ
 
 void AttachRuby(InlineTagRecord* record) {
   int32_t first = 0, count = 0;
-  BlockSpan(*record, &first, &count);
+  GetBlockSpan(*record, &first, &count);
   if (count <= 0) return;
   const int charset = MarkupCharset();
   char reading[kReadingSize] = {};

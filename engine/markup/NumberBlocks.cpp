@@ -20,16 +20,12 @@ bool IsNumberChar(const CharEntry& e) {
   return e.character[1] == '\0' && ((c >= '0' && c <= '9') || c == '.');
 }
 
-int32_t BlockEnd(const InlineTagRecord& record) {
-  int64_t end = static_cast<int64_t>(record.first_output) + record.char_count;
-  return end > InlineOutputList.count ? InlineOutputList.count : static_cast<int32_t>(end);
-}
-
 // The next number of the block at or after from.
 bool NextNumber(const InlineTagRecord& record, int32_t from, int32_t* position, int32_t* count) {
-  const int32_t end = BlockEnd(record);
-  int32_t i = from < record.first_output ? record.first_output : from;
-  if (i < 0) i = 0;
+  int32_t first = 0, count_in_block = 0;
+  GetBlockSpan(record, &first, &count_in_block);
+  const int32_t end = first + count_in_block;
+  int32_t i = from < first ? first : from;
   while (i < end && !IsNumberChar(InlineOutputList.entries[i])) ++i;
   if (i >= end) return false;
   int32_t j = i;
