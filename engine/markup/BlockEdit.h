@@ -32,8 +32,8 @@ int ScaledStyle(int style, double factor, int writing_direction);
 // Multiplies the scale along the line of count characters from first by factor.
 void ScaleAlongLine(int32_t first, int32_t count, double factor, int writing_direction);
 
-// Inserts copies of count entries at position (0..InlineOutputList.count); false, and the list
-// unchanged, when it cannot grow.
+// Inserts copies of count entries at position (0..InlineOutputList.count); the entries lie
+// outside the list, which may move. False, and the list unchanged, when it cannot grow.
 bool InsertOutputChars(int32_t position, const CharEntry* entries, int32_t count);
 // Removes count entries from position on; the entries after them move down.
 void RemoveOutputChars(int32_t position, int32_t count);
