@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layout/StyleContext.h"
+#include "engine/layout/StyleContexts.h"
 #include "engine/markup/LayoutTag.h"
 #include "engine/markup/MarkupText.h"
 #include "engine/markup/TagRecord.h"
@@ -81,11 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     ReleaseTagRecord(&record);
   }
-  FreeIntStack(context.align_stack);
-  FreeColorStack(context.color_stack);
-  FreeIntStack(context.flags_stack);
-  FreeIntStack(context.face_stack);
-  FreeIntStack(context.size_stack);
+  FreeContextStacks(&context);
   g->RecolorPairStore = {nullptr, 0};
   return 0;
 }

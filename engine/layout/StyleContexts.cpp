@@ -6,18 +6,15 @@
 
 StyleContextStack StyleContexts = {nullptr, 0};
 
-namespace {
-
-void FreeStacks(StyleContext& c) {
-  FreeIntStack(c.align_stack);
-  FreeColorStack(c.color_stack);
-  FreeIntStack(c.flags_stack);
-  FreeIntStack(c.face_stack);
-  FreeIntStack(c.size_stack);
-  c = StyleContext{};
+void FreeContextStacks(StyleContext* context) {
+  if (context == nullptr) return;
+  FreeIntStack(context->align_stack);
+  FreeColorStack(context->color_stack);
+  FreeIntStack(context->flags_stack);
+  FreeIntStack(context->face_stack);
+  FreeIntStack(context->size_stack);
+  *context = StyleContext{};
 }
-
-}  // namespace
 
 int16_t PushStyleContext() {
   if (StyleContexts.count < 0 || StyleContexts.count >= INT16_MAX) return -1;
@@ -36,7 +33,7 @@ int16_t PushStyleContext() {
 
 int16_t PopStyleContext() {
   if (StyleContexts.count <= 0) return -1;
-  FreeStacks(StyleContexts.entries[StyleContexts.count - 1]);
+  FreeContextStacks(&StyleContexts.entries[StyleContexts.count - 1]);
   --StyleContexts.count;
   if (StyleContexts.count == 0) {
     FreeMemory(StyleContexts.entries);
@@ -49,7 +46,7 @@ int16_t PopStyleContext() {
 }
 
 void FreeStyleContexts() {
-  for (int16_t i = 0; i < StyleContexts.count; ++i) FreeStacks(StyleContexts.entries[i]);
+  for (int16_t i = 0; i < StyleContexts.count; ++i) FreeContextStacks(&StyleContexts.entries[i]);
   FreeMemory(StyleContexts.entries);
   StyleContexts = {nullptr, 0};
 }

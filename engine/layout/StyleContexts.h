@@ -22,5 +22,8 @@ int16_t PopStyleContext();
 // Frees every context and the array.
 void FreeStyleContexts();
 
+// Frees the five stacks of one context and clears it.
+void FreeContextStacks(StyleContext* context);
+
 // The context at index, null outside the stack.
 StyleContext* ContextAt(int16_t index);

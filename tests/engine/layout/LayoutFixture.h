@@ -65,11 +65,7 @@ class LayoutTest : public inline_test::InlineTest {
     TagRecord r{};
     StyleContext scratch{};
     ParseMarkupTag(&scratch, tag.c_str(), &r);
-    FreeIntStack(scratch.align_stack);
-    FreeColorStack(scratch.color_stack);
-    FreeIntStack(scratch.flags_stack);
-    FreeIntStack(scratch.face_stack);
-    FreeIntStack(scratch.size_stack);
+    FreeContextStacks(&scratch);
     return r;
   }
   int16_t Object(int16_t parent, const std::string& tag) {

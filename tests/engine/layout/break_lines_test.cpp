@@ -202,6 +202,18 @@ TEST_F(BreakLinesTest, CellContentStartsInsideBorderPaddingAndSpacing) {
   EXPECT_FLOAT_EQ(Element(c05 + 1).x, Element(c05).x + 0.5f + 4 + 1);
 }
 
+TEST_F(BreakLinesTest, FloatBeyondTheListIsLaidOutInTheFlow) {
+  Body(1000);
+  for (int i = 0; i < kMaxFloats + 1; ++i) Object(0, "IMG WIDTH=10 HEIGHT=10 ALIGN=LEFT");
+  Text(0, "a");
+  Eob(0);
+  LayOut(1000);
+  // Twenty floats narrow the line by 200; the last one takes room on the line like text.
+  EXPECT_FLOAT_EQ(Element(kMaxFloats).x, 190);
+  EXPECT_FLOAT_EQ(Element(kMaxFloats + 1).x, 200);
+  EXPECT_FLOAT_EQ(Element(kMaxFloats + 2).x, 210);
+}
+
 TEST_F(BreakLinesTest, FindParentElementFollowsSiblingsBack) {
   Body(300);
   Text(0, "ab");

@@ -211,5 +211,59 @@ TEST_F(ListMarkerTest, LongNumberIsNarrowedToOneEm) {
   EXPECT_FLOAT_EQ(Element(first + 3).asked_width, 6) << "the separator keeps its width";
 }
 
+// A list table under the body with its context on top of the body's.
+class ListRowTest : public ListMarkerTest {
+ protected:
+  void SetUp() override {
+    ListMarkerTest::SetUp();
+    Body(300);
+    const int16_t root = PushStyleContext();
+    StyleContexts.entries[root].container = 0;
+    table_ = AppendTableElement(0, TableTagBody{}, 0, -1);
+    tableContext_ = PushStyleContext();
+    StyleContexts.entries[tableContext_].container = table_;
+  }
+  std::vector<int16_t> Cells(int16_t table) {
+    std::vector<int16_t> out;
+    for (int16_t c = Element(table).first_child; c != 0; c = Element(c).next_sibling) out.push_back(c);
+    return out;
+  }
+  int16_t table_ = 0;
+  int16_t tableContext_ = 0;
+};
+
+TEST_F(ListRowTest, DefinitionItemsHaveNoMarkerAndDdIsIndented) {
+  ListLevel level = MakeListLevel(kTagDl, ListTagBody{0, 1}, style_, 0);
+  int16_t open = kNoItem;
+  const int16_t dt = StartDefinitionItem(tableContext_, level, &open, false, -1);
+  EXPECT_EQ(open, kOpenItem);
+  EXPECT_EQ(StyleContexts.entries[dt].indent_level, 0);
+  const int16_t dd = StartDefinitionItem(dt, level, &open, true, -1);
+  EXPECT_EQ(open, kOpenDefinition);
+  EXPECT_EQ(StyleContexts.entries[dd].indent_level, 1);
+  EXPECT_EQ(CloseListLevel(dd, level, open, -1), tableContext_);
+  const std::vector<int16_t> cells = Cells(table_);
+  ASSERT_EQ(cells.size(), 2u);
+  EXPECT_EQ(Element(cells[0]).cell.row, 1);
+  EXPECT_EQ(Element(cells[1]).cell.row, 2);
+  EXPECT_EQ(Element(cells[1]).cell.column, 1);
+}
+
+TEST_F(ListRowTest, NestedListTakesARowWithAnEmptyMarkerCell) {
+  ListLevel level = MakeListLevel(kTagUl, ListTagBody{0, 1}, style_, 0);
+  int16_t open = kNoItem;
+  const int16_t item = StartListItem(tableContext_, level, 1, &open, ListTagBody{0, kNoListValue}, ColourSpec{}, -1);
+  const int16_t nested = OpenListContext(item, level, open, -1);
+  ASSERT_GE(nested, 0);
+  EXPECT_EQ(StyleContexts.count, 3) << "body, list table, the nested row's content cell";
+  const std::vector<int16_t> cells = Cells(table_);
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(Element(cells[2]).cell.row, 2);
+  EXPECT_FLOAT_EQ(Element(cells[2]).asked_width, level.marker_width);
+  ASSERT_NE(Element(cells[2]).first_child, 0);
+  EXPECT_EQ(Element(Element(cells[2]).first_child).text.character[0], kEndOfBlock);
+  EXPECT_EQ(StyleContexts.entries[nested].container, cells[3]);
+}
+
 }  // namespace
 }  // namespace layout_test

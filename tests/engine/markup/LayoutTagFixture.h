@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/layout/StyleContext.h"
+#include "engine/layout/StyleContexts.h"
 #include "engine/markup/LayoutTag.h"
 #include "engine/markup/TagRecord.h"
 #include "inline_fixture.h"
@@ -169,14 +169,7 @@ class LayoutTagTest : public inline_test::InlineTest {
     ClearContext();
     InlineTest::TearDown();
   }
-  void ClearContext() {
-    FreeIntStack(context_.align_stack);
-    FreeColorStack(context_.color_stack);
-    FreeIntStack(context_.flags_stack);
-    FreeIntStack(context_.face_stack);
-    FreeIntStack(context_.size_stack);
-    context_ = StyleContext{};
-  }
+  void ClearContext() { FreeContextStacks(&context_); }
   // Parses tag into record_ (the previous record released first).
   std::string Parse(const std::string& tag, bool withContext = true) {
     ReleaseTagRecord(&record_);
