@@ -43,7 +43,6 @@ class LayoutTagAttributes {
   // The word anywhere in the attribute text, A-Z folded (NOSHADE, NOWRAP).
   bool HasWord(const char* word) const { return FindSubstring(attributes_, word, 1, MarkupCharset()) >= 0; }
 
-  const char* text() const { return attributes_; }
 
  private:
   const char* attributes_;
