@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/markup/AttributeValues.h"
 #include "engine/markup/MarkupText.h"
+#include "engine/requests/MultiByteString.h"
 #include "frame/Suites.h"
 #include "frame/text/CodePageText.h"
 #include "frame/text/UnicodeText.h"
@@ -65,4 +67,28 @@ double InlineGlyphAdvance(FontKey font, const char* ch) {
   if (sAIFont == nullptr || font == nullptr) return 0;
   if (sAIFont->GlyphAdvance(font, CodePointOf(ch), &ems) != 0) return 0;
   return ems;
+}
+
+int FindFontFace(const char* value) {
+  if (value == nullptr || value[0] == '\0') return 0;
+  const int count = InlineFontCount();
+  const int n = static_cast<int>(std::strlen(value));
+  const int charset = MarkupCharset();
+  for (int i = 0; i < count; ++i) {
+    char name[256];
+    for (bool second : {false, true}) {
+      if (InlineFontName(i, second, name, sizeof name) && CompareCharsN(name, value, n, 1, charset) == 0) return i + 1;
+    }
+  }
+  return 0;
+}
+
+int FontSizeCode(const char* value) {
+  if (value == nullptr) return 0;
+  auto clamp = [](int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); };
+  if (value[0] == '+' || value[0] == '-') {
+    int step = clamp(ParseKeywordValue(value + 1), 1, 6);
+    return value[0] == '-' ? -step : step;
+  }
+  return clamp(ParseKeywordValue(value), 1, 7) + 100;
 }

@@ -119,19 +119,6 @@ void EndKumimoji(InlineState* state) {
 
 void PushFlags(InlineState* state, int32_t flags) { state->flags_stack = PushInt(state->flags_stack, flags); }
 
-// The face of a FACE value: 1 + the index of the first host font whose name, or else second
-// name, begins with the value (ASCII case folded); 0 when none does.
-int32_t FindFace(const std::string& value) {
-  int count = InlineFontCount();
-  int n = static_cast<int>(value.size());
-  for (int i = 0; i < count; ++i) {
-    char name[256];
-    if (InlineFontName(i, false, name, sizeof name) && CompareCharsN(name, value.c_str(), n, 1, MarkupCharset()) == 0) return i + 1;
-    if (InlineFontName(i, true, name, sizeof name) && CompareCharsN(name, value.c_str(), n, 1, MarkupCharset()) == 0) return i + 1;
-  }
-  return 0;
-}
-
 // A circumflex outside multi-byte characters.
 bool HasCaret(const char* text) {
   int charset = MarkupCharset();
@@ -143,24 +130,15 @@ bool HasCaret(const char* text) {
   return false;
 }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
-
 void OpenFont(InlineState* state, const char* tag, const std::string& attrs, bool ascii) {
   int32_t size_code = 0;
   char size_value[kMarkupValueSize];
-  if (GetMarkupAttribute(tag, "SIZE", size_value, false)) {
-    if (size_value[0] == '+' || size_value[0] == '-') {
-      int32_t step = Clamp(ParseKeywordValue(size_value + 1), 1, 6);
-      size_code = size_value[0] == '-' ? -step : step;
-    } else {
-      size_code = Clamp(ParseKeywordValue(size_value), 1, 7) + 100;
-    }
-  }
+  if (GetMarkupAttribute(tag, "SIZE", size_value, false)) size_code = FontSizeCode(size_value);
   ColourSpec colour{};
   std::string v;
   if (Attribute(attrs, "COLOR", nullptr, v)) ParseColorValue(v.c_str(), &colour, 0, 0);
   int32_t face = 0;
-  if (Attribute(attrs, "FACE", nullptr, v)) face = FindFace(v);
+  if (Attribute(attrs, "FACE", nullptr, v)) face = FindFontFace(v.c_str());
   int32_t flags = face != 0 ? (ascii ? kFlagAsciiFont : kFlagFont) : TopInt(state->flags_stack, 0);
   // All four are pushed, zeros too, so that the close tag's four pops undo exactly this tag.
   state->size_stack = PushInt(state->size_stack, size_code);
