@@ -105,6 +105,7 @@ HostErr Make(ActionParamBlock block, int32_t dialogStatus) {
   if (!symbol) return kOutOfMemoryErr;
   symbol->symbology = type->zint;
   symbol->show_hrt = 0;
+  symbol->output_options |= BARCODE_NO_QUIET_ZONES;
   symbol->guard_descent = 0;
   symbol->height = static_cast<float>(height / module);
   if (type->gs1) symbol->input_mode = GS1_MODE | (data->find('(') != std::string::npos ? GS1PARENS_MODE : 0);
@@ -112,8 +113,7 @@ HostErr Make(ActionParamBlock block, int32_t dialogStatus) {
                                         static_cast<int>(data->size()), 0) >= ZINT_ERROR ||
       !symbol->vector || symbol->width <= 0)
     return kBadParameterErr;
-  // Units per module: the vector's width over the symbol's width in modules (quiet zones are
-  // not drawn: no whitespace was asked for).
+  // Units per module: the vector's width over the symbol's width in modules (without quiet zones).
   const double unit = module / (symbol->vector->width / symbol->width);
   double x = standin::Real(block, "plcx").value_or(0), y = standin::Real(block, "plcy").value_or(0);
   int copies = setting.behaviour == host::StandinBehaviour::kTwo ? 2 : 1;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/PluginShell.h"
 #include "frame/Suites.h"
 #include "host/core/Standins.h"
 

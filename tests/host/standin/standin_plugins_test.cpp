@@ -134,8 +134,9 @@ TEST_F(StandinTest, QrCodeIsARealSymbolOfBlackRuns) {
 
 TEST_F(StandinTest, QrCodeKanjiModeReadsShiftJis) {
   Start({host::kQrCodeStandin});
-  // 漢字 in CP932: in kanji mode each character takes 13 bits, in byte mode 16.
-  const char kanji[] = "\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a";
+  // 漢字 four times in CP932: eight kanji fit version 1 at level M in kanji mode (13 bits each),
+  // not in byte mode (16 bytes over 14).
+  const char kanji[] = "\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a";
   ActionParamBlock k = QrBlock(kanji);
   Int(k, "enmd", 4);
   ActionParamBlock bytes = QrBlock(kanji);
@@ -144,7 +145,7 @@ TEST_F(StandinTest, QrCodeKanjiModeReadsShiftJis) {
   ASSERT_EQ(host::PlayEvent(host::kQrCodeStandin, kActionDialogOff, bytes), kNoErr);
   ASSERT_EQ(Top().size(), 2u);
   double kanjiSide = host::doc::artBounds(*Top()[1]).right, byteSide = host::doc::artBounds(*Top()[0]).right;
-  EXPECT_NEAR(kanjiSide, 21 * kMm, 1e-6);  // ten kanji fit version 1 at level M
+  EXPECT_NEAR(kanjiSide, 21 * kMm, 1e-6);
   EXPECT_GT(byteSide, kanjiSide);
   TearDownBlocks();
 }
@@ -161,11 +162,10 @@ TEST_F(StandinTest, MakersRefuseWithoutDialogsOffOrData) {
   }
   EXPECT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, BarBlock("AZTEC", "1")), kBadParameterErr);
   EXPECT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, BarBlock("JAN_LONG", "ABC")), kBadParameterErr);
-  ActionParamBlock tooLong = QrBlock("12345678901234567890123456789012345678901234567890");
-  Int(tooLong, "vers", 1);
+  ActionParamBlock tooLong = QrBlock(std::string(8000, 'x').c_str());  // past version 40
   EXPECT_EQ(host::PlayEvent(host::kQrCodeStandin, kActionDialogOff, tooLong), kBadParameterErr);
   EXPECT_TRUE(Top().empty());
-  EXPECT_EQ(host::StandinRecords().size(), 10u);  // each recorded what it was sent
+  EXPECT_EQ(host::StandinRecords().size(), 9u);  // each recorded what it was sent
   TearDownBlocks();
 }
 

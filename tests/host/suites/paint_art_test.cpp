@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "host/core/Failures.h"
+#include "host/doc/Bounds.h"
 #include "host/doc/DocSuites.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
@@ -54,7 +55,9 @@ class PaintArtTest : public DocFixture {
     std::string error;
     host::doc::Document* loaded = host::io::LoadDocument(saved, &error);
     EXPECT_NE(loaded, nullptr) << error;
-    if (loaded) EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
+    if (loaded) {
+      EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
+    }
     return loaded;
   }
 

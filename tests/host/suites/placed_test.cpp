@@ -9,6 +9,7 @@
 #include "host/core/Failures.h"
 #include "host/core/FilePaths.h"
 #include "host/core/Text.h"
+#include "host/doc/Bounds.h"
 #include "host/doc/DocSuites.h"
 #include "host/io/Base64.h"
 #include "host/io/JsonDocument.h"
@@ -69,8 +70,9 @@ TEST_F(PlacedTest, PngSizesComeFromTheHeader) {
     ASSERT_EQ(art->GetArtBounds(a, &b), kNoErr);
     EXPECT_NEAR(b.left, 0, 1e-9);
     EXPECT_NEAR(b.bottom, 0, 1e-9);
-    EXPECT_NEAR(b.right, c.points[0], 1e-3) << c.w << "x" << c.h << " at " << c.dpi;
-    EXPECT_NEAR(b.top, c.points[1], 1e-3);
+    // pHYs holds whole pixels per metre.
+    EXPECT_NEAR(b.right, c.points[0], 0.01) << c.w << "x" << c.h << " at " << c.dpi;
+    EXPECT_NEAR(b.top, c.points[1], 0.01);
   }
 }
 
