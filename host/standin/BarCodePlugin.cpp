@@ -1,18 +1,14 @@
 // Stand-in for the outside barcode maker: plays of "Barquill_BarCode" make real bars (libzint) as a
 // group of CMYK-black paths, one per bar.
-#include <win/Resources.h>
 #include <zint.h>
 
 #include <cstring>
 #include <memory>
 
+#include "EventMaker.h"
 #include "StandinArt.h"
-#include "frame/PluginShell.h"
-#include "sdk/Callers.h"
 
 namespace {
-
-constexpr double kMillimetre = 2.834646;
 
 struct Symbology {
   const char* name;  // the `type` value
@@ -84,23 +80,14 @@ HostErr Draw(const zint_symbol& symbol, double x, double y, double unit) {
   return kNoErr;
 }
 
-HostErr Make(ActionParamBlock block, int32_t dialogStatus) {
-  const host::StandinSetting setting = host::GetStandinSetting(host::kBarCodeStandin);
-  if (setting.behaviour == host::StandinBehaviour::kAbsent) return kUnknownEventErr;
-  standin::Record(host::kBarCodeStandin, host::kBarCodeStandin, dialogStatus, block);
-  if (dialogStatus != kActionDialogOff) return kCanceledErr;
-  if (!block) return kBadParameterErr;
-  std::optional<std::string> data = standin::Text(block, "data");
-  if (!data || data->empty()) return kBadParameterErr;
+HostErr Make(ActionParamBlock block, const std::string& data, int copies) {
   const Symbology* type = Find(standin::Text(block, "type").value_or(""));
   double size = standin::Real(block, "size").value_or(1);
   double trunc = standin::Real(block, "trnc").value_or(0);
   if (!type || !(size > 0) || !(trunc >= 0)) return kBadParameterErr;
-  if (setting.behaviour == host::StandinBehaviour::kFail) return setting.code;
-  if (setting.behaviour == host::StandinBehaviour::kNothing) return kNoErr;
 
   const double module = type->module * size;
-  const double height = (trunc == 0 ? 10 : trunc) * kMillimetre;
+  const double height = (trunc == 0 ? 10 : trunc) * standin::kMillimetre;
   Symbol symbol(ZBarcode_Create(), ZBarcode_Delete);
   if (!symbol) return kOutOfMemoryErr;
   symbol->symbology = type->zint;
@@ -108,42 +95,19 @@ HostErr Make(ActionParamBlock block, int32_t dialogStatus) {
   symbol->output_options |= BARCODE_NO_QUIET_ZONES;
   symbol->guard_descent = 0;
   symbol->height = static_cast<float>(height / module);
-  if (type->gs1) symbol->input_mode = GS1_MODE | (data->find('(') != std::string::npos ? GS1PARENS_MODE : 0);
-  if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data->data()),
-                                        static_cast<int>(data->size()), 0) >= ZINT_ERROR ||
+  if (type->gs1) symbol->input_mode = GS1_MODE | (data.find('(') != std::string::npos ? GS1PARENS_MODE : 0);
+  if (ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
+                                        static_cast<int>(data.size()), 0) >= ZINT_ERROR ||
       !symbol->vector || symbol->width <= 0)
     return kBadParameterErr;
   // Units per module: the vector's width over the symbol's width in modules (without quiet zones).
   const double unit = module / (symbol->vector->width / symbol->width);
   double x = standin::Real(block, "plcx").value_or(0), y = standin::Real(block, "plcy").value_or(0);
-  int copies = setting.behaviour == host::StandinBehaviour::kTwo ? 2 : 1;
   for (int i = 0; i < copies; ++i)
     if (HostErr e = Draw(*symbol, x, y, unit)) return e;
   return kNoErr;
 }
 
-HostErr Startup(MessageData* message) {
-  return sAIActionManager->RegisterEvent(host::kBarCodeStandin, "Barcode", 1, 0, nullptr, message->self, nullptr,
-                                         nullptr);
-}
-
-HostErr Nothing(MessageData*) { return kNoErr; }
-
-HostErr OnMessage(const char* caller, const char* selector, MessageData* message) {
-  const BasicSuite* basic = message->basic;
-  if (!basic->IsEqual(caller, kCallerActionManager) || !basic->IsEqual(selector, kSelectorDoAction)) return kNoErr;
-  auto* action = reinterpret_cast<DoActionMessage*>(message);
-  return Make(action->parameters, action->dialogStatus);
-}
-
-const PluginDefinition kDefinition = {
-    standin::kSuites, standin::kSuiteCount, 8,
-    {Startup, Nothing, Nothing, DefaultReloadHook, DefaultUnloadHook, OnMessage},
-};
-
-const bool kRegistered = (SetPluginDefinition(&kDefinition), true);
-
-const win::ResourceRegistration kResources{win::ModuleResources{
-    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string(host::kBarCodeStandin)}, {}, {}}};
+const bool kDefined = standin::DefineEventMaker(host::kBarCodeStandin, "Barcode", Make);
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 namespace standin {
 
+inline constexpr double kMillimetre = 2.834646;  // points
+
 // The suites every stand-in imports (Art, Layer, Path, Path Style, Action Manager, Notifier,
 // Text Frame, ATE Text Range).
 extern const SuiteImportEntry kSuites[];
