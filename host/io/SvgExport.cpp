@@ -174,20 +174,23 @@ class Writer {
     }
   }
 
-  // The image with its matrix; the bytes are the art's own (embedded) or the linked file's.
+  // The image with its matrix; the bytes are the art's own (embedded) or the linked file's. A gray
+  // box stands for bytes that are neither PNG nor SVG (or a file that cannot be read).
   void image(const Art& a) {
     const RealRect& n = a.placed.natural;
     const RealMatrix& m = a.placed.matrix;
     const RealRect& b = doc_.artboard;
     std::string bytes = a.placed.image;
     if (bytes.empty() && !a.placed.file.empty()) bytes = ReadSandboxFile(a.placed.file).value_or("");
-    const char* mime = LooksLikePng(bytes) ? "image/png" : "image/svg+xml";
+    const char* mime = LooksLikePng(bytes)                         ? "image/png"
+                       : bytes.find("<svg") != std::string::npos ? "image/svg+xml"
+                                                                 : nullptr;
     std::string placement = " x=\"0\" y=\"0\" width=\"" + number(n.right - n.left) + "\" height=\"" +
                             number(n.top - n.bottom) + "\" transform=\"matrix(" + number(m.a) + " " + number(-m.b) +
                             " " + number(-m.c) + " " + number(m.d) + " " +
                             number(m.a * n.left + m.c * n.top + m.tx - b.left) + " " +
                             number(b.top - m.b * n.left - m.d * n.top - m.ty) + ")\"";
-    if (bytes.empty()) {
+    if (!mime) {
       out_ += "<rect" + placement + " fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"0.5\"/>\n";
       return;
     }
