@@ -529,6 +529,7 @@ struct LoadContext {
   std::vector<std::shared_ptr<Story>> stories;
   // story index -> frames by frame index
   std::map<int64_t, std::map<int64_t, Art*>> chains;
+  std::vector<Art*> plugins;  // plug-in art with both an edit and a result group
 };
 
 uint64_t forcedHandle(const json& j, Document& doc) {
@@ -567,11 +568,7 @@ void pluginFrom(const json& j, Art* a, LoadContext& ctx) {
   if (j.contains("version")) a->plugin.version = integer(j["version"]);
   if (j.contains("edit")) a->plugin.edit = pluginPartFrom(j["edit"], a, ctx);
   if (j.contains("result")) a->plugin.result = pluginPartFrom(j["result"], a, ctx);
-  // The saved result is taken as made from the saved edit group.
-  if (a->plugin.edit && a->plugin.result) {
-    a->plugin.basis = ctx.doc.duplicate(a->plugin.edit);
-    a->plugin.basis->ownerPlugin = a;
-  }
+  if (a->plugin.edit && a->plugin.result) ctx.plugins.push_back(a);
 }
 
 void meshFrom(const json& m, Art* a) {
@@ -722,7 +719,7 @@ Document* load(const json& j, Store& store) {
       if (!j["pluginGroups"].is_array()) fail("\"pluginGroups\" must be a list");
       for (const auto& g : j["pluginGroups"]) store.pluginGroup(bytesFrom(g));
     }
-    LoadContext ctx{*doc, {}, {}};
+    LoadContext ctx{*doc, {}, {}, {}};
     if (j.contains("stories")) {
       if (!j["stories"].is_array()) fail("\"stories\" must be a list");
       for (const auto& s : j["stories"]) ctx.stories.push_back(storyFrom(s, store.config));
@@ -754,6 +751,11 @@ Document* load(const json& j, Store& store) {
     }
     for (size_t i = 0; i < ctx.stories.size(); ++i)
       if (!ctx.chains.count(static_cast<int64_t>(i))) fail("story " + std::to_string(i) + " has no frame");
+    // A saved result is taken as made from the saved edit group (copied once its text is in).
+    for (Art* a : ctx.plugins) {
+      a->plugin.basis = doc->duplicate(a->plugin.edit);
+      a->plugin.basis->ownerPlugin = a;
+    }
   } catch (...) {
     store.close(doc);
     store.setCurrent(previous);

@@ -208,6 +208,31 @@ TEST_F(PaintArtTest, PluginArtShowsACopyOfItsEditArt) {
   EXPECT_EQ(host::doc::artBounds(*back).right, 60);
 }
 
+TEST_F(PaintArtTest, AChangedResultWithTextSurvivesSaving) {
+  PluginGroupHandle g = nullptr;
+  ASSERT_EQ(plugins->AddPluginGroup(nullptr, "Label", &g), kNoErr);
+  ArtHandle p = nullptr, edit = nullptr, result = nullptr, frame = nullptr, first = nullptr;
+  ASSERT_EQ(plugins->NewPluginArt(g, kPlaceAboveAll, nullptr, &p), kNoErr);
+  ASSERT_EQ(plugins->GetPluginArtEditArt(p, &edit), kNoErr);
+  Rectangle({0, 10, 10, 0}, kPlaceInsideOnTop, edit);
+  ASSERT_EQ(frames->NewPointText(kPlaceInsideOnTop, edit, kHorizontalText, {0, 20}, &frame), kNoErr);
+  Range(frame).insertAfter(u"label");
+  ASSERT_EQ(plugins->GetPluginArtResultArt(p, &result), kNoErr);
+  ASSERT_EQ(art->GetArtFirstChild(result, &first), kNoErr);
+  ArtHandle box = nullptr;
+  ASSERT_EQ(art->GetArtSibling(first, &box), kNoErr);
+  FxColor red{};
+  red.kind = kThreeColor;
+  red.red = 1;
+  PathStyle st = Filled(red);
+  ASSERT_EQ(style->SetPathStyle(box, &st), kNoErr);
+  host::doc::Document* loaded = RoundTrip();
+  ASSERT_NE(loaded, nullptr);
+  const Art* back = loaded->layers[0]->group->children[0];
+  EXPECT_FALSE(loaded->pluginStale(*back));
+  EXPECT_EQ(back->plugin.result->children[1]->style.fill.color.red, 1);
+}
+
 TEST_F(PaintArtTest, PluginArtEditGroupCanBeReplacedAndCopied) {
   PluginGroupHandle g = nullptr;
   ASSERT_EQ(plugins->AddPluginGroup(nullptr, "Star", &g), kNoErr);
