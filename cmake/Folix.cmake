@@ -41,3 +41,14 @@ endfunction()
 function(folix_test_libs folder)
   set_property(GLOBAL APPEND PROPERTY FOLIX_TEST_LIBS_${folder} ${ARGN})
 endfunction()
+
+# A stand-in for a plug-in from outside the system (the makers the engine drives), built into
+# <build>/standin-plugins, which the runner loads after the product's folder.
+set(FOLIX_STANDIN_PLUGIN_DIR ${CMAKE_BINARY_DIR}/standin-plugins)
+function(folix_add_standin_plugin target)
+  cmake_parse_arguments(P "" "OUTPUT_NAME" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${P_SOURCES})
+  target_link_libraries(${target} PRIVATE ${P_LIBS})
+  folix_plugin_module(${target} "${P_OUTPUT_NAME}" ${FOLIX_STANDIN_PLUGIN_DIR})
+  set_property(GLOBAL APPEND PROPERTY FOLIX_STANDIN_PLUGINS ${target})
+endfunction()

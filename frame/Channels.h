@@ -7,7 +7,13 @@ inline constexpr char ComposeRequestNotifierType[] = "3902-7716-2458-0193-6627-5
 inline constexpr char FieldRequestNotifierType[] = "3902-7716-2458-0193-6627-5842";
 // FOLIX2Sequencer to FOLIX2: fill the open document from a range of records.
 inline constexpr char BatchFillNotifierType[] = "3902-7716-2458-0193-6627-5843";
+// The engine to the outside object makers: measure (mode 0) or make (mode 1) a shape object, or a
+// multi-line text object.
+inline constexpr char ShapeObjectNotifierType[] = "3902-7716-2458-0193-6627-5844";
+inline constexpr char TextObjectNotifierType[] = "3902-7716-2458-0193-6627-5845";
 
 static_assert(sizeof(ComposeRequestNotifierType) - 1 == 33);
 static_assert(sizeof(FieldRequestNotifierType) - 1 == 29);
 static_assert(sizeof(BatchFillNotifierType) - 1 == 29);
+static_assert(sizeof(ShapeObjectNotifierType) - 1 == 29);
+static_assert(sizeof(TextObjectNotifierType) - 1 == 29);

@@ -13,6 +13,9 @@ namespace host {
 inline constexpr char kAcquireOperation[] = "AcquireSuite";    // suite = the name asked for
 inline constexpr char kAllocateOperation[] = "AllocateBlock";  // suite "SP Blocks Suite"
 inline constexpr char kReallocateOperation[] = "ReallocateBlock";
+// suite "AI Placed Suite": checked after a place request has made its art, so that a failure
+// injected here leaves that art behind as a real failing place can.
+inline constexpr char kPlaceLeavesArtOperation[] = "ExecutePlaceRequest (art made)";
 
 struct FailureRule {
   std::string suite;      // registered name, e.g. "AI Notifier Suite"

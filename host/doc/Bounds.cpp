@@ -49,10 +49,16 @@ void accumulate(const Art& a, BoundsAccumulator& acc) {
       if (a.text.kind == 0) pointTextBounds(a, acc);
       else if (a.text.pathObject) accumulate(*a.text.pathObject, acc);
       break;
+    case kPluginArt:
+      if (const Art* shown = shownPluginArt(a)) accumulate(*shown, acc);
+      else addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+      break;
+    case kMeshArt:
+      if (a.mesh.nodes.empty()) addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+      for (const MeshNode& n : a.mesh.nodes) acc.add(n.point);
+      break;
     case kPlacedArt:
     case kRasterArt:
-    case kPluginArt:
-    case kMeshArt:
       addTransformedRect(a.placed.natural, a.placed.matrix, acc);
       break;
     default:

@@ -90,7 +90,7 @@ static bool contains(const Art* outer, const Art* inner) {
 }
 
 bool Document::place(Art* a, int16_t order, Art* rel) {
-  if (a->parent || a->layer || a->ownerFrame) return false;
+  if (a->parent || a->layer || a->ownerFrame || a->ownerPlugin) return false;
   Art* parent = nullptr;
   size_t pos = 0;
   switch (order) {
@@ -133,6 +133,8 @@ void Document::detach(Art* a) {
 
 void Document::unregister(Art* a) {
   for (Art* c : a->children) unregister(c);
+  for (Art* part : {a->plugin.edit, a->plugin.result, a->plugin.basis})
+    if (part) unregister(part);
   if (a->type == kTextFrameArt) {
     if (a->text.pathObject) unregister(a->text.pathObject);
     if (auto t = a->text.thread) {
@@ -147,6 +149,9 @@ void Document::unregister(Art* a) {
 void Document::dispose(Art* a) {
   detach(a);
   if (a->ownerFrame) a->ownerFrame->text.pathObject = nullptr;
+  if (Art* owner = a->ownerPlugin)
+    for (Art** part : {&owner->plugin.edit, &owner->plugin.result, &owner->plugin.basis})
+      if (*part == a) *part = nullptr;
   unregister(a);
 }
 
@@ -159,6 +164,7 @@ Art* Document::duplicate(const Art* src) {
   copy->parent = nullptr;
   copy->layer = nullptr;
   copy->ownerFrame = nullptr;
+  copy->ownerPlugin = nullptr;
   copy->selected = false;
   copy->children.clear();
   for (const Art* c : src->children) {
@@ -175,6 +181,11 @@ Art* Document::duplicate(const Art* src) {
       copy->text.pathObject->ownerFrame = copy;
     }
   }
+  for (Art** part : {&copy->plugin.edit, &copy->plugin.result, &copy->plugin.basis})
+    if (*part) {
+      *part = duplicate(*part);
+      (*part)->ownerPlugin = copy;
+    }
   return copy;
 }
 
@@ -229,15 +240,133 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
       if (flags & 1) a->text.matrix = concat(a->text.matrix, m);
       if (a->text.pathObject) transform(a->text.pathObject, m, lineScale, flags);
       break;
+    case kPluginArt:
+      // The edit group moves, and the result follows when it is copied again.
+      if (a->plugin.edit) transform(a->plugin.edit, m, lineScale, flags | 64);
+      if (flags & 1) a->placed.matrix = concat(a->placed.matrix, m);
+      break;
+    case kMeshArt:
+      if (flags & 1)
+        for (MeshNode& n : a->mesh.nodes) n.point = apply(m, n.point);
+      [[fallthrough]];
     case kPlacedArt:
     case kRasterArt:
-    case kPluginArt:
-    case kMeshArt:
       if (flags & 1) a->placed.matrix = concat(a->placed.matrix, m);
       break;
     default:
       break;
   }
+}
+
+CustomColorEntry* Document::newCustomColor(const std::string& name, const CustomColor& color) {
+  if (name.empty()) return nullptr;
+  for (const auto& c : customColors)
+    if (c.name == name) return nullptr;
+  uint64_t h = issue(0);
+  customColors.push_back({h, name, color});
+  return &customColors.back();
+}
+
+CustomColorEntry* Document::customColor(uint64_t h) {
+  for (auto& c : customColors)
+    if (c.handle == h) return &c;
+  return nullptr;
+}
+
+const CustomColorEntry* Document::customColor(uint64_t h) const {
+  return const_cast<Document*>(this)->customColor(h);
+}
+
+Art* Document::newPluginArt(const std::string& group) {
+  Art* a = create(kPluginArt);
+  a->plugin.group = group;
+  store_.pluginGroup(group);
+  setPluginEdit(a, create(kGroupArt));
+  return a;
+}
+
+void Document::setPluginEdit(Art* plugin, Art* edit) {
+  if (Art* old = plugin->plugin.edit) dispose(old);
+  plugin->plugin.edit = edit;
+  edit->ownerPlugin = plugin;
+  pluginResult(plugin);
+}
+
+namespace {
+
+bool sameColor(const FxColor& a, const FxColor& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case kGrayColor: return a.gray == b.gray;
+    case kFourColor: return a.cyan == b.cyan && a.magenta == b.magenta && a.yellow == b.yellow && a.black == b.black;
+    case kThreeColor: return a.red == b.red && a.green == b.green && a.blue == b.blue;
+    case kCustomColor: return a.custom == b.custom && a.tint == b.tint;
+    case kPatternColor: return a.pattern == b.pattern;
+    case kGradientColor: return a.gradient == b.gradient;
+    default: return true;
+  }
+}
+
+bool sameStyle(const PathStyle& a, const PathStyle& b) {
+  return a.fillPaint == b.fillPaint && a.strokePaint == b.strokePaint && a.evenodd == b.evenodd &&
+         sameColor(a.fill.color, b.fill.color) && sameColor(a.stroke.color, b.stroke.color) &&
+         a.stroke.width == b.stroke.width && a.stroke.dash.length == b.stroke.dash.length;
+}
+
+bool sameSegment(const PathSegment& a, const PathSegment& b) {
+  return a.p.h == b.p.h && a.p.v == b.p.v && a.in.h == b.in.h && a.in.v == b.in.v && a.out.h == b.out.h &&
+         a.out.v == b.out.v && a.corner == b.corner;
+}
+
+bool sameMatrix(const RealMatrix& a, const RealMatrix& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
+// What a drawing of the art depends on.
+bool sameArt(const Art& a, const Art& b) {
+  if (a.type != b.type || a.hidden != b.hidden || a.clipped != b.clipped || a.closed != b.closed ||
+      a.guide != b.guide || a.tags != b.tags || a.children.size() != b.children.size() ||
+      a.segments.size() != b.segments.size() || !sameStyle(a.style, b.style) ||
+      !sameMatrix(a.placed.matrix, b.placed.matrix) || a.placed.file != b.placed.file ||
+      a.mesh.nodes.size() != b.mesh.nodes.size())
+    return false;
+  for (size_t i = 0; i < a.segments.size(); ++i)
+    if (!sameSegment(a.segments[i], b.segments[i])) return false;
+  for (size_t i = 0; i < a.children.size(); ++i)
+    if (!sameArt(*a.children[i], *b.children[i])) return false;
+  for (size_t i = 0; i < a.mesh.nodes.size(); ++i)
+    if (a.mesh.nodes[i].point.h != b.mesh.nodes[i].point.h || a.mesh.nodes[i].point.v != b.mesh.nodes[i].point.v ||
+        !sameColor(a.mesh.nodes[i].color, b.mesh.nodes[i].color))
+      return false;
+  if (a.type == kTextFrameArt) {
+    if (!sameMatrix(a.text.matrix, b.text.matrix) || a.text.kind != b.text.kind ||
+        a.text.thread->story->text() != b.text.thread->story->text())
+      return false;
+    if ((a.text.pathObject == nullptr) != (b.text.pathObject == nullptr)) return false;
+    if (a.text.pathObject && !sameArt(*a.text.pathObject, *b.text.pathObject)) return false;
+  }
+  if ((a.plugin.edit == nullptr) != (b.plugin.edit == nullptr)) return false;
+  return !a.plugin.edit || sameArt(*a.plugin.edit, *b.plugin.edit);
+}
+
+}  // namespace
+
+bool Document::pluginStale(const Art& plugin) const {
+  const PluginArtData& p = plugin.plugin;
+  if (!p.edit) return false;
+  return !p.result || !p.basis || !sameArt(*p.edit, *p.basis);
+}
+
+Art* Document::pluginResult(Art* plugin) {
+  PluginArtData& p = plugin->plugin;
+  if (!p.edit) return p.result;
+  if (!pluginStale(*plugin)) return p.result;
+  for (Art** part : {&p.result, &p.basis}) {
+    if (*part) dispose(*part);
+    *part = duplicate(p.edit);
+    (*part)->ownerPlugin = plugin;
+  }
+  return p.result;
 }
 
 std::vector<Thread*> Document::threads() const {
@@ -285,6 +414,19 @@ Art* Store::art(uint64_t h) const {
   return nullptr;
 }
 
+CustomColorEntry* Store::customColor(uint64_t h) const {
+  if (!h) return nullptr;
+  for (const auto& d : docs_)
+    if (CustomColorEntry* c = d->customColor(h)) return c;
+  return nullptr;
+}
+
+uint64_t Store::pluginGroup(const std::string& name) {
+  auto it = std::find(pluginGroups.begin(), pluginGroups.end(), name);
+  if (it == pluginGroups.end()) it = pluginGroups.insert(pluginGroups.end(), name);
+  return static_cast<uint64_t>(it - pluginGroups.begin()) + 1;
+}
+
 Layer* Store::layer(uint64_t h) const {
   if (!h) return nullptr;
   for (const auto& d : docs_)
@@ -296,6 +438,7 @@ void Store::reset() {
   docs_.clear();
   current_ = nullptr;
   transformLog.clear();
+  pluginGroups.clear();
   config = HostConfig::defaults();
   // Handles stay used across resets so that a stale one never comes back.
 }

@@ -16,6 +16,7 @@
 #include "host/doc/Features.h"
 #include "host/doc/Fonts.h"
 #include "host/doc/Story.h"
+#include "sdk/suites/CustomColorSuite.h"
 #include "sdk/suites/DocTypes.h"
 #include "sdk/suites/PathStyleSuite.h"
 #include "sdk/suites/PathSuite.h"
@@ -52,6 +53,38 @@ struct PlacedData {
   RealRect natural{0, 0, 0, 0};  // before the matrix
   std::string file;
   bool linked = true;
+  std::string image;  // the file's bytes when embedded (raster art keeps its PNG)
+  int32_t method = 0, alignment = 4;  // place options
+  bool clip = false;
+};
+
+// Plug-in art: the owner edits the edit group; the result group is what is drawn. basis is the
+// edit group as it was when the result was last copied from it (never shown).
+struct PluginArtData {
+  std::string group;  // the kind's name
+  Art* edit = nullptr;
+  Art* result = nullptr;
+  Art* basis = nullptr;
+  std::string data;
+  int32_t version = 0;
+};
+
+struct MeshNode {
+  RealPoint point{0, 0};
+  FxColor color{};
+};
+
+// (i + 1) x (j + 1) nodes, row by row, in document coordinates.
+struct MeshData {
+  int32_t kind = 0;  // MeshKind
+  int32_t i = 0, j = 0;
+  std::vector<MeshNode> nodes;
+};
+
+struct CustomColorEntry {
+  uint64_t handle = 0;
+  std::string name;  // UTF-8
+  CustomColor color{};
 };
 
 struct Art {
@@ -61,6 +94,7 @@ struct Art {
   Art* parent = nullptr;
   Layer* layer = nullptr;      // set on a layer's group only
   Art* ownerFrame = nullptr;   // set on the path object of a text frame
+  Art* ownerPlugin = nullptr;  // set on the edit, result and basis groups of plug-in art
   std::vector<Art*> children;  // front first
   bool locked = false, hidden = false, selected = false;
   std::vector<Tag> tags;
@@ -71,6 +105,8 @@ struct Art {
   PathStyle style{};
   TextFrameData text;  // text frames
   PlacedData placed;   // placed and raster art
+  PluginArtData plugin;  // plug-in art
+  MeshData mesh;         // meshes
 };
 
 struct Layer {
@@ -109,6 +145,7 @@ class Document {
   FeatureSet charDefaults, paraDefaults;
   std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
   std::unordered_set<uint64_t> forcedHandles; // handles given from outside, saved with the art
+  std::vector<CustomColorEntry> customColors;   // the document's colour table, in order of creation
 
   // Objects by full handle; null when absent or disposed.
   Art* art(uint64_t handle) const;
@@ -131,6 +168,20 @@ class Document {
   bool link(Art* prev, Art* next);
   void transform(Art* art, const RealMatrix& m, Real lineScale, int32_t flags);
 
+  // A new entry of the colour table; null when the name is empty or taken.
+  CustomColorEntry* newCustomColor(const std::string& name, const CustomColor& color);
+  CustomColorEntry* customColor(uint64_t handle);
+  const CustomColorEntry* customColor(uint64_t handle) const;
+
+  // Plug-in art of a kind, outside the tree, with an empty edit group and its result.
+  Art* newPluginArt(const std::string& group);
+  // Takes edit (outside the tree) as the plug-in art's edit group; the old one is disposed.
+  void setPluginEdit(Art* plugin, Art* edit);
+  // True when the edit group has changed since the result was copied from it.
+  bool pluginStale(const Art& plugin) const;
+  // The result group, copied anew from the edit group when that has changed.
+  Art* pluginResult(Art* plugin);
+
   // Stories in order of first appearance (layers top down, art front to back).
   std::vector<Thread*> threads() const;
   int32_t storyIndex(const Art* frame) const;
@@ -146,6 +197,8 @@ class Document {
   static void walkArt(Art* a, F& f) {
     f(a);
     for (Art* c : a->children) walkArt(c, f);
+    if (a->plugin.edit) walkArt(a->plugin.edit, f);
+    if (a->plugin.result) walkArt(a->plugin.result, f);
   }
   uint64_t issue(uint64_t forced);
   void unregister(Art* art);
@@ -157,6 +210,11 @@ class Document {
   std::unordered_map<uint64_t, std::unique_ptr<Art>> arts_;
   std::unordered_map<uint64_t, Layer*> layerIndex_;
 };
+
+// What plug-in art shows: its result group, or the edit group while the result is out of date.
+inline const Art* shownPluginArt(const Art& a) {
+  return a.doc && a.doc->pluginStale(a) ? a.plugin.edit : a.plugin.result;
+}
 
 // Every open document and the current one, shared by the suites and the runner.
 class Store {
@@ -172,6 +230,11 @@ class Store {
   Document* document(uint64_t handle) const;
   Art* art(uint64_t handle) const;
   Layer* layer(uint64_t handle) const;
+  CustomColorEntry* customColor(uint64_t handle) const;
+  // Kinds of plug-in art by name; a kind's handle is its position + 1.
+  std::vector<std::string> pluginGroups;
+  // The handle of a kind, added when new.
+  uint64_t pluginGroup(const std::string& name);
   // Forgets every document and the configuration (tests start from here).
   void reset();
 

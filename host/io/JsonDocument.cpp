@@ -1,13 +1,16 @@
 #include "host/io/JsonDocument.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
 
 #include "host/core/Text.h"
+#include "host/io/Base64.h"
 #include "sdk/suites/TextFrameSuite.h"
 
 namespace host::io {
@@ -151,6 +154,21 @@ RealMatrix matrixFrom(const json& j) {
 
 const char* const kColorKinds[] = {"none", "gray", "cmyk", "rgb", "spot", "pattern", "gradient"};
 
+// The document whose colour table spot paints refer to, while one is saved or loaded.
+thread_local Document* tColorDocument = nullptr;
+
+struct ColorDocumentScope {
+  explicit ColorDocumentScope(Document* d) : previous(tColorDocument) { tColorDocument = d; }
+  ~ColorDocumentScope() { tColorDocument = previous; }
+  Document* previous;
+};
+
+std::string imageFrom(const json& j) {
+  std::optional<std::string> bytes = Base64Decode(text(j));
+  if (!bytes) fail("\"image\" is not base64 text");
+  return *bytes;
+}
+
 json colorJson(const FxColor& c) {
   json j;
   j["kind"] = c.kind >= 0 && c.kind <= kGradientColor ? kColorKinds[c.kind] : "none";
@@ -158,7 +176,12 @@ json colorJson(const FxColor& c) {
     case kGrayColor: j["gray"] = c.gray; break;
     case kFourColor: j["cmyk"] = json::array({c.cyan, c.magenta, c.yellow, c.black}); break;
     case kThreeColor: j["rgb"] = json::array({c.red, c.green, c.blue}); break;
-    case kCustomColor: j["tint"] = c.tint; break;
+    case kCustomColor:
+      j["tint"] = c.tint;
+      if (tColorDocument)
+        for (size_t i = 0; i < tColorDocument->customColors.size(); ++i)
+          if (tColorDocument->customColors[i].handle == handleValue(c.custom)) j["spot"] = i;
+      break;
     case kPatternColor: j["matrix"] = matrixJson(c.matrix); break;
     case kGradientColor:
       j["origin"] = json::array({c.gradientOrigin.h, c.gradientOrigin.v});
@@ -197,7 +220,15 @@ FxColor colorFrom(const json& j) {
       c.red = num(a[0]), c.green = num(a[1]), c.blue = num(a[2]);
       break;
     }
-    case kCustomColor: c.tint = num(need(j, "tint")); break;
+    case kCustomColor:
+      c.tint = num(need(j, "tint"));
+      if (j.contains("spot")) {
+        int32_t i = integer(j["spot"]);
+        if (!tColorDocument || i < 0 || static_cast<size_t>(i) >= tColorDocument->customColors.size())
+          fail("spot colour outside the colour table");
+        c.custom = toHandle<CustomColorHandle>(tColorDocument->customColors[static_cast<size_t>(i)].handle);
+      }
+      break;
     case kPatternColor: c.matrix = matrixFrom(need(j, "matrix")); break;
     case kGradientColor: {
       const json o = triple("origin", 2);
@@ -420,6 +451,15 @@ void pathInto(json& j, const Art& a) {
   j["style"] = styleJson(a.style);
 }
 
+void pluginInto(json& j, const Art& a, const SaveContext& ctx) {
+  j["group"] = bytesJson(a.plugin.group);
+  if (!a.plugin.data.empty()) j["data"] = bytesJson(a.plugin.data);
+  if (a.plugin.version) j["version"] = a.plugin.version;
+  if (a.plugin.edit) j["edit"] = artJson(*a.plugin.edit, ctx);
+  // A result that is out of date is saved as it will be drawn: as a copy of the edit group.
+  if (const Art* shown = shownPluginArt(a)) j["result"] = artJson(*shown, ctx);
+}
+
 json artJson(const Art& a, const SaveContext& ctx) {
   json j;
   j["type"] = a.type >= 0 && a.type <= kTextFrameArt ? kArtTypes[a.type] : "unknown";
@@ -467,6 +507,16 @@ json artJson(const Art& a, const SaveContext& ctx) {
         j["file"] = bytesJson(a.placed.file);
         j["linked"] = a.placed.linked;
       }
+      if (!a.placed.image.empty()) j["image"] = Base64Encode(a.placed.image);
+      if (a.placed.method != 0 || a.placed.alignment != 4 || a.placed.clip)
+        j["placeOptions"] = {{"method", a.placed.method}, {"alignment", a.placed.alignment}, {"clip", a.placed.clip}};
+      if (a.type == kPluginArt) pluginInto(j, a, ctx);
+      if (a.type == kMeshArt && !a.mesh.nodes.empty()) {
+        json nodes = json::array();
+        for (const MeshNode& n : a.mesh.nodes)
+          nodes.push_back({{"point", json::array({n.point.h, n.point.v})}, {"color", colorJson(n.color)}});
+        j["mesh"] = {{"kind", a.mesh.kind}, {"i", a.mesh.i}, {"j", a.mesh.j}, {"nodes", nodes}};
+      }
       break;
     default: break;
   }
@@ -479,6 +529,7 @@ struct LoadContext {
   std::vector<std::shared_ptr<Story>> stories;
   // story index -> frames by frame index
   std::map<int64_t, std::map<int64_t, Art*>> chains;
+  std::vector<Art*> plugins;  // plug-in art with both an edit and a result group
 };
 
 uint64_t forcedHandle(const json& j, Document& doc) {
@@ -491,12 +542,48 @@ uint64_t forcedHandle(const json& j, Document& doc) {
 }
 
 Art* artFrom(const json& j, LoadContext& ctx);
+void pluginFrom(const json& j, Art* a, LoadContext& ctx);
+void meshFrom(const json& m, Art* a);
 
 void childrenFrom(const json& list, Art* parent, LoadContext& ctx) {
   if (!list.is_array()) fail("\"art\" must be a list");
   for (const auto& c : list) {
     Art* child = artFrom(c, ctx);
     if (!ctx.doc.place(child, kPlaceInsideOnBottom, parent)) fail("art cannot be placed");
+  }
+}
+
+// Edit and result groups of plug-in art: groups outside the tree.
+Art* pluginPartFrom(const json& j, Art* owner, LoadContext& ctx) {
+  Art* part = artFrom(j, ctx);
+  if (part->type != kGroupArt) fail("the edit and result art of plug-in art are groups");
+  part->ownerPlugin = owner;
+  return part;
+}
+
+void pluginFrom(const json& j, Art* a, LoadContext& ctx) {
+  a->plugin.group = bytesFrom(need(j, "group"));
+  ctx.doc.store().pluginGroup(a->plugin.group);
+  if (j.contains("data")) a->plugin.data = bytesFrom(j["data"]);
+  if (j.contains("version")) a->plugin.version = integer(j["version"]);
+  if (j.contains("edit")) a->plugin.edit = pluginPartFrom(j["edit"], a, ctx);
+  if (j.contains("result")) a->plugin.result = pluginPartFrom(j["result"], a, ctx);
+  if (a->plugin.edit && a->plugin.result) ctx.plugins.push_back(a);
+}
+
+void meshFrom(const json& m, Art* a) {
+  MeshData& mesh = a->mesh;
+  mesh.kind = integer(need(m, "kind"));
+  mesh.i = integer(need(m, "i"));
+  mesh.j = integer(need(m, "j"));
+  const json& nodes = need(m, "nodes");
+  if (mesh.i < 1 || mesh.j < 1 || mesh.i > 1000 || mesh.j > 1000 || !nodes.is_array() ||
+      nodes.size() != static_cast<size_t>(mesh.i + 1) * static_cast<size_t>(mesh.j + 1))
+    fail("a mesh has (i + 1) x (j + 1) nodes");
+  for (const auto& n : nodes) {
+    const json& p = need(n, "point");
+    if (!p.is_array() || p.size() != 2) fail("a mesh point has two numbers");
+    mesh.nodes.push_back({{num(p[0]), num(p[1])}, colorFrom(need(n, "color"))});
   }
 }
 
@@ -572,6 +659,15 @@ Art* artFrom(const json& j, LoadContext& ctx) {
       if (j.contains("bounds")) a->placed.natural = rectFrom(j["bounds"]);
       if (j.contains("file")) a->placed.file = bytesFrom(j["file"]);
       if (j.contains("linked")) a->placed.linked = flag(j, "linked");
+      if (j.contains("image")) a->placed.image = imageFrom(j["image"]);
+      if (j.contains("placeOptions")) {
+        const json& o = j["placeOptions"];
+        a->placed.method = integer(need(o, "method"));
+        a->placed.alignment = integer(need(o, "alignment"));
+        a->placed.clip = flag(o, "clip");
+      }
+      if (t == kPluginArt) pluginFrom(j, a, ctx);
+      if (t == kMeshArt && j.contains("mesh")) meshFrom(j["mesh"], a);
       break;
     default: break;
   }
@@ -596,7 +692,34 @@ Document* load(const json& j, Store& store) {
       if (!j["mojiKumiSets"].is_array()) fail("\"mojiKumiSets\" must be a list");
       for (const auto& n : j["mojiKumiSets"]) doc->mojiKumiSets.push_back(unitsFrom(n));
     }
-    LoadContext ctx{*doc, {}, {}};
+    ColorDocumentScope colorScope(doc);
+    if (j.contains("customColors")) {
+      if (!j["customColors"].is_array()) fail("\"customColors\" must be a list");
+      for (const auto& c : j["customColors"]) {
+        CustomColor color{};
+        std::string kind = text(need(c, "kind"));
+        if (kind == "cmyk") {
+          const json& v = need(c, "cmyk");
+          if (!v.is_array() || v.size() != 4) fail("\"cmyk\" has four numbers");
+          color.kind = kCustomFourColor;
+          color.cyan = num(v[0]), color.magenta = num(v[1]), color.yellow = num(v[2]), color.black = num(v[3]);
+        } else if (kind == "rgb") {
+          const json& v = need(c, "rgb");
+          if (!v.is_array() || v.size() != 3) fail("\"rgb\" has three numbers");
+          color.kind = kCustomThreeColor;
+          color.red = num(v[0]), color.green = num(v[1]), color.blue = num(v[2]);
+        } else {
+          fail("unknown custom colour kind \"" + kind + "\"");
+        }
+        color.flags = flag(c, "spot") ? kCustomSpotColor : 0;
+        if (!doc->newCustomColor(bytesFrom(need(c, "name")), color)) fail("a custom colour needs a name of its own");
+      }
+    }
+    if (j.contains("pluginGroups")) {
+      if (!j["pluginGroups"].is_array()) fail("\"pluginGroups\" must be a list");
+      for (const auto& g : j["pluginGroups"]) store.pluginGroup(bytesFrom(g));
+    }
+    LoadContext ctx{*doc, {}, {}, {}};
     if (j.contains("stories")) {
       if (!j["stories"].is_array()) fail("\"stories\" must be a list");
       for (const auto& s : j["stories"]) ctx.stories.push_back(storyFrom(s, store.config));
@@ -628,6 +751,11 @@ Document* load(const json& j, Store& store) {
     }
     for (size_t i = 0; i < ctx.stories.size(); ++i)
       if (!ctx.chains.count(static_cast<int64_t>(i))) fail("story " + std::to_string(i) + " has no frame");
+    // A saved result is taken as made from the saved edit group (copied once its text is in).
+    for (Art* a : ctx.plugins) {
+      a->plugin.basis = doc->duplicate(a->plugin.edit);
+      a->plugin.basis->ownerPlugin = a;
+    }
   } catch (...) {
     store.close(doc);
     store.setCurrent(previous);
@@ -689,6 +817,7 @@ Document* LoadDocumentFile(const std::filesystem::path& file, std::string* error
 }
 
 std::string SaveDocument(const Document& doc) {
+  ColorDocumentScope colorScope(const_cast<Document*>(&doc));
   SaveContext ctx{doc, doc.threads()};
   json j;
   j["format"] = "standin-document";
@@ -713,10 +842,29 @@ std::string SaveDocument(const Document& doc) {
   json mk = json::array();
   for (const auto& n : doc.mojiKumiSets) mk.push_back(unitsJson(n));
   j["mojiKumiSets"] = mk;
-  j["customColors"] = json::array();
+  json colors = json::array();
+  for (const CustomColorEntry& c : doc.customColors) {
+    json cj{{"name", bytesJson(c.name)}, {"spot", (c.color.flags & kCustomSpotColor) != 0}};
+    if (c.color.kind == kCustomThreeColor) {
+      cj["kind"] = "rgb";
+      cj["rgb"] = json::array({c.color.red, c.color.green, c.color.blue});
+    } else {
+      cj["kind"] = "cmyk";
+      cj["cmyk"] = json::array({c.color.cyan, c.color.magenta, c.color.yellow, c.color.black});
+    }
+    colors.push_back(cj);
+  }
+  j["customColors"] = colors;
   j["gradients"] = json::array();
   j["patterns"] = json::array();
-  j["pluginGroups"] = json::array();
+  // The kinds of the document's plug-in art, in order of first use.
+  json groups = json::array();
+  doc.walk([&](const Art* a) {
+    if (a->type != kPluginArt) return;
+    json name = bytesJson(a->plugin.group);
+    if (std::find(groups.begin(), groups.end(), name) == groups.end()) groups.push_back(name);
+  });
+  j["pluginGroups"] = groups;
   return j.dump(1, ' ', false, json::error_handler_t::strict) + "\n";
 }
 

@@ -9,6 +9,9 @@
 #include "host/core/Text.h"
 #include "host/doc/Geometry.h"
 #include "host/doc/TextLayout.h"
+#include "host/io/Base64.h"
+#include "host/io/PngHeader.h"
+#include "host/io/SandboxFile.h"
 
 namespace host::io {
 
@@ -63,7 +66,17 @@ std::string paint(const FxColor& c) {
     case kFourColor:
       return rgb((1 - c.cyan) * (1 - c.black), (1 - c.magenta) * (1 - c.black), (1 - c.yellow) * (1 - c.black));
     case kThreeColor: return rgb(c.red, c.green, c.blue);
-    case kCustomColor: return rgb(1 - c.tint, 1 - c.tint, 1 - c.tint);
+    case kCustomColor: {
+      // A spot is shown by its definition, lightened toward white by the tint.
+      const CustomColorEntry* e = documents().customColor(handleValue(c.custom));
+      if (!e) return rgb(1 - c.tint, 1 - c.tint, 1 - c.tint);
+      const CustomColor& d = e->color;
+      Real t = c.tint;
+      if (d.kind == kCustomThreeColor)
+        return rgb(1 - t * (1 - d.red), 1 - t * (1 - d.green), 1 - t * (1 - d.blue));
+      return rgb((1 - t * d.cyan) * (1 - t * d.black), (1 - t * d.magenta) * (1 - t * d.black),
+                 (1 - t * d.yellow) * (1 - t * d.black));
+    }
     case kPatternColor:
     case kGradientColor: return "#808080";
     default: return "none";
@@ -151,22 +164,54 @@ class Writer {
         if (!a.guide && !a.segments.empty()) out_ += "<path d=\"" + pathData(a) + "\"" + styleAttrs(a.style) + "/>\n";
         break;
       case kTextFrameArt: text(a); break;
-      case kPlacedArt: image(a, true); break;
-      case kRasterArt:
+      case kPlacedArt:
+      case kRasterArt: image(a); break;
       case kPluginArt:
-      case kMeshArt: image(a, false); break;
+        if (const Art* shown = shownPluginArt(a)) art(*shown);
+        break;
+      case kMeshArt: mesh(a); break;
       default: break;
     }
   }
 
-  void image(const Art& a, bool placed) {
-    BoundsAccumulator acc;
-    addTransformedRect(a.placed.natural, a.placed.matrix, acc);
-    RealRect r = acc.result();
-    std::string box = " x=\"" + x(r.left) + "\" y=\"" + y(r.top) + "\" width=\"" + number(r.right - r.left) +
-                      "\" height=\"" + number(r.top - r.bottom) + "\"";
-    if (placed) out_ += "<image" + box + " xlink:href=\"" + escape(a.placed.file) + "\"/>\n";
-    else out_ += "<rect" + box + " fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"0.5\"/>\n";
+  // The image with its matrix; the bytes are the art's own (embedded) or the linked file's. A gray
+  // box stands for bytes that are neither PNG nor SVG (or a file that cannot be read).
+  void image(const Art& a) {
+    const RealRect& n = a.placed.natural;
+    const RealMatrix& m = a.placed.matrix;
+    const RealRect& b = doc_.artboard;
+    std::string bytes = a.placed.image;
+    if (bytes.empty() && !a.placed.file.empty()) bytes = ReadSandboxFile(a.placed.file).value_or("");
+    const char* mime = LooksLikePng(bytes)                         ? "image/png"
+                       : bytes.find("<svg") != std::string::npos ? "image/svg+xml"
+                                                                 : nullptr;
+    std::string placement = " x=\"0\" y=\"0\" width=\"" + number(n.right - n.left) + "\" height=\"" +
+                            number(n.top - n.bottom) + "\" transform=\"matrix(" + number(m.a) + " " + number(-m.b) +
+                            " " + number(-m.c) + " " + number(m.d) + " " +
+                            number(m.a * n.left + m.c * n.top + m.tx - b.left) + " " +
+                            number(b.top - m.b * n.left - m.d * n.top - m.ty) + ")\"";
+    if (!mime) {
+      out_ += "<rect" + placement + " fill=\"#c0c0c0\" stroke=\"#808080\" stroke-width=\"0.5\"/>\n";
+      return;
+    }
+    out_ += "<image" + placement + " preserveAspectRatio=\"none\" xlink:href=\"data:" + mime + ";base64," +
+            Base64Encode(bytes) + "\"/>\n";
+  }
+
+  // Each patch as a quadrilateral in the colour of its first corner.
+  void mesh(const Art& a) {
+    const MeshData& m = a.mesh;
+    if (m.nodes.size() != static_cast<size_t>(m.i + 1) * static_cast<size_t>(m.j + 1)) return;
+    auto node = [&](int32_t i, int32_t j) -> const MeshNode& {
+      return m.nodes[static_cast<size_t>(i) * static_cast<size_t>(m.j + 1) + static_cast<size_t>(j)];
+    };
+    out_ += "<g class=\"mesh\">\n";
+    for (int32_t i = 0; i < m.i; ++i)
+      for (int32_t j = 0; j < m.j; ++j)
+        out_ += "<path d=\"M" + pt(node(i, j).point) + " L" + pt(node(i, j + 1).point) + " L" +
+                pt(node(i + 1, j + 1).point) + " L" + pt(node(i + 1, j).point) + " Z\" fill=\"" +
+                paint(node(i, j).color) + "\"/>\n";
+    out_ += "</g>\n";
   }
 
   template <class T>

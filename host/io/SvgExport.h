@@ -1,6 +1,6 @@
 // SVG picture of a document, for people and the demo: paths with fill and stroke,
-// one <text> per glyph run with a position for every glyph, placed art as <image>,
-// raster art as a rectangle.
+// one <text> per glyph run with a position for every glyph, placed and raster art as <image>
+// with the image bytes in a data: URI.
 #pragma once
 
 #include <filesystem>

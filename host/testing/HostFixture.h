@@ -43,6 +43,11 @@ class HostFixture : public ::testing::Test {
 #ifdef FOLIX_TEST_PLUGIN_DIR
   PluginRef LoadTestPlugin(const std::string& name) { return LoadFrom(FOLIX_TEST_PLUGIN_DIR, name); }
 #endif
+#ifdef FOLIX_STANDIN_PLUGIN_DIR
+  // A stand-in for an outside plug-in (host/core/Standins.h names them and sets how they behave);
+  // a test leaves one out by not loading it.
+  PluginRef LoadStandinPlugin(const std::string& name) { return LoadFrom(FOLIX_STANDIN_PLUGIN_DIR, name); }
+#endif
 
   static PluginRef LoadFrom(const std::string& folder, const std::string& name) {
     PluginRef ref = nullptr;

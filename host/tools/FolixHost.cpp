@@ -13,8 +13,8 @@ namespace {
 
 constexpr char kHelp[] = R"(usage: folix-host --plugins <folder> --scenario <file> --out <folder>
 
-Loads every *.aip of the plug-in folder, starts the plug-ins, plays the scenario and shuts
-them down. A scenario has one command a line; "#" starts a comment, double quotes keep blanks
+Loads every *.aip of the plug-in folder and of the stand-ins for outside plug-ins (barcode,
+code and object makers), starts the plug-ins, plays the scenario and shuts them down. A scenario has one command a line; "#" starts a comment, double quotes keep blanks
 inside one argument, relative paths are taken from the scenario's folder.
 
 Documents
@@ -39,6 +39,12 @@ Answers, given before the command that asks
                                 select:<id>=<index>, check:<id>=<0|1>, ticks:<n>;
                                 a dialog its steps do not close ends as cancelled
   message-box <button>          the next message box: ok, cancel, yes, no, abort, retry, ignore
+Stand-ins for outside plug-ins (Dotquarry_QRCode, Barquill_BarCode, ObjectMaker)
+  standin <plug-in> normal|absent|nothing|two|fail [<code>]
+                                how it answers from now on: as installed, as if it were
+                                not, making nothing, making two objects, or failing
+  standin-object shape|text <name> <width> <height>
+                                the size the object maker answers for a named object
 Files of the plug-ins' sandbox
   copy-in <file> <Windows path> put a file of the scenario's folder into the sandbox
   copy-out <Windows path> <file>
@@ -86,6 +92,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "folix-host: no plug-in could be loaded from %s\n", plugins.c_str());
     return 1;
   }
+#ifdef FOLIX_STANDIN_PLUGIN_DIR
+  if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
+#endif
   if (HostErr err = host::StartPlugins(); err != kNoErr)
     std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
   std::string error = host::RunScenarioFile(scenario, out);

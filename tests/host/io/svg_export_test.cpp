@@ -84,7 +84,8 @@ TEST_F(SvgExportTest, ExportIsWellFormedAndShowsTextPathsAndPlacedArt) {
   EXPECT_NE(svg.find("x=\"100 106 112 118 124 130"), std::string::npos) << svg;
   EXPECT_NE(svg.find("名</text>"), std::string::npos) << svg;
   EXPECT_NE(svg.find("fill=\"#00ffff\""), std::string::npos) << svg;
-  EXPECT_NE(svg.find("<image x=\"0\" y=\"792\" width=\"80\" height=\"50\" xlink:href=\"images/a&amp;b.png\"/>"),
+  // A placed file that cannot be read shows as a gray box in its place.
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"80\" height=\"50\" transform=\"matrix(1 0 0 1 0 792)\""),
             std::string::npos)
       << svg;
   // The document still saves as JSON with the bytes that are not UTF-8.

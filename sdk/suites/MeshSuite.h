@@ -1,0 +1,38 @@
+// Gradient meshes: a grid of (i + 1) x (j + 1) vertices, each with a point and a colour.
+#pragma once
+
+#include <cstdint>
+
+#include "sdk/suites/DocTypes.h"
+
+inline constexpr char kMeshSuiteName[] = "AI Mesh Suite";
+inline constexpr int32_t kMeshSuiteVersions[] = {6};
+inline constexpr char kMeshVertexSuiteName[] = "AI Mesh Vertex Suite";
+inline constexpr int32_t kMeshVertexSuiteVersions[] = {4};
+
+enum MeshKind : int32_t { kCartesianMesh = 0, kPolarMesh = 1 };
+
+// One vertex of a mesh: row i (0 .. size i), column j (0 .. size j).
+typedef struct MeshVertex {
+  ArtHandle mesh;
+  int32_t i, j;
+} MeshVertex;
+
+typedef struct MeshSuite {
+  // Lays a new grid over the bounds (y up), every vertex white; i and j at least 1.
+  int32_t (*InitCartesian)(ArtHandle mesh, int32_t i, int32_t j, const RealRect* bounds);
+  int32_t (*InitPolar)(ArtHandle mesh, int32_t i, int32_t j, const RealRect* bounds);
+  int32_t (*GetKind)(ArtHandle mesh, int32_t* kind);
+  // The number of patches across and down; vertices run 0 .. i and 0 .. j inclusive.
+  int32_t (*GetSize)(ArtHandle mesh, int32_t* i, int32_t* j);
+  // 'PARM' outside the grid.
+  int32_t (*GetNode)(ArtHandle mesh, int32_t i, int32_t j, MeshVertex* vertex);
+  int32_t (*CountVertices)(ArtHandle mesh, int32_t* count);
+} MeshSuite;
+
+typedef struct MeshVertexSuite {
+  int32_t (*GetColor)(MeshVertex vertex, FxColor* color);
+  int32_t (*SetColor)(MeshVertex vertex, const FxColor* color);
+  int32_t (*GetPoint)(MeshVertex vertex, RealPoint* point);
+  int32_t (*SetPoint)(MeshVertex vertex, const RealPoint* point);
+} MeshVertexSuite;
