@@ -9,6 +9,16 @@
 namespace cairnset {
 namespace {
 
+// One edit of a file's text: what it was, the edit's arguments, what it must become.
+struct EditCase {
+  const char* name;
+  std::string text;
+  char delimiter;
+  const char* section;
+  const char* line;
+  std::string result;
+};
+
 TEST(ConfigLinesTest, LineKeys) {
   struct Case {
     char delimiter;
@@ -35,14 +45,7 @@ TEST(ConfigLinesTest, LineKeys) {
 }
 
 TEST(ConfigLinesTest, AddedLinesReplaceTheirKeyOrGoBeforeWin) {
-  struct Case {
-    const char* name;
-    std::string text;
-    char delimiter;
-    const char* section;
-    const char* line;
-    std::string result;
-  } cases[] = {
+  const EditCase cases[] = {
       {"same program from another folder", "LH C:\\OLD\\MOUSE.COM\nC:\\WINDOWS\\WIN\n", ' ', nullptr,
        "LH C:\\NEW\\MOUSE.COM", "LH C:\\NEW\\MOUSE.COM\nC:\\WINDOWS\\WIN\n"},
       {"device replaces devicehigh", "FILES=30\nDEVICEHIGH=C:\\DOS\\HIMEM.SYS\n", '=', nullptr,
@@ -59,7 +62,7 @@ TEST(ConfigLinesTest, AddedLinesReplaceTheirKeyOrGoBeforeWin) {
        "[windows]\nload=\nrun=x\n\n[Fonts]\nA=A.FON\n"},
       {"key in the section only", "[a]\nx=1\n[b]\nx=2\n", '=', "B", "x=3", "[a]\nx=1\n[b]\nx=3\n"},
   };
-  for (const Case& c : cases) {
+  for (const EditCase& c : cases) {
     std::string text = c.text;
     AddConfigLine(text, c.delimiter, c.section, c.line);
     EXPECT_EQ(text, c.result) << c.name;
@@ -67,14 +70,7 @@ TEST(ConfigLinesTest, AddedLinesReplaceTheirKeyOrGoBeforeWin) {
 }
 
 TEST(ConfigLinesTest, DeletedLinesTakeEmptySectionsWithThem) {
-  struct Case {
-    const char* name;
-    std::string text;
-    char delimiter;
-    const char* section;
-    const char* line;
-    std::string result;
-  } cases[] = {
+  const EditCase cases[] = {
       {"first line of the key", "A=1\nB=2\nA=3\n", '=', nullptr, "A=9", "B=2\nA=3\n"},
       {"last line without LF", "A=1\nB=2", '=', nullptr, "B", "A=1\n"},
       {"last key of a section", "[boot]\nshell=x\n[386Enh]\ndev=y\n", '=', "386enh", "dev=z", "[boot]\nshell=x\n"},
@@ -83,7 +79,7 @@ TEST(ConfigLinesTest, DeletedLinesTakeEmptySectionsWithThem) {
       {"missing section", "[a]\nx=1\n", '=', "b", "x", "[a]\nx=1\n"},
       {"missing key", "A=1\n", '=', nullptr, "C", "A=1\n"},
   };
-  for (const Case& c : cases) {
+  for (const EditCase& c : cases) {
     std::string text = c.text;
     DeleteConfigLine(text, c.delimiter, c.section, c.line);
     EXPECT_EQ(text, c.result) << c.name;
