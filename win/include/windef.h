@@ -53,6 +53,7 @@ typedef BYTE* LPBYTE;
 typedef DWORD* LPDWORD;
 typedef LONG* PLONG;
 typedef LONG* LPLONG;
+typedef int* LPINT;
 typedef void* LPVOID;
 typedef const void* LPCVOID;
 typedef CHAR* LPSTR;

@@ -4,5 +4,9 @@
 #include <windef.h>
 #include <winerror.h>
 #include <winbase.h>
+#include <fileapi.h>
+#include <libloaderapi.h>
+#include <processenv.h>
+#include <sysinfoapi.h>
 #include <winnls.h>
 #include <winuser.h>

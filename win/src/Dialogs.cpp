@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commdlg.h>
+#include <dbt.h>
 #include <win/Resources.h>
 
 #include <deque>
@@ -112,7 +113,7 @@ void Play(HWND dialog, const DialogStep& step) {
     case DialogStep::kSetText:
       if (control == nullptr) return;
       SetWindowTextW(control, FromUtf8(step.text).c_str());
-      if (Find(control)->className == "EDIT") NotifyParentCommand(control, EN_CHANGE);
+      if (Find(control)->className == "EDIT" && !EditNotifiesOnText(control)) NotifyParentCommand(control, EN_CHANGE);
       return;
     case DialogStep::kSelect:
       if (control == nullptr) return;
@@ -138,6 +139,10 @@ void Play(HWND dialog, const DialogStep& step) {
       return;
     case DialogStep::kCall:
       if (step.call) step.call(dialog);
+      return;
+    case DialogStep::kDeviceArrival:
+      // The system tells every top-level window; the dialog is the one that listens here.
+      Send(dialog, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, 0);
       return;
   }
 }
@@ -362,6 +367,11 @@ DialogStep DialogStep::Ticks(int count) {
   DialogStep s;
   s.kind = kTicks;
   s.value = count;
+  return s;
+}
+DialogStep DialogStep::DeviceArrival() {
+  DialogStep s;
+  s.kind = kDeviceArrival;
   return s;
 }
 DialogStep DialogStep::Call(std::function<void(HWND)> call) {

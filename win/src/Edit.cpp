@@ -1,5 +1,6 @@
 // The edit control ("EDIT"): its text is the window text, kept exactly; a limit applies to
-// what the user types; a selection for EM_REPLACESEL.
+// what the user types; a selection for EM_REPLACESEL. A single-line edit tells its parent
+// EN_CHANGE after every new text, also one the program sets, as Windows does.
 
 #include <windows.h>
 
@@ -16,7 +17,13 @@ struct EditData : ControlData {
   int limit = kDefaultLimit;
   int selStart = 0;
   int selEnd = 0;
+  LRESULT changeAnswer = 0;  // what the parent answered to the last EN_CHANGE
 };
+
+bool SingleLine(HWND edit) {
+  Window* w = Find(edit);
+  return w != nullptr && (w->style & ES_MULTILINE) == 0;
+}
 
 EditData* Data(HWND window) {
   Window* w = Find(window);
@@ -27,14 +34,19 @@ EditData* Data(HWND window) {
 
 }  // namespace
 
-void EditAppend(HWND edit, const std::u16string& text) {
+LRESULT EditAppend(HWND edit, const std::u16string& text) {
   Window* w = Find(edit);
   EditData* d = Data(edit);
-  if (w == nullptr || d == nullptr) return;
+  if (w == nullptr || d == nullptr) return 0;
   std::size_t room = w->text.size() < static_cast<std::size_t>(d->limit) ? d->limit - w->text.size() : 0;
   std::u16string next = w->text + text.substr(0, room);
   Send(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(next.c_str()));
+  if (!SingleLine(edit)) return NotifyParentCommand(edit, EN_CHANGE);
+  d = Data(edit);
+  return d ? d->changeAnswer : 0;
 }
+
+bool EditNotifiesOnText(HWND edit) { return SingleLine(edit); }
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   EditData* d = Data(window);
@@ -76,6 +88,10 @@ LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       int now = static_cast<int>(Find(window)->text.size());
       d->selStart = std::min(d->selStart, now);
       d->selEnd = std::min(d->selEnd, now);
+      if (SingleLine(window)) {
+        LRESULT answer = NotifyParentCommand(window, EN_CHANGE);
+        if (EditData* again = Data(window)) again->changeAnswer = answer;
+      }
       return r;
     }
     default:

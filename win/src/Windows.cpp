@@ -642,6 +642,7 @@ int WINAPI GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return kScreenWidth;
     case SM_CYSCREEN: return kScreenHeight;
+    case SM_CYCAPTION: return 22;
     default: return 0;
   }
 }

@@ -39,6 +39,10 @@ struct Window {
   LONG_PTR dialogUser = 0;
   bool dialogEnded = false;
   INT_PTR dialogResult = 0;
+  // The vertical scroll bar (SB_VERT).
+  int scrollMin = 0;
+  int scrollMax = 0;
+  int scrollPos = 0;
   std::unique_ptr<ControlData> control;
 };
 
@@ -106,7 +110,10 @@ void ClearDialogFailures();
 // Control helpers used by the test actions.
 void ListViewSelectOnly(HWND list, int row);
 bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client);
-void EditAppend(HWND edit, const std::u16string& text);
+// Appends within the limit; EN_CHANGE follows. Returns what the parent answered.
+LRESULT EditAppend(HWND edit, const std::u16string& text);
+// Whether WM_SETTEXT itself tells the parent EN_CHANGE (single-line edits).
+bool EditNotifiesOnText(HWND edit);
 void ComboSetSelection(HWND combo, int index);
 
 // Input (Input.cpp).

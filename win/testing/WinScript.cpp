@@ -5,6 +5,9 @@
 #include "../src/Sandbox.h"
 
 namespace win {
+namespace detail {
+void ResetSystem();  // System.cpp
+}  // namespace detail
 
 using detail::GetState;
 
@@ -25,6 +28,7 @@ void WinScript::Reset() {
   state.coUninitialize = 0;
   state.beeps.clear();
   state.lastError = 0;
+  detail::ResetSystem();
   detail::Root();
 }
 

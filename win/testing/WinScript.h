@@ -61,6 +61,21 @@ struct WinScript {
   static int CoInitializeCount();
   static int CoUninitializeCount();
   static std::vector<UINT> Beeps();
+
+  // The installer's machine (paths in UTF-8). Defaults: command line and module path
+  // D:\SETUP\CAIRNSET.EXE, folders C:\WINDOWS and C:\WINDOWS\SYSTEM32, a fixed drive C: with
+  // 1 GB free and a CD-ROM drive D:.
+  struct Drive {
+    char letter = 'C';
+    UINT type = DRIVE_FIXED;
+    ULONGLONG freeBytes = 0;
+  };
+  static void SetCommandLine(const std::string& utf8);
+  static void SetModulePath(const std::string& utf8);
+  static void SetWindowsFolders(const std::string& windowsUtf8, const std::string& systemUtf8);
+  static void SetDrives(std::vector<Drive> drives);
+  // GetProcAddress on the system library gives null for this name (an older system).
+  static void HideProcedure(const std::string& name);
 };
 
 }  // namespace win

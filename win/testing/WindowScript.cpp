@@ -59,8 +59,7 @@ void WindowScript::SelectRow(HWND list, int row) { ListViewSelectOnly(list, row)
 
 LRESULT WindowScript::Type(HWND edit, const std::string& text) {
   if (Find(edit) == nullptr) return 0;
-  EditAppend(edit, FromUtf8(text));
-  return NotifyParentCommand(edit, EN_CHANGE);
+  return EditAppend(edit, FromUtf8(text));
 }
 
 LRESULT WindowScript::Click(HWND button) { return SendMessageW(button, BM_CLICK, 0, 0); }

@@ -17,7 +17,7 @@ namespace win {
 
 // One step of a scripted dialog answer. Texts are UTF-8.
 struct DialogStep {
-  enum Kind { kSetText, kSelect, kCheck, kClick, kEnter, kEscape, kTicks, kCall };
+  enum Kind { kSetText, kSelect, kCheck, kClick, kEnter, kEscape, kTicks, kCall, kDeviceArrival };
   Kind kind = kEnter;
   int id = 0;          // the control
   std::string text;    // kSetText
@@ -36,6 +36,8 @@ struct DialogStep {
   // Lets host time pass while the dialog is up (host timers fire inside the modal loop).
   static DialogStep Ticks(int count);
   static DialogStep Call(std::function<void(HWND dialog)> call);
+  // A new medium arrived: WM_DEVICECHANGE with DBT_DEVICEARRIVAL.
+  static DialogStep DeviceArrival();
 };
 
 struct DialogRecord {

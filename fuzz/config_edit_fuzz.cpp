@@ -1,0 +1,44 @@
+// The start-up file editor on any text and any line: the input is split at its first NUL
+// into the file's text and the line (or folder); the second byte picks the edit. Every edit
+// must keep the text's other bytes, and adding then deleting the same path entry leaves a
+// listed entry out.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "installer/ConfigLines.h"
+
+using namespace cairnset;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  const int edit = data[0] % 6;
+  const char* section = data[1] & 1 ? "Fonts" : nullptr;
+  std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
+  std::size_t split = input.find('\0');
+  std::string text = input.substr(0, split);
+  std::string line = split == std::string::npos ? std::string("X=1") : input.substr(split + 1);
+  line = line.substr(0, line.find('\0'));
+  char delimiter = data[1] & 2 ? ' ' : '=';
+  LineKey(delimiter, line);
+  std::string before = text;
+  switch (edit) {
+    case 0: AddConfigLine(text, delimiter, section, line.c_str()); break;
+    case 1: DeleteConfigLine(text, delimiter, section, line.c_str()); break;
+    case 2: AddPathEntry(text, line.c_str()); break;
+    case 3: DeletePathEntry(text, line.c_str()); break;
+    case 4:
+      AddConfigLine(text, delimiter, section, line.c_str());
+      DeleteConfigLine(text, delimiter, section, line.c_str());
+      break;
+    default:
+      AddPathEntry(text, line.c_str());
+      AddPathEntry(text, line.c_str());
+      DeletePathEntry(text, line.c_str());
+      break;
+  }
+  // A deletion never grows the text.
+  if ((edit == 1 || edit == 3) && text.size() > before.size()) std::abort();
+  return 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+// Lines, tokens and conditions of the setup script. Every reader of the script goes through
+// ReadScriptLine and NextToken; command lines are chosen by ParseLineCondition and
+// IsLineSelected. Buffers are kTextSize bytes (installer/SetupState.h).
+
+#include <cstdint>
+
+namespace cairnset {
+
+// Cuts the line that starts at cursor out of the script buffer into line: CR dropped,
+// double-byte characters kept whole, a trail byte "\" or "$" written twice (NextToken reads
+// it back as itself), at most kTextSize - 1 bytes kept. Returns the bytes the line takes in
+// the script (0 for an empty line), or -1 at the end of the script or without a script (line
+// empty). The cursor is left on the LF that ends the line, or at the end. *cut tells whether
+// part of the line was dropped.
+int ReadScriptLine(int32_t& cursor, char* line, bool* cut = nullptr);
+
+// Copies the token that starts at position in line up to the delimiter into token, decoding
+// backslash escapes and expanding $ macros. The position is left on the delimiter (or the
+// end). Returns the length written. *cut tells whether the token did not fit kTextSize - 1
+// bytes (what did not fit is dropped).
+int NextToken(char delimiter, int& position, const char* line, char* token, bool* cut = nullptr);
+
+// The condition at the end of a command line: M in the high 16 bits and N in the low 16
+// bits, -2 for each one absent. *tail is the length of the line's tail the condition takes
+// (with the blank before it), 0 without condition.
+int32_t ParseLineCondition(const char* line, int* tail = nullptr);
+inline int16_t ConditionMode(int32_t condition) { return static_cast<int16_t>(condition >> 16); }
+inline int16_t ConditionOption(int32_t condition) { return static_cast<int16_t>(condition & 0xFFFF); }
+
+// 0 when a line with the condition applies to the current host and the checked options,
+// 1 when it is to be skipped.
+int IsLineSelected(int mode, int option);
+
+// The commands of the two command sections, in the order of the dispatch table.
+enum ScriptCommand {
+  kMkdir, kRmdir, kRemove, kXremove, kFlcopy, kLzcopy, kXflcopy, kXlzcopy, kFlmove, kMerge,
+  kSetAttribute, kAliasFile, kSndprg, kRegsvr, kUnregsvr, kWinexec, kWinexecSync,
+  kAddConf, kAddAuto, kAddPath, kAddWsys, kAddWini, kAddInit,
+  kDelConf, kDelAuto, kDelPath, kDelWsys, kDelWini, kDelInit,
+  kRegOpen, kRegCreate, kRegDelete, kRegSetValDw, kRegSetValSz, kRegClose,
+  kCommandCount
+};
+extern const char* const kCommandNames[kCommandCount];
+// The command of that name (compared byte for byte), or -1.
+int FindCommand(const char* name);
+
+// Fills the per-disk table of g_setup for the chosen install mode and returns the total
+// number of commands that will run.
+int CountScriptCommands();
+// The disk entry that holds the n-th command to run (from 1); 0 when none does.
+int DiskOfCommand(int n);
+
+}  // namespace cairnset
