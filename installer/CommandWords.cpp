@@ -4,16 +4,10 @@
 
 #include <windows.h>
 
+#include "installer/SetupState.h"
+
 namespace cairnset {
 namespace {
-
-bool SameIgnoringCase(const char* a, const char* b) {
-  for (; *a != 0 && *b != 0; ++a, ++b) {
-    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-    if (x != *b) return false;
-  }
-  return *a == *b;
-}
 
 int DigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -35,7 +29,7 @@ int ShowCommandOfWord(const char* word) {
   };
   if (word != nullptr)
     for (const auto& w : kWords)
-      if (SameIgnoringCase(word, w.word)) return w.show;
+      if (EqualsIgnoringCase(word, w.word)) return w.show;
   return SW_SHOWNORMAL;
 }
 

@@ -2,25 +2,17 @@
 
 #include "installer/ConfigLines.h"
 
-#include <cstring>
 #include <vector>
+
+#include "installer/SetupState.h"
 
 namespace cairnset {
 namespace {
 
 constexpr std::size_t kKeyedBytes = 511;
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (Upper(a[i]) != Upper(b[i])) return false;
-  return true;
-}
-
 bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && SameIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 struct Line {
@@ -45,14 +37,14 @@ std::string_view View(const std::string& text, const Line& l) {
 }
 
 bool IsMarker(const std::string& key) {
-  return SameIgnoringCase(key, "WIN") || SameIgnoringCase(key, "WINA") || SameIgnoringCase(key, "STACKS");
+  return EqualsIgnoringCase(key, "WIN") || EqualsIgnoringCase(key, "WINA") || EqualsIgnoringCase(key, "STACKS");
 }
 
 // The index of the section's header line, or -1.
 int FindSection(const std::string& text, const std::vector<Line>& lines, const char* section) {
   std::string header = std::string("[") + section + "]";
   for (std::size_t i = 0; i < lines.size(); ++i)
-    if (SameIgnoringCase(View(text, lines[i]), header)) return static_cast<int>(i);
+    if (EqualsIgnoringCase(View(text, lines[i]), header)) return static_cast<int>(i);
   return -1;
 }
 
@@ -66,7 +58,7 @@ void InsertBefore(std::string& text, std::size_t point, const std::string& inser
 std::size_t PathEntries(std::string_view line) {
   if (StartsIgnoringCase(line, "PATH=")) return 5;
   if (StartsIgnoringCase(line, "SET PATH=")) return 9;
-  if (SameIgnoringCase(LineKey(' ', line), "PATH")) {
+  if (EqualsIgnoringCase(LineKey(' ', line), "PATH")) {
     std::size_t blank = line.find(' ');
     return blank == std::string_view::npos ? line.size() : blank + 1;
   }
@@ -86,13 +78,13 @@ std::string LineKey(char delimiter, std::string_view line) {
   std::size_t cut = line.find(delimiter);
   std::string_view first = line.substr(0, cut);
   std::string_view key = first;
-  if (SameIgnoringCase(first, "LH") || SameIgnoringCase(first, "LOADFIX") || SameIgnoringCase(first, "LOADHIGH") ||
-      SameIgnoringCase(first, "CALL") || SameIgnoringCase(first, "DEVICE") || SameIgnoringCase(first, "DEVICEHIGH")) {
+  if (EqualsIgnoringCase(first, "LH") || EqualsIgnoringCase(first, "LOADFIX") || EqualsIgnoringCase(first, "LOADHIGH") ||
+      EqualsIgnoringCase(first, "CALL") || EqualsIgnoringCase(first, "DEVICE") || EqualsIgnoringCase(first, "DEVICEHIGH")) {
     std::string_view rest = cut == std::string_view::npos ? std::string_view() : line.substr(cut + 1);
     key = rest.substr(0, rest.find(' '));
-  } else if (SameIgnoringCase(first, "SET")) {
+  } else if (EqualsIgnoringCase(first, "SET")) {
     return std::string(line.substr(0, line.find('=')));
-  } else if (SameIgnoringCase(first, "REM")) {
+  } else if (EqualsIgnoringCase(first, "REM")) {
     return std::string(line);
   }
   if (!key.empty() && key[0] == ';') return std::string(line);  // a comment is only equal to itself
@@ -126,7 +118,7 @@ void AddConfigLine(std::string& text, char delimiter, const char* section, const
       break;
     }
     std::string k = LineKey(delimiter, l);
-    if (SameIgnoringCase(k, key)) {
+    if (EqualsIgnoringCase(k, key)) {
       text.replace(lines[i].start, lines[i].end - lines[i].start, added);
       return;
     }
@@ -151,7 +143,7 @@ void DeleteConfigLine(std::string& text, char delimiter, const char* section, co
   for (std::size_t i = first; i < lines.size(); ++i) {
     std::string_view l = View(text, lines[i]);
     if (section != nullptr && !l.empty() && l[0] == '[') break;
-    if (SameIgnoringCase(LineKey(delimiter, l), key)) {
+    if (EqualsIgnoringCase(LineKey(delimiter, l), key)) {
       std::size_t end = lines[i].end < text.size() ? lines[i].end + 1 : lines[i].end;
       text.erase(lines[i].start, end - lines[i].start);
       break;
@@ -187,7 +179,7 @@ void AddPathEntry(std::string& text, const char* folder) {
     for (std::size_t at = 0; at <= list.size();) {
       std::size_t semicolon = list.find(';', at);
       std::string_view item = list.substr(at, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - at);
-      if (SameIgnoringCase(item, entry)) return;
+      if (EqualsIgnoringCase(item, entry)) return;
       if (semicolon == std::string_view::npos) break;
       at = semicolon + 1;
     }
@@ -208,7 +200,7 @@ void DeletePathEntry(std::string& text, const char* folder) {
     if (list.empty() || list.back() != ';') list += ';';
     for (std::size_t at = 0; at < list.size();) {
       std::size_t semicolon = list.find(';', at);
-      if (SameIgnoringCase(std::string_view(list).substr(at, semicolon - at), entry)) {
+      if (EqualsIgnoringCase(std::string_view(list).substr(at, semicolon - at), entry)) {
         list.erase(at, semicolon + 1 - at);
         text.replace(l.start + entries, l.end - l.start - entries, list);
         return;

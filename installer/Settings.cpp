@@ -39,12 +39,7 @@ void ReadKey(const char* line, int& position, char* key) {
 
 bool IsSectionLine(const char* line) { return line[0] == '['; }
 
-bool IsTrueIgnoringCase(const char* text) {
-  static const char kTrue[] = "TRUE";
-  for (int i = 0; i < 4; ++i)
-    if (text[i] != kTrue[i] && text[i] != kTrue[i] + ('a' - 'A')) return false;
-  return text[4] == 0;
-}
+
 
 // Finds the line "[GENERAL]"; returns the cursor on the line after it, or -1.
 int32_t FindGeneralSection() {
@@ -265,7 +260,7 @@ void ParseGeneralSection() {
       CopyText(s.findMessage, kTextSize, value);
     } else if (std::strcmp(key, "COVERPAGE") == 0 || std::strcmp(key, "CONFIRM") == 0) {
       NextToken('\0', position, line, value);
-      int32_t flag = IsTrueIgnoringCase(value) ? 1 : 0;
+      int32_t flag = EqualsIgnoringCase(value, "TRUE") ? 1 : 0;
       (key[2] == 'V' ? s.coverPage : s.confirm) = flag;
     } else if (ParseNumberedKey(key, "MCOMMENT") >= 0) {
       if (s.mcommentPos < 0) s.mcommentPos = lineStart;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string_view>
 
 namespace cairnset {
 
@@ -154,5 +155,8 @@ void FreeSetupState();
 void CopyText(char* field, int size, const char* text);
 // Whether the byte leads a double-byte character in the chosen language.
 bool IsLeadByte(unsigned char byte);
+// Whether the texts are equal with ASCII letters compared ignoring case; double-byte
+// characters of the chosen language compare byte for byte.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace cairnset
