@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -173,14 +174,15 @@ struct RecordBuilder {
   }
 
   // The record as a file holds it: elements swapped, both sections packed, then the header and
-  // both packed sizes swapped.
-  Bytes Stored() const { return Store(Native()); }
+  // both packed sizes swapped. edit, when given, changes the unpacked record in file order first.
+  Bytes Stored(const std::function<void(unsigned char*)>& edit = {}) const { return Store(Native(), edit); }
 
-  static Bytes Store(const Bytes& native) {
+  static Bytes Store(const Bytes& native, const std::function<void(unsigned char*)>& edit = {}) {
     void* block = AllocGlobalBlock(native.size(), 0);
     std::memcpy(block, native.data(), native.size());
     auto* r = static_cast<unsigned char*>(block);
     SwapRecordToFile(r, native.size());
+    if (edit) edit(r);
     SwapRecordHeader(r);
     CompressRecordSections(&block);
     r = static_cast<unsigned char*>(block);

@@ -25,25 +25,18 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-std::string Decode(const std::string& packed) {
-  void* block = nullptr;
-  std::size_t length = 0;
-  EXPECT_TRUE(LzssDecode(&block, &length, reinterpret_cast<const unsigned char*>(packed.data()), packed.size(),
-                         4096));
-  std::string out(static_cast<const char*>(block), length);
-  FreeGlobalBlock(block);
-  return out;
-}
+using Coder = bool (*)(void**, std::size_t*, const unsigned char*, std::size_t, std::size_t);
 
-std::string Encode(const std::string& plain) {
+std::string Run(Coder coder, const std::string& input) {
   void* block = nullptr;
   std::size_t length = 0;
-  EXPECT_TRUE(LzssEncode(&block, &length, reinterpret_cast<const unsigned char*>(plain.data()), plain.size(),
-                         4096));
+  EXPECT_TRUE(coder(&block, &length, reinterpret_cast<const unsigned char*>(input.data()), input.size(), 4096));
   std::string out(static_cast<const char*>(block), length);
   FreeGlobalBlock(block);
   return out;
 }
+std::string Decode(const std::string& packed) { return Run(LzssDecode, packed); }
+std::string Encode(const std::string& plain) { return Run(LzssEncode, plain); }
 
 // Decoder tests pack with literals only: a flag byte FF before every 8 bytes.
 std::string PackLiterals(const std::string& plain) {

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 
 #include "RecordBuilder.h"
@@ -32,25 +31,6 @@ RecordBuilder Named(const std::string& name, double right = 50) {
   b.bounds[2] = ToFixed(right);
   b.Add(MarkerElement("/ GroupArt")).Add(PathElement(2)).Add(MarkerElement("GroupArt /"));
   return b;
-}
-
-// The stored record with an edit made to its file-order bytes before packing.
-Bytes StoredWith(const RecordBuilder& b, const std::function<void(unsigned char*)>& edit) {
-  Bytes native = b.Native();
-  SwapRecordToFile(native.data(), native.size());
-  edit(native.data());
-  SwapRecordToNative(native.data(), native.size(), 0);  // the header only, back for packing
-  void* block = AllocGlobalBlock(native.size(), 0);
-  std::memcpy(block, native.data(), native.size());
-  CompressRecordSections(&block);
-  auto* r = static_cast<unsigned char*>(block);
-  const std::size_t size = static_cast<std::size_t>(LoadInt32(r, kRecordSize));
-  SwapRecordHeader(r);
-  StoreInt32(r, kRecordPackedOne, SwapInt32(LoadInt32(r, kRecordPackedOne)));
-  StoreInt32(r, kRecordPackedTwo, SwapInt32(LoadInt32(r, kRecordPackedTwo)));
-  Bytes stored(r, r + size);
-  FreeGlobalBlock(block);
-  return stored;
 }
 
 Bytes WithStored32(Bytes r, std::size_t offset, int32_t v) {
@@ -377,7 +357,7 @@ TEST_F(RecordFileTest, ElementsThatDoNotFitEndTheWalkOrAreSkipped) {
   };
   for (const Case& c : cases) {
     const std::size_t offset = at[c.element] + c.field;
-    WriteParts({StoredWith(b, [&](unsigned char* r) {
+    WriteParts({b.Stored([&](unsigned char* r) {
       if (c.sixteen) {
         StoreInt16(r, offset, SwapInt16(static_cast<int16_t>(c.value)));
       } else {
