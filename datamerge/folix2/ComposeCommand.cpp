@@ -32,10 +32,7 @@ constexpr char kScriptSettingsFile[] = "\\Prefs\\FOLIX2Script.ini";
 constexpr char kLinkImageKey[] = "place_linkimage";
 constexpr std::size_t kSettingsLineMax = 255;
 
-struct ArtState {
-  int16_t type = kUnknownArt;
-  bool locked = true;
-};
+}  // namespace
 
 ArtState ReadArtState(ArtHandle art) {
   ArtState state;
@@ -80,6 +77,8 @@ std::vector<ArtHandle> EditableLayerGroups() {
   }
   return groups;
 }
+
+namespace {
 
 uint32_t LowBits(ArtHandle art) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(art)); }
 

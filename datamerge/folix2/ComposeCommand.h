@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/Messages.h"
 #include "sdk/suites/DocTypes.h"
@@ -23,6 +24,19 @@ void ComposeTargets(int32_t first, int32_t last, const RealRect* rectangle, int3
 ArtHandle ResetComposedGroup(ArtHandle art);
 bool FindTargetByBounds(ArtHandle layerGroup, const RealRect& rectangle, ArtHandle* found);
 void CountComposeTargets(ArtHandle art, int32_t& count, int depth);
+
+// What the compose command and the drop targets read of art.
+struct ArtState {
+  int16_t type = kUnknownArt;
+  bool locked = true;
+};
+ArtState ReadArtState(ArtHandle art);
+bool HasStringTag(ArtHandle art, const char* name);  // there and not empty
+bool HasScript(ArtHandle art);
+ArtHandle FirstChild(ArtHandle art);
+ArtHandle NextSibling(ArtHandle art);
+// The groups of the visible, editable layers, in the host's layer order.
+std::vector<ArtHandle> EditableLayerGroups();
 
 // Refreshes place_linkimage from FOLIX2Script.ini in the Prefs folder.
 void ReadLinkImageSetting();

@@ -10,6 +10,8 @@
 #include "datamerge/common/CsvStore.h"
 #include "datamerge/common/PanelFrame.h"
 #include "datamerge/common/PendingCommand.h"
+#include "datamerge/common/PlatformText.h"
+#include "datamerge/common/RecordDrag.h"
 #include "datamerge/folix2/DataMergeGlobals.h"
 #include "datamerge/folix2/Folix2Life.h"
 #include "frame/Alerts.h"
@@ -23,11 +25,7 @@ namespace {
 // The text being edited in the cell dialog.
 char16_t gCellText[kCellTextMax + 1];
 
-std::string Platform(const char* utf8) {
-  std::vector<char> out(std::char_traits<char>::length(utf8) * 2 + 1);
-  Utf8ToShiftJis(utf8, out.data(), static_cast<int>(out.size()));
-  return out.data();
-}
+std::string Platform(const char* utf8) { return datamerge::PlatformText(utf8); }
 
 std::u16string Wide(const std::string& utf8) {
   // A UTF-8 text never needs more UTF-16 units than it has bytes.
@@ -105,6 +103,30 @@ void EditCell(HWND panelWindow) {
   std::vector<char> utf8(kCellTextMax + 1);
   Utf16ToUtf8(gCellText, utf8.data(), static_cast<int>(utf8.size()));
   datamerge::CsvWriteCell(hit.iItem + 1, hit.iSubItem - 1, utf8.data());
+}
+
+// The record of the row goes into the drop target under the release point, as one undo step.
+void DragRecord(int row) {
+  DataMergeGlobals* g = Folix2();
+  if (row < 0) return;  // the drag began on no row
+  datamerge::BusyScope busy(g->common);
+  if (!busy.Acquired()) return;
+  AcquireSuites(g->common.basic);
+  datamerge::RecordDrag drag(datamerge::DragView{g->view_bounds, g->zoom, g->drawing_window}, g->drop_targets,
+                             g->drop_target_count);
+  const int hit = drag.Run();
+  if (hit >= 0) {
+    const DropTarget& target = g->drop_targets[hit];
+    g->drop_rect = RealRect{target.left, target.top, target.right, target.bottom};
+    g->PendingCommand = datamerge::kPendingDrop;
+    g->start_record = row + 1;
+    ActionParamBlock block = nullptr;
+    if (sAIActionManager->NewParamBlock(&block) == kNoErr) {
+      sAIActionManager->PlayEvent(kComposeInsideEvent, kActionDialogOff, block);
+      sAIActionManager->DeleteParamBlock(block);
+    }
+  }
+  ReleaseSuites(g->common.basic);
 }
 
 }  // namespace
@@ -207,7 +229,10 @@ LRESULT CALLBACK DataMergePanelProc(HWND window, UINT message, WPARAM wParam, LP
         EditCell(window);
         return 0;
       }
-      if (header->code == LVN_BEGINDRAG && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) return 0;
+      if (header->code == LVN_BEGINDRAG && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
+        DragRecord(reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+        return 0;
+      }
     }
   }
   if (g == nullptr) return 0;
