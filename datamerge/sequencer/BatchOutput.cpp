@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr ActionKey kPathKey = FourCC("csvp");
-constexpr ActionKey kFromKey = FourCC("frrc");
-constexpr ActionKey kToKey = FourCC("torc");
-constexpr ActionKey kFilledKey = FourCC("fnrc");
 constexpr ActionKey kSaveKey = FourCC("save");
 constexpr char kSaveEvent[] = "adobe_saveDocument";
 constexpr char kCloseEvent[] = "adobe_closeDocument";
@@ -58,13 +54,13 @@ void RequestFill(SequencerGlobals* g) {
     g->endRecord = g->index;  // nothing was filled: this document is the last
     return;
   }
-  sAIActionManager->SetInteger(block, kFromKey, g->index + 1);
-  sAIActionManager->SetInteger(block, kToKey, g->endRecord);
-  sAIActionManager->SetInteger(block, kFilledKey, 0);
-  sAIActionManager->SetString(block, kPathKey, PercentEncodeText(g->csvpath).c_str());
+  sAIActionManager->SetInteger(block, kBatchFillFromKey, g->index + 1);
+  sAIActionManager->SetInteger(block, kBatchFillToKey, g->endRecord);
+  sAIActionManager->SetInteger(block, kBatchFillFilledKey, 0);
+  sAIActionManager->SetString(block, kBatchFillPathKey, PercentEncodeText(g->csvpath).c_str());
   sAINotifier->Notify(BatchFillNotifierType, block);
   int32_t filled = 0;
-  sAIActionManager->GetInteger(block, kFilledKey, &filled);
+  sAIActionManager->GetInteger(block, kBatchFillFilledKey, &filled);
   sAIActionManager->DeleteParamBlock(block);
   if (filled > 0)
     g->index += filled;
