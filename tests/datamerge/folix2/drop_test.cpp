@@ -33,28 +33,6 @@ class Drop : public Folix2Fixture {
     deviceContexts = win::WindowScript::LiveDeviceContexts();
   }
 
-  Art* Box(Art* parent, RealRect r) {
-    Art* a = doc->create(kPathArt);
-    a->segments = {{{r.left, r.top}, {r.left, r.top}, {r.left, r.top}, 1},
-                   {{r.right, r.top}, {r.right, r.top}, {r.right, r.top}, 1},
-                   {{r.right, r.bottom}, {r.right, r.bottom}, {r.right, r.bottom}, 1},
-                   {{r.left, r.bottom}, {r.left, r.bottom}, {r.left, r.bottom}, 1}};
-    a->closed = true;
-    doc->place(a, kPlaceInsideOnBottom, parent);
-    return a;
-  }
-  // A scripted frame with the bounds of the rectangle.
-  Art* AreaFrame(Art* parent, const std::string& script, RealRect r) {
-    Art* a = doc->create(kTextFrameArt);
-    doc->makeTextFrame(a, kInPathTextType, 0);
-    Art* path = Box(layer->group, r);
-    doc->detach(path);
-    path->ownerFrame = a;
-    a->text.pathObject = path;
-    doc->place(a, kPlaceInsideOnBottom, parent);
-    if (!script.empty()) a->tags.push_back({"folix2_script", "string", script});
-    return a;
-  }
   Art* ScriptedGroup(Art* parent, RealRect r, const std::string& script = "[名前]") {
     Art* g = Group(parent);
     Box(g, r);
@@ -62,26 +40,6 @@ class Drop : public Folix2Fixture {
     return g;
   }
 
-  // The screen point of an artwork point.
-  POINT Screen(double x, double y) const {
-    HWND drawing = static_cast<HWND>(host::DrawingWindow(doc->handle()));
-    RECT client{};
-    GetClientRect(drawing, &client);
-    const RealRect& v = doc->viewBounds;
-    POINT p{static_cast<LONG>((x - v.left) * doc->zoom + static_cast<int>(client.right - (v.right - v.left) * doc->zoom)),
-            static_cast<LONG>((v.top - y) * doc->zoom + static_cast<int>(client.bottom - (v.top - v.bottom) * doc->zoom))};
-    ClientToScreen(drawing, &p);
-    return p;
-  }
-  // Drags the row through the artwork points and releases it at the last.
-  void DragTo(int row, std::vector<RealPoint> points) {
-    std::vector<win::CursorSample> samples;
-    for (const RealPoint& a : points) {
-      const POINT p = Screen(a.h, a.v);
-      samples.push_back({static_cast<int>(p.x), static_cast<int>(p.y), true});
-    }
-    win::WindowScript::Drag(List(), row, samples);
-  }
   using Bounds = std::array<double, 4>;  // left, top, right, bottom
   std::vector<Bounds> Targets() const {
     std::vector<Bounds> out;
@@ -142,7 +100,7 @@ TEST_F(Drop, ARowDroppedOnAGroupComposesItsRecordThereAsOneUndoStep) {
   Art* other = ScriptedGroup(layer->group, RealRect{50, 750, 250, 550});
   Art* target = ScriptedGroup(layer->group, RealRect{300, 700, 500, 500});
   StartWithRecords();
-  DragTo(2, {{100, 100}, {250, 400}, {400, 600}});
+  DragTo(List(), 2, {{100, 100}, {250, 400}, {400, 600}});
   ASSERT_EQ(engine.requests.size(), 1u);
   EXPECT_EQ(engine.requests[0].target, Low(target));
   EXPECT_EQ(engine.requests[0].record, 3);
@@ -160,7 +118,7 @@ TEST_F(Drop, OfOverlappingTargetsTheScriptedFrameTakesTheDrop) {
   ScriptedGroup(layer->group, RealRect{100, 700, 500, 300});
   Art* frame = AreaFrame(layer->group, "[番号]", RealRect{200, 600, 300, 500});
   StartWithRecords();
-  DragTo(0, {{250, 550}});
+  DragTo(List(), 0, {{250, 550}});
   ASSERT_EQ(engine.requests.size(), 1u);
   EXPECT_EQ(engine.requests[0].target, Low(frame));
   EXPECT_EQ(engine.requests[0].record, 1);
@@ -173,7 +131,7 @@ TEST_F(Drop, AComposedGroupAtTheTopIsComposedAgainFromItsSource) {
   AreaFrame(composed, "[名前]", RealRect{110, 690, 200, 650})->tags.push_back({"folix2_frame", "string", "true"});
   const uint64_t composedHandle = composed->handle;
   StartWithRecords();
-  DragTo(1, {{200, 600}});
+  DragTo(List(), 1, {{200, 600}});
   ASSERT_EQ(engine.requests.size(), 1u);  // the copy of its source frame stands in its place
   EXPECT_EQ(engine.requests[0].record, 2);
   EXPECT_EQ(doc->art(composedHandle), nullptr);
@@ -194,7 +152,7 @@ TEST_F(Drop, NothingIsComposedWithoutATargetUnderTheRelease) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DragTo(0, c.points);
+    DragTo(List(), 0, c.points);
     EXPECT_TRUE(engine.requests.empty());
     EXPECT_EQ(Plays("FOLIX2_COMPOSE_INSIDECMD"), 0u);
     EXPECT_TRUE(host::UndoSteps().empty());
@@ -206,7 +164,7 @@ TEST_F(Drop, SmallMovesNeitherRedrawNorHitTestAgain) {
   Art* target = ScriptedGroup(layer->group, RealRect{300, 700, 500, 500});
   StartWithRecords();
   // Over the right edge, then two pixels further, out of the target: the last hit stands.
-  DragTo(3, {{499, 600}, {501, 602}, {500, 601}});
+  DragTo(List(), 3, {{499, 600}, {501, 602}, {500, 601}});
   std::size_t lines = 0;
   for (const auto& r : win::WindowScript::DrawLog()) lines += r.op == "LineTo" ? 1 : 0;
   EXPECT_EQ(lines, 2u + 8u);  // the band drawn and erased, the outline drawn and erased
