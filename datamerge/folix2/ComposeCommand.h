@@ -3,8 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "datamerge/common/ArtWalk.h"
 #include "sdk/Messages.h"
 #include "sdk/suites/DocTypes.h"
 
@@ -26,17 +26,8 @@ bool FindTargetByBounds(ArtHandle layerGroup, const RealRect& rectangle, ArtHand
 void CountComposeTargets(ArtHandle art, int32_t& count, int depth);
 
 // What the compose command and the drop targets read of art.
-struct ArtState {
-  int16_t type = kUnknownArt;
-  bool locked = true;
-};
-ArtState ReadArtState(ArtHandle art);
 bool HasStringTag(ArtHandle art, const char* name);  // there and not empty
 bool HasScript(ArtHandle art);
-ArtHandle FirstChild(ArtHandle art);
-ArtHandle NextSibling(ArtHandle art);
-// The groups of the visible, editable layers, in the host's layer order.
-std::vector<ArtHandle> EditableLayerGroups();
 
 // Refreshes place_linkimage from FOLIX2Script.ini in the Prefs folder.
 void ReadLinkImageSetting();

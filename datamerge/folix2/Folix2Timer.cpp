@@ -1,7 +1,5 @@
 #include "datamerge/folix2/Folix2Timer.h"
 
-#include <cstdlib>
-
 #include "datamerge/common/PendingCommand.h"
 #include "datamerge/folix2/ComposeCommand.h"
 #include "datamerge/folix2/DataMergeGlobals.h"
@@ -10,26 +8,10 @@
 
 namespace {
 
-void AppendDropTarget(ArtHandle art) {
-  DataMergeGlobals* g = Folix2();
-  RealRect bounds{};
-  if (sAIArt->GetArtBounds(art, &bounds) != kNoErr) return;
-  void* grown = std::realloc(g->drop_targets, sizeof(DropTarget) * static_cast<std::size_t>(g->drop_target_count + 1));
-  if (grown == nullptr) return;  // the list stays as it was
-  g->drop_targets = static_cast<DropTarget*>(grown);
-  g->drop_targets[g->drop_target_count++] = DropTarget{bounds.left, bounds.top, bounds.right, bounds.bottom};
-}
-
-void ClearDropTargets() {
-  DataMergeGlobals* g = Folix2();
-  std::free(g->drop_targets);
-  g->drop_targets = nullptr;
-  g->drop_target_count = 0;
-}
-
 // Groups that compose-all would take, and composed groups at the top, which a drop composes
 // again from their source frame.
 void CollectDropGroups(ArtHandle layerGroup) {
+  DataMergeGlobals* g = Folix2();
   for (ArtHandle child = FirstChild(layerGroup); child != nullptr; child = NextSibling(child)) {
     const ArtState state = ReadArtState(child);
     if (state.type != kGroupArt || state.locked) continue;
@@ -38,19 +20,21 @@ void CollectDropGroups(ArtHandle layerGroup) {
       count = 1;
     else
       CountComposeTargets(child, count, 0);
-    if (count > 0) AppendDropTarget(child);
+    if (count > 0) AppendArtBounds(child, g->drop_targets, g->drop_target_count);
   }
 }
 
 }  // namespace
 
 void CollectDropTargets(ArtHandle layerGroup) {
+  DataMergeGlobals* g = Folix2();
   const ArtState state = ReadArtState(layerGroup);
   if (state.type != kGroupArt || state.locked) return;
   for (ArtHandle child = FirstChild(layerGroup); child != nullptr; child = NextSibling(child)) {
     // The engine leaves a locked frame alone: a drop on it would compose nothing.
     const ArtState childState = ReadArtState(child);
-    if (childState.type == kTextFrameArt && !childState.locked && HasScript(child)) AppendDropTarget(child);
+    if (childState.type == kTextFrameArt && !childState.locked && HasScript(child))
+      AppendArtBounds(child, g->drop_targets, g->drop_target_count);
   }
 }
 
@@ -69,7 +53,7 @@ HostErr OnDataMergeTimer(MessageData* message) {
     sAIDocumentView->GetDocumentViewBounds(view, &g->view_bounds);
     sAIDocumentView->GetDocumentViewZoom(view, &g->zoom);
     g->drawing_window = datamerge::FindDrawingWindowAtPoint();
-    ClearDropTargets();
+    FreeArtBounds(g->drop_targets, g->drop_target_count);
     const std::vector<ArtHandle> layerGroups = EditableLayerGroups();
     for (ArtHandle layerGroup : layerGroups) CollectDropTargets(layerGroup);
     for (ArtHandle layerGroup : layerGroups) CollectDropGroups(layerGroup);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "datamerge/common/ArtWalk.h"
 #include "datamerge/common/RecordDrag.h"
 #include "datamerge/tag/FieldTitlePanel.h"
 #include "datamerge/tag/TagGlobals.h"
@@ -14,59 +14,6 @@
 namespace {
 
 constexpr double kSameCentre = 2.0;  // points
-
-struct ArtFacts {
-  int16_t type = kUnknownArt;
-  bool locked = true;
-};
-
-ArtFacts Facts(ArtHandle art) {
-  ArtFacts facts;
-  int32_t attr = 0;
-  if (sAIArt->GetArtType(art, &facts.type) != kNoErr) return ArtFacts{};
-  if (sAIArt->GetArtUserAttr(art, kArtLocked, &attr) != kNoErr) return ArtFacts{};
-  facts.locked = (attr & kArtLocked) != 0;
-  return facts;
-}
-
-template <class Visit>
-void EachChild(ArtHandle art, Visit visit) {
-  ArtHandle child = nullptr;
-  if (sAIArt->GetArtFirstChild(art, &child) != kNoErr) return;
-  while (child != nullptr) {
-    ArtHandle next = nullptr;
-    if (sAIArt->GetArtSibling(child, &next) != kNoErr) next = nullptr;
-    visit(child);
-    child = next;
-  }
-}
-
-void AppendFrameBounds(ArtHandle art) {
-  TagPluginGlobals* g = TagPlugin();
-  RealRect bounds{};
-  if (sAIArt->GetArtBounds(art, &bounds) != kNoErr) return;
-  void* grown = std::realloc(g->frame_bounds, sizeof(DropTarget) * static_cast<std::size_t>(g->frame_count + 1));
-  if (grown == nullptr) return;
-  g->frame_bounds = static_cast<DropTarget*>(grown);
-  g->frame_bounds[g->frame_count++] = DropTarget{bounds.left, bounds.top, bounds.right, bounds.bottom};
-}
-
-template <class Visit>
-void EachLayerGroup(bool editableOnly, Visit visit) {
-  int32_t count = 0;
-  if (sAILayer->CountLayers(&count) != kNoErr) return;
-  for (int32_t i = 0; i < count; ++i) {
-    LayerHandle layer = nullptr;
-    ArtHandle group = nullptr;
-    if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
-    if (editableOnly) {
-      uint8_t visible = 0, editable = 0;
-      if (sAILayer->GetLayerVisible(layer, &visible) != kNoErr || !visible) continue;
-      if (sAILayer->GetLayerEditable(layer, &editable) != kNoErr || !editable) continue;
-    }
-    if (sAILayer->GetFirstArtOfLayer(layer, &group) == kNoErr && group != nullptr) visit(group);
-  }
-}
 
 HWND Next(HWND window) { return window != nullptr ? GetWindow(window, GW_HWNDNEXT) : nullptr; }
 HWND FirstChildWindow(HWND window) { return window != nullptr ? GetWindow(window, GW_CHILD) : nullptr; }
@@ -87,11 +34,9 @@ HostErr FieldTitleAssign(MessageData* message) {
     sAIDocumentView->GetDocumentViewBounds(view, &g->view_bounds);
     sAIDocumentView->GetDocumentViewZoom(view, &g->zoom);
     g->drawing_window = FindDocumentWindow();
-    std::free(g->frame_bounds);
-    g->frame_bounds = nullptr;
-    g->frame_count = 0;
+    FreeArtBounds(g->frame_bounds, g->frame_count);
     // Frames of hidden and locked layers are outlined too; only the drop checks the layer.
-    EachLayerGroup(false, CollectFrameBounds);
+    for (ArtHandle group : LayerGroups(false)) CollectFrameBounds(group);
   }
   if (g->PendingCommand == kTagPendingAssign) {
     g->PendingCommand = kTagNoPendingCommand;
@@ -106,10 +51,11 @@ HostErr FieldTitleAssign(MessageData* message) {
 }
 
 void CollectFrameBounds(ArtHandle art) {
-  const ArtFacts facts = Facts(art);
-  if (facts.locked) return;
-  if (facts.type == kGroupArt) EachChild(art, CollectFrameBounds);
-  if (facts.type == kTextFrameArt) AppendFrameBounds(art);
+  const ArtState state = ReadArtState(art);
+  if (state.locked) return;
+  if (state.type == kGroupArt)
+    for (ArtHandle child = FirstChild(art); child != nullptr; child = NextSibling(child)) CollectFrameBounds(child);
+  if (state.type == kTextFrameArt) AppendArtBounds(art, TagPlugin()->frame_bounds, TagPlugin()->frame_count);
 }
 
 std::string TitleReference(const char* title, int32_t column) {
@@ -123,17 +69,21 @@ std::string TitleReference(const char* title, int32_t column) {
 }
 
 void ApplyDropToLayer(RealPoint point, const std::string& script) {
-  EachLayerGroup(true, [&](ArtHandle group) { ApplyDropToArt(group, point, script); });
+  for (ArtHandle group : EditableLayerGroups()) ApplyDropToArt(group, point, script);
 }
 
 void ApplyDropToArt(ArtHandle art, RealPoint point, const std::string& script) {
-  const ArtFacts facts = Facts(art);
-  if (facts.locked) return;
-  if (facts.type == kGroupArt) {
-    EachChild(art, [&](ArtHandle child) { ApplyDropToArt(child, point, script); });
+  const ArtState state = ReadArtState(art);
+  if (state.locked) return;
+  if (state.type == kGroupArt) {
+    for (ArtHandle child = FirstChild(art); child != nullptr;) {
+      const ArtHandle next = NextSibling(child);
+      ApplyDropToArt(child, point, script);
+      child = next;
+    }
     return;
   }
-  if (facts.type != kTextFrameArt) return;
+  if (state.type != kTextFrameArt) return;
   RealRect bounds{};
   bool hit = false;
   if (sAIArt->GetArtBounds(art, &bounds) == kNoErr) {

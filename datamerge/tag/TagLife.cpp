@@ -1,7 +1,7 @@
 // FOLIX2Tag's life: start-up, shut-down and the dispatch of its messages.
-#include <cstdlib>
 #include <cstring>
 
+#include "datamerge/common/ArtWalk.h"
 #include "datamerge/common/CompanionSuites.h"
 #include "datamerge/common/PanelDispatch.h"
 #include "datamerge/tag/FieldTitleDrop.h"
@@ -38,9 +38,7 @@ HostErr ShutdownTagPlugin(MessageData*) {
   TagPluginGlobals* g = TagPlugin();
   if (g == nullptr) return kNoErr;
   datamerge::ShutdownPanelPlugin(g->common);
-  std::free(g->frame_bounds);
-  g->frame_bounds = nullptr;
-  g->frame_count = 0;
+  FreeArtBounds(g->frame_bounds, g->frame_count);
   return kNoErr;
 }
 
