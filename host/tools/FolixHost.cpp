@@ -38,6 +38,8 @@ Menus and panels
                                 double-click a cell of the panel's list
   drag <panel> <row> <x> <y>    drag a row of the panel's list onto the artwork point (x, y)
                                 of the current document and release it there
+  select <x> <y> | none         select only the frontmost text frame at the artwork point
+  type <panel> <text>           replace the text of the panel's edit box as typed (\r, \n)
 Answers, given before the command that asks
   file-dialog <path>|cancel     the host's next open or save dialog (a Windows path)
   file-name <path>|cancel       the next system file dialog
