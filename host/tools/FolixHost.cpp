@@ -56,9 +56,7 @@ Files of the plug-ins' sandbox
 // Every document the host's own save writes also goes to the output folder, by its file name.
 void CopySavedDocuments(const std::filesystem::path& out) {
   host::SetDocumentSavedListener([out](const host::doc::Document& d) {
-    std::string name = std::filesystem::path(d.path).stem().string();
-    std::string::size_type slash = name.find_last_of('\\');
-    if (slash != std::string::npos) name = name.substr(slash + 1);
+    const std::string name = std::filesystem::path(d.path).stem().string();
     std::string error;
     if (!host::io::SaveDocumentFile(d, out / (name + ".json"), &error) ||
         !host::io::ExportSvgFile(d, out / (name + ".svg"), &error))
