@@ -1,12 +1,21 @@
 // The private notifier types of the system's own channels; both ends include this header.
 #pragma once
 
+#include <cstdint>
+
+#include "sdk/FourCC.h"
+
 // FOLIX2 to the engine: compose one record into one target object.
 inline constexpr char ComposeRequestNotifierType[] = "3902-7716-2458-0193-6627-5841-CMP";
 // The engine to FOLIX2, during a compose request: the value of one field of one record.
 inline constexpr char FieldRequestNotifierType[] = "3902-7716-2458-0193-6627-5842";
 // FOLIX2Sequencer to FOLIX2: fill the open document from a range of records.
 inline constexpr char BatchFillNotifierType[] = "3902-7716-2458-0193-6627-5843";
+// Its keys: the CSV file (percent-coded), the first and last record, and the records used.
+inline constexpr int32_t kBatchFillPathKey = FourCC("csvp");
+inline constexpr int32_t kBatchFillFromKey = FourCC("frrc");
+inline constexpr int32_t kBatchFillToKey = FourCC("torc");
+inline constexpr int32_t kBatchFillFilledKey = FourCC("fnrc");
 // The engine to the outside object makers: measure (mode 0) or make (mode 1) a shape object, or a
 // multi-line text object.
 inline constexpr char ShapeObjectNotifierType[] = "3902-7716-2458-0193-6627-5844";

@@ -102,15 +102,19 @@ INT_PTR ShowAboutBox(MessageData* message, const PanelPluginCommon& common) {
                          reinterpret_cast<LPARAM>(&common));
 }
 
+void CenterDialogOnDesktop(HWND dialog) {
+  RECT desktop{}, box{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  GetWindowRect(dialog, &box);
+  const int left = (desktop.right - (box.right - box.left)) / 2;
+  const int top = (desktop.bottom - (box.bottom - box.top)) / 2;
+  SetWindowPos(dialog, HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+}
+
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      RECT desktop{}, box{};
-      GetWindowRect(GetDesktopWindow(), &desktop);
-      GetWindowRect(dialog, &box);
-      const int left = (desktop.right - (box.right - box.left)) / 2;
-      const int top = (desktop.bottom - (box.bottom - box.top)) / 2;
-      SetWindowPos(dialog, HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+      CenterDialogOnDesktop(dialog);
       const auto* common = reinterpret_cast<const PanelPluginCommon*>(lParam);
       if (common != nullptr) {
         char line[160];

@@ -58,6 +58,8 @@ HINSTANCE FindPluginInstance(PluginRef self);
 
 // Runs the About dialog of the plug-in's module; returns the dialog's result.
 INT_PTR ShowAboutBox(MessageData* message, const PanelPluginCommon& common);
+// Centred on the desktop, topmost and shown.
+void CenterDialogOnDesktop(HWND dialog);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Gives the panel window its own procedure back and destroys the panel, the GDI objects and

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr ActionKey kPathKey = FourCC("csvp");
-constexpr ActionKey kFromKey = FourCC("frrc");
-constexpr ActionKey kToKey = FourCC("torc");
-constexpr ActionKey kFilledKey = FourCC("fnrc");
 constexpr ActionKey kRecordKey = FourCC("fxcr");
 constexpr ActionKey kFieldKey = FourCC("fxel");
 constexpr ActionKey kValueKey = FourCC("fxvl");
@@ -60,21 +56,21 @@ void AnswerBatchFill(ActionParamBlock block) {
   std::string path;
   bool pathFits = true;
   bool has = false;
-  if (sAIActionManager->HasKey(block, kPathKey, &has) == kNoErr && has) {
-    pathFits = ReadLimitedString(block, kPathKey, kEncodedPathMax, path);
+  if (sAIActionManager->HasKey(block, kBatchFillPathKey, &has) == kNoErr && has) {
+    pathFits = ReadLimitedString(block, kBatchFillPathKey, kEncodedPathMax, path);
     path = PercentDecodeText(path);
     pathFits = pathFits && path.size() <= kCsvPathMax;
   }
   int32_t value = 0;
-  if (sAIActionManager->GetInteger(block, kFromKey, &value) == kNoErr) first = value;
-  if (sAIActionManager->GetInteger(block, kToKey, &value) == kNoErr) last = value;
+  if (sAIActionManager->GetInteger(block, kBatchFillFromKey, &value) == kNoErr) first = value;
+  if (sAIActionManager->GetInteger(block, kBatchFillToKey, &value) == kNoErr) last = value;
 
   if (pathFits && !path.empty() && datamerge::LoadCsvFile(path.c_str()) == 1) {
     if (HWND window = PanelWindow(); window != nullptr) FillRecordList(window);
     ComposeTargets(first, last, nullptr, &filled);
     if (filled + first >= datamerge::CsvRecordCount()) filled = 0;  // the records ran out with this fill
   }
-  sAIActionManager->SetInteger(block, kFilledKey, filled);
+  sAIActionManager->SetInteger(block, kBatchFillFilledKey, filled);
 }
 
 void AnswerFieldRequest(ActionParamBlock block) {

@@ -32,19 +32,7 @@ constexpr char kScriptSettingsFile[] = "\\Prefs\\FOLIX2Script.ini";
 constexpr char kLinkImageKey[] = "place_linkimage";
 constexpr std::size_t kSettingsLineMax = 255;
 
-struct ArtState {
-  int16_t type = kUnknownArt;
-  bool locked = true;
-};
-
-ArtState ReadArtState(ArtHandle art) {
-  ArtState state;
-  int32_t attr = 0;
-  if (sAIArt->GetArtType(art, &state.type) != kNoErr) return ArtState{};
-  if (sAIArt->GetArtUserAttr(art, kArtLocked, &attr) != kNoErr) return ArtState{};
-  state.locked = (attr & kArtLocked) != 0;
-  return state;
-}
+}  // namespace
 
 // A string tag that is there and not empty.
 bool HasStringTag(ArtHandle art, const char* name) {
@@ -54,32 +42,7 @@ bool HasStringTag(ArtHandle art, const char* name) {
 
 bool HasScript(ArtHandle art) { return ReadFrameScript(art, nullptr) == kNoErr; }
 
-ArtHandle FirstChild(ArtHandle art) {
-  ArtHandle child = nullptr;
-  return sAIArt->GetArtFirstChild(art, &child) == kNoErr ? child : nullptr;
-}
-
-ArtHandle NextSibling(ArtHandle art) {
-  ArtHandle sibling = nullptr;
-  return sAIArt->GetArtSibling(art, &sibling) == kNoErr ? sibling : nullptr;
-}
-
-// The groups of the visible, editable layers, in the host's layer order.
-std::vector<ArtHandle> EditableLayerGroups() {
-  std::vector<ArtHandle> groups;
-  int32_t count = 0;
-  if (sAILayer->CountLayers(&count) != kNoErr) return groups;
-  for (int32_t i = 0; i < count; ++i) {
-    LayerHandle layer = nullptr;
-    uint8_t visible = 0, editable = 0;
-    ArtHandle group = nullptr;
-    if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
-    if (sAILayer->GetLayerVisible(layer, &visible) != kNoErr || !visible) continue;
-    if (sAILayer->GetLayerEditable(layer, &editable) != kNoErr || !editable) continue;
-    if (sAILayer->GetFirstArtOfLayer(layer, &group) == kNoErr && group != nullptr) groups.push_back(group);
-  }
-  return groups;
-}
+namespace {
 
 uint32_t LowBits(ArtHandle art) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(art)); }
 

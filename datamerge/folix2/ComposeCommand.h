@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "datamerge/common/ArtWalk.h"
 #include "sdk/Messages.h"
 #include "sdk/suites/DocTypes.h"
 
@@ -23,6 +24,10 @@ void ComposeTargets(int32_t first, int32_t last, const RealRect* rectangle, int3
 ArtHandle ResetComposedGroup(ArtHandle art);
 bool FindTargetByBounds(ArtHandle layerGroup, const RealRect& rectangle, ArtHandle* found);
 void CountComposeTargets(ArtHandle art, int32_t& count, int depth);
+
+// What the compose command and the drop targets read of art.
+bool HasStringTag(ArtHandle art, const char* name);  // there and not empty
+bool HasScript(ArtHandle art);
 
 // Refreshes place_linkimage from FOLIX2Script.ini in the Prefs folder.
 void ReadLinkImageSetting();

@@ -6,11 +6,8 @@
 #include <cstdint>
 
 #include "datamerge/common/PanelPlugin.h"
+#include "datamerge/common/RecordDrag.h"
 #include "sdk/Types.h"
-
-struct DropTarget {
-  Real left, top, right, bottom;  // artwork points, y up
-};
 
 struct DataMergeGlobals {
   int16_t PendingCommand;

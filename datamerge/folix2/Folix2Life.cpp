@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "datamerge/common/ArtWalk.h"
 #include "datamerge/common/PanelPlugin.h"
 #include "datamerge/folix2/ChannelAnswers.h"
 #include "datamerge/folix2/ComposeCommand.h"
@@ -63,9 +64,7 @@ HostErr ShutdownDataMerge(MessageData*) {
   DataMergeGlobals* g = Folix2();
   if (g == nullptr) return kNoErr;
   datamerge::ShutdownPanelPlugin(g->common);
-  std::free(g->drop_targets);
-  g->drop_targets = nullptr;
-  g->drop_target_count = 0;
+  FreeArtBounds(g->drop_targets, g->drop_target_count);
   return kNoErr;
 }
 

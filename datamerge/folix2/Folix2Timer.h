@@ -3,5 +3,9 @@
 #pragma once
 
 #include "sdk/Messages.h"
+#include "sdk/suites/DocTypes.h"
 
+// Refreshes the view geometry and the drop targets, then runs a pending import or export.
 HostErr OnDataMergeTimer(MessageData* message);
+// Appends the unlocked scripted text frames directly inside a layer's group to the targets.
+void CollectDropTargets(ArtHandle layerGroup);

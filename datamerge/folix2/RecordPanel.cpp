@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
+#include "datamerge/common/PanelControls.h"
 #include "datamerge/common/PanelFrame.h"
 #include "datamerge/common/PendingCommand.h"
+#include "datamerge/common/PlatformText.h"
+#include "datamerge/common/RecordDrag.h"
 #include "datamerge/folix2/DataMergeGlobals.h"
 #include "datamerge/folix2/Folix2Life.h"
 #include "frame/Alerts.h"
@@ -23,11 +26,7 @@ namespace {
 // The text being edited in the cell dialog.
 char16_t gCellText[kCellTextMax + 1];
 
-std::string Platform(const char* utf8) {
-  std::vector<char> out(std::char_traits<char>::length(utf8) * 2 + 1);
-  Utf8ToShiftJis(utf8, out.data(), static_cast<int>(out.size()));
-  return out.data();
-}
+std::string Platform(const char* utf8) { return datamerge::PlatformText(utf8); }
 
 std::u16string Wide(const std::string& utf8) {
   // A UTF-8 text never needs more UTF-16 units than it has bytes.
@@ -38,52 +37,11 @@ std::u16string Wide(const std::string& utf8) {
 
 HWND RecordList(HWND panelWindow) { return panelWindow != nullptr ? GetDlgItem(panelWindow, datamerge::kPanelChildId) : nullptr; }
 
-void ListViewInsertColumn(HWND list, int index, int format, int width, const char16_t* title, int subItem) {
-  LVCOLUMNW column{};
-  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-  column.fmt = format;
-  column.cx = width;
-  column.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(title));
-  column.iSubItem = subItem;
-  SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&column));
-}
-
-void ListViewInsertItem(HWND list, int row, const char16_t* text) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text));
-  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
-
-void ListViewSetItem(HWND list, int row, int subItem, const char16_t* text) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = subItem;
-  item.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(text));
-  SendMessageW(list, LVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
-
-void ListViewGetItem(HWND list, int row, int subItem, char16_t* text, int max) {
-  LVITEMW item{};
-  item.mask = LVIF_TEXT;
-  item.iItem = row;
-  item.iSubItem = subItem;
-  item.pszText = reinterpret_cast<LPWSTR>(text);
-  item.cchTextMax = max;
-  text[0] = 0;
-  SendMessageW(list, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item));
-}
-
-// The chosen file of a host dialog in the system code page; empty when none was chosen.
-std::string ChosenPath(FilePathRef path) {
-  uint16_t wide[301] = {};
-  if (sAIFilePath->GetAsUtf16(path, wide, 301) != kNoErr) return std::string();
-  char bytes[301] = {};
-  WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(wide), -1, bytes, 300, nullptr, nullptr);
-  return bytes;
-}
+using datamerge::ChosenPath;
+using datamerge::ListViewGetItem;
+using datamerge::ListViewInsertColumn;
+using datamerge::ListViewInsertItem;
+using datamerge::ListViewSetItem;
 
 void EditCell(HWND panelWindow) {
   DataMergeGlobals* g = Folix2();
@@ -105,6 +63,30 @@ void EditCell(HWND panelWindow) {
   std::vector<char> utf8(kCellTextMax + 1);
   Utf16ToUtf8(gCellText, utf8.data(), static_cast<int>(utf8.size()));
   datamerge::CsvWriteCell(hit.iItem + 1, hit.iSubItem - 1, utf8.data());
+}
+
+// The record of the row goes into the drop target under the release point, as one undo step.
+void DragRecord(int row) {
+  DataMergeGlobals* g = Folix2();
+  if (row < 0) return;  // the drag began on no row
+  datamerge::BusyScope busy(g->common);
+  if (!busy.Acquired()) return;
+  AcquireSuites(g->common.basic);
+  datamerge::RecordDrag drag(datamerge::DragView{g->view_bounds, g->zoom, g->drawing_window}, g->drop_targets,
+                             g->drop_target_count);
+  const int hit = drag.Run();
+  if (hit >= 0) {
+    const DropTarget& target = g->drop_targets[hit];
+    g->drop_rect = RealRect{target.left, target.top, target.right, target.bottom};
+    g->PendingCommand = datamerge::kPendingDrop;
+    g->start_record = row + 1;
+    ActionParamBlock block = nullptr;
+    if (sAIActionManager->NewParamBlock(&block) == kNoErr) {
+      sAIActionManager->PlayEvent(kComposeInsideEvent, kActionDialogOff, block);
+      sAIActionManager->DeleteParamBlock(block);
+    }
+  }
+  ReleaseSuites(g->common.basic);
 }
 
 }  // namespace
@@ -207,7 +189,10 @@ LRESULT CALLBACK DataMergePanelProc(HWND window, UINT message, WPARAM wParam, LP
         EditCell(window);
         return 0;
       }
-      if (header->code == LVN_BEGINDRAG && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) return 0;
+      if (header->code == LVN_BEGINDRAG && (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0) {
+        DragRecord(reinterpret_cast<const NMLISTVIEW*>(lParam)->iItem);
+        return 0;
+      }
     }
   }
   if (g == nullptr) return 0;

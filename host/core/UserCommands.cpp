@@ -10,6 +10,7 @@
 #include "host/core/Panels.h"
 #include "host/core/Scenario.h"
 #include "host/core/Text.h"
+#include "host/core/UserCommands.h"
 #include "host/doc/Document.h"
 #include "sdk/suites/MenuSuite.h"
 
@@ -22,9 +23,6 @@
 #endif
 
 namespace host {
-namespace {
-
-using Args = std::vector<std::string>;
 
 bool ParseInt(const std::string& s, int* value) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
@@ -35,6 +33,10 @@ bool ParseReal(const std::string& s, double* value) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
   return ec == std::errc() && end == s.data() + s.size();
 }
+
+namespace {
+
+using Args = std::vector<std::string>;
 
 std::string Code(HostErr err) { return " (code " + std::to_string(err) + ")"; }
 
@@ -187,6 +189,8 @@ std::string FileName(const ScenarioContext&, const Args& args) {
   return "";
 }
 
+}  // namespace
+
 // The first list view in the panel's window.
 HWND PanelList(const std::string& panel, std::string* error) {
   PanelInfo* p = PanelNamed(panel, error);
@@ -201,6 +205,8 @@ HWND PanelList(const std::string& panel, std::string* error) {
   *error = "panel '" + panel + "' shows no list";
   return nullptr;
 }
+
+namespace {
 
 std::string SelectRow(const ScenarioContext&, const Args& args) {
   int row = 0;

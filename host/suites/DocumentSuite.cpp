@@ -1,7 +1,9 @@
 // The Document and Document List suites.
 #include "sdk/suites/DocumentSuite.h"
 
+#include "host/core/DocumentFiles.h"
 #include "host/core/Failures.h"
+#include "host/core/FilePaths.h"
 #include "host/core/Registry.h"
 #include "host/doc/Lookup.h"
 #include "host/doc/TextLayout.h"
@@ -54,8 +56,18 @@ HostErr Activate(DocumentHandle doc) {
   return kNoErr;
 }
 
+HostErr Open(FilePathRef path, int32_t, int32_t, bool, DocumentHandle* doc) {
+  if (HostErr e = host::EnterCall(kAIDocumentListSuite, "Open")) return e;
+  const std::u16string* text = host::FindFilePath(path);
+  if (text == nullptr) return kBadParameterErr;
+  Document* d = host::OpenDocumentAt(*text, nullptr);
+  if (d == nullptr) return kMissingErr;
+  if (doc != nullptr) *doc = toHandle<DocumentHandle>(d->handle());
+  return kNoErr;
+}
+
 const DocumentSuite kDocument = {GetDocument, SyncDocument};
-const DocumentListSuite kList = {Count, GetNthDocument, Activate};
+const DocumentListSuite kList = {Count, GetNthDocument, Activate, Open};
 const bool registered = host::RegisterSuite(kAIDocumentSuite, &kDocument) &&
                         host::RegisterSuite(kAIDocumentListSuite, &kList);
 

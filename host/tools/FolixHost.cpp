@@ -5,9 +5,12 @@
 #include <string>
 
 #include "host/core/Alerts.h"
+#include "host/core/DocumentFiles.h"
 #include "host/core/Plugins.h"
 #include "host/core/Registry.h"
 #include "host/core/Scenario.h"
+#include "host/io/JsonDocument.h"
+#include "host/io/SvgExport.h"
 
 namespace {
 
@@ -19,7 +22,8 @@ inside one argument, relative paths are taken from the scenario's folder.
 
 Documents
   open <file.json>              open a document and make it current
-  save <name>                   write <out>/<name>.json and <out>/<name>.svg
+  save <name>                   write <out>/<name>.json and <out>/<name>.svg; a document
+                                that a plug-in saves goes there too, by its file name
   view <l> <t> <r> <b> <zoom>   the current document's view (artwork points, y up)
 Time and notifications
   tick <n>                      let n host ticks (1/60 s) pass; due timers fire
@@ -32,6 +36,10 @@ Menus and panels
   select-row <panel> <row>      select a row (from 0; -1 for none) of the panel's list
   double-click <panel> <row> <column>
                                 double-click a cell of the panel's list
+  drag <panel> <row> <x> <y>    drag a row of the panel's list onto the artwork point (x, y)
+                                of the current document and release it there
+  select <x> <y> | none         select only the frontmost text frame at the artwork point
+  type <panel> <text>           replace the text of the panel's edit box as typed (\r, \n)
 Answers, given before the command that asks
   file-dialog <path>|cancel     the host's next open or save dialog (a Windows path)
   file-name <path>|cancel       the next system file dialog
@@ -50,6 +58,17 @@ Files of the plug-ins' sandbox
   copy-out <Windows path> <file>
                                 copy a sandbox file into the output folder
 )";
+
+// Every document the host's own save writes also goes to the output folder, by its file name.
+void CopySavedDocuments(const std::filesystem::path& out) {
+  host::SetDocumentSavedListener([out](const host::doc::Document& d) {
+    const std::string name = std::filesystem::path(d.path).stem().string();
+    std::string error;
+    if (!host::io::SaveDocumentFile(d, out / (name + ".json"), &error) ||
+        !host::io::ExportSvgFile(d, out / (name + ".svg"), &error))
+      std::fprintf(stderr, "folix-host: %s\n", error.c_str());
+  });
+}
 
 int Usage() {
   std::fputs(kHelp, stderr);
@@ -87,6 +106,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "folix-host: %s: %s\n", out.c_str(), ec.message().c_str());
     return 1;
   }
+  CopySavedDocuments(out);
   if (host::LoadPluginFolder(plugins) != kNoErr && host::PluginList().empty()) {
     for (const auto& fault : host::Faults()) std::fprintf(stderr, "folix-host: %s\n", fault.c_str());
     std::fprintf(stderr, "folix-host: no plug-in could be loaded from %s\n", plugins.c_str());

@@ -17,6 +17,7 @@
 #include "frame/Channels.h"
 #include "frame/text/CodePageText.h"
 #include "host/core/Clock.h"
+#include "host/core/DocumentWindows.h"
 #include "host/core/FileDialogs.h"
 #include "host/core/Notifiers.h"
 #include "host/core/Panels.h"
@@ -137,6 +138,49 @@ class Folix2Fixture : public host::HostFixture {
     return a;
   }
   static uint32_t Low(const Art* a) { return static_cast<uint32_t>(a->handle); }
+  // A closed rectangle path.
+  Art* Box(Art* parent, RealRect r) {
+    Art* a = doc->create(kPathArt);
+    a->segments = {{{r.left, r.top}, {r.left, r.top}, {r.left, r.top}, 1},
+                   {{r.right, r.top}, {r.right, r.top}, {r.right, r.top}, 1},
+                   {{r.right, r.bottom}, {r.right, r.bottom}, {r.right, r.bottom}, 1},
+                   {{r.left, r.bottom}, {r.left, r.bottom}, {r.left, r.bottom}, 1}};
+    a->closed = true;
+    doc->place(a, kPlaceInsideOnBottom, parent);
+    return a;
+  }
+  // A scripted frame with the bounds of the rectangle.
+  Art* AreaFrame(Art* parent, const std::string& script, RealRect r) {
+    Art* a = doc->create(kTextFrameArt);
+    doc->makeTextFrame(a, kInPathTextType, 0);
+    Art* path = Box(layer->group, r);
+    doc->detach(path);
+    path->ownerFrame = a;
+    a->text.pathObject = path;
+    doc->place(a, kPlaceInsideOnBottom, parent);
+    if (!script.empty()) a->tags.push_back({"folix2_script", "string", script});
+    return a;
+  }
+  // The screen point of an artwork point.
+  POINT Screen(double x, double y) const {
+    HWND drawing = static_cast<HWND>(host::DrawingWindow(doc->handle()));
+    RECT client{};
+    GetClientRect(drawing, &client);
+    const RealRect& v = doc->viewBounds;
+    POINT p{static_cast<LONG>((x - v.left) * doc->zoom + static_cast<int>(client.right - (v.right - v.left) * doc->zoom)),
+            static_cast<LONG>((v.top - y) * doc->zoom + static_cast<int>(client.bottom - (v.top - v.bottom) * doc->zoom))};
+    ClientToScreen(drawing, &p);
+    return p;
+  }
+  // Drags the row through the artwork points and releases it at the last.
+  void DragTo(HWND list, int row, std::vector<RealPoint> points) {
+    std::vector<win::CursorSample> samples;
+    for (const RealPoint& a : points) {
+      const POINT p = Screen(a.h, a.v);
+      samples.push_back({static_cast<int>(p.x), static_cast<int>(p.y), true});
+    }
+    win::WindowScript::Drag(list, row, samples);
+  }
 
   // Cells of the record list, column titles first.
   std::vector<std::vector<std::string>> ListCells() const {

@@ -1,0 +1,18 @@
+// "\Prefs\FOLIX2Sequencer.ini" in the data folder: the CSV file, the template and the record
+// range of the batch, four lines written whole.
+#pragma once
+
+#include <string>
+
+#include "datamerge/sequencer/SequencerGlobals.h"
+
+inline constexpr char kSequencerSettingsFile[] = "\\Prefs\\FOLIX2Sequencer.ini";
+
+std::string SequencerSettingsText(const SequencerGlobals& g);
+// Keys given in the text replace the settings; other lines are passed over.
+void ApplySequencerSettingsText(const std::string& text, SequencerGlobals& g);
+
+// A missing file leaves the settings as they are.
+void ReadSequencerSettings();
+// False when the file could not be written; the old file is then kept.
+bool WriteSequencerSettings();

@@ -1,0 +1,107 @@
+// FOLIX2Sequencer's settings file and its record-range dialog.
+#include <commdlg.h>
+#include <gtest/gtest.h>
+
+#include "SequencerFixture.h"
+
+namespace sequencer_test {
+namespace {
+
+using win::DialogStep;
+
+class Settings : public SequencerFixture {};
+
+TEST_F(Settings, TheDefaultsAreWrittenExactlyAndWhatIsReadIsWrittenBackByteForByte) {
+  Start();
+  Configure({DialogStep::Enter()});
+  EXPECT_EQ(GetFile(kIni), kDefaultIni);
+  const auto& shown = win::WindowScript::Dialogs().back();
+  EXPECT_EQ(shown.caption, "レコード番号を指定");
+  EXPECT_EQ(shown.texts.at(4), "sample.csv");
+  EXPECT_EQ(shown.texts.at(8), "sample.ai");
+  EXPECT_EQ(shown.texts.at(12), "1");
+  EXPECT_EQ(shown.texts.at(14), "999");
+
+  const std::string custom = Sjis(
+      "csvpath = \"C:\\データ\\名簿.csv\"\r\naippath = \"D:\\tpl\\a b.ai\"\r\nstartRecord = 40000\r\nendRecord = "
+      "40010\r\n");
+  PutFile(kIni, custom);
+  Configure({DialogStep::Enter()});
+  EXPECT_EQ(GetFile(kIni), custom);
+  EXPECT_EQ(win::WindowScript::Dialogs().back().texts.at(12), "40000");
+  EXPECT_EQ(win::WindowScript::Dialogs().back().texts.at(8), "D:\\tpl\\a b.ai");
+}
+
+TEST_F(Settings, LinesFollowTheSettingsRules) {
+  Start();
+  PutFile(kIni,
+          "' a comment\r\n\tcsvpath\t=\"q r.csv\"\r\nunknown = 3\r\n\r\nstartRecord = 5\r\nstartRecord = 7, 8\r\n"
+          "endRecord = 12abc\r\n");
+  Configure({DialogStep::Enter()});
+  EXPECT_EQ(GetFile(kIni),
+            "csvpath = \"q r.csv\"\r\naippath = \"sample.ai\"\r\nstartRecord = 7\r\nendRecord = 12\r\n");
+}
+
+TEST_F(Settings, CancelWritesNothingAndStartsNothing) {
+  Start();
+  Configure({DialogStep::Escape()});
+  EXPECT_FALSE(Exists(kIni));
+  host::Tick(10 * kTimerTicks);
+  EXPECT_TRUE(fills.requests.empty());
+  EXPECT_TRUE(Outputs().empty());
+}
+
+TEST_F(Settings, TheButtonsChooseAndClearThePaths) {
+  Start();
+  PutFile("C:\\data\\r.csv", "a\r\n");
+  PutFile("C:\\tpl\\x.pdf", "{}");
+  HWND dialog = nullptr;
+  win::WindowScript::AnswerFileName(std::string("C:\\tpl\\x.pdf"));
+  win::WindowScript::AnswerFileName(std::string("C:\\data\\r.csv"));
+  Configure({DialogStep::Call([&](HWND d) { dialog = d; }), DialogStep::Click(10), DialogStep::Click(9),
+             DialogStep::Click(6), DialogStep::Click(5), DialogStep::SetText(12, "0"), DialogStep::Enter()});
+  const auto& files = win::WindowScript::FileNames();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].filter, (std::vector<std::string>{"*.ai", "*.ai", "*.eps", "*.eps", "*.pdf", "*.pdf"}));
+  EXPECT_EQ(files[0].filterIndex, 3u);
+  EXPECT_EQ(files[1].filter, (std::vector<std::string>{"*.csv", "*.csv"}));
+  EXPECT_EQ(files[1].filterIndex, 1u);
+  for (const auto& f : files) {
+    EXPECT_FALSE(f.save);
+    EXPECT_EQ(f.owner, dialog);
+    EXPECT_EQ(f.flags & (OFN_FILEMUSTEXIST | OFN_HIDEREADONLY), static_cast<DWORD>(OFN_FILEMUSTEXIST | OFN_HIDEREADONLY));
+    EXPECT_EQ(f.maxFile, 260u);
+    EXPECT_EQ(f.maxFileTitle, 260u);
+  }
+  EXPECT_EQ(GetFile(kIni),
+            "csvpath = \"C:\\data\\r.csv\"\r\naippath = \"C:\\tpl\\x.pdf\"\r\nstartRecord = 0\r\nendRecord = 999\r\n");
+
+  // "C" empties a path; Cancel after it keeps the file as it was.
+  Configure({DialogStep::Click(6), DialogStep::Click(10), DialogStep::Call([](HWND d) {
+               char text[16] = "x";
+               GetDlgItemTextA(d, 4, text, sizeof text);
+               EXPECT_STREQ(text, "");
+               GetDlgItemTextA(d, 8, text, sizeof text);
+               EXPECT_STREQ(text, "");
+             }),
+             DialogStep::Escape()});
+  EXPECT_NE(GetFile(kIni).find("x.pdf"), std::string::npos);
+}
+
+TEST_F(Settings, MenusAndTimerAtStartUp) {
+  Start();
+  const host::MenuItemInfo* parent = host::FindMenuItemByNameOrText("FOLIX2_SEQUENCER_GROUP");
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(parent->group, "Place Document");
+  EXPECT_EQ(parent->text, Sjis("FOLIX 連続生成"));
+  const host::MenuItemInfo* config = host::FindMenuItemByNameOrText("FOLIX2_SEQUENCER_CONFIG");
+  ASSERT_NE(config, nullptr);
+  EXPECT_EQ(config->group, "FOLIX2_SEQUENCER_GROUP");
+  EXPECT_EQ(config->text, Sjis("レコード番号を指定して作成..."));
+  const host::MenuItemInfo* about = host::FindMenuItemByNameOrText("FOLIX2Sequencer");
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->group, "MG_PLUGINS_ABOUT");
+}
+
+}  // namespace
+}  // namespace sequencer_test
