@@ -105,6 +105,7 @@ void ClearDialogFailures();
 
 // Control helpers used by the test actions.
 void ListViewSelectOnly(HWND list, int row);
+// The cell's centre in client coordinates; a column out of sight is scrolled into view first.
 bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client);
 void EditAppend(HWND edit, const std::u16string& text);
 void ComboSetSelection(HWND combo, int index);

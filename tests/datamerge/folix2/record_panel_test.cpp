@@ -128,6 +128,20 @@ TEST_F(RecordPanel, EditedCellIsExportedQuoted) {
   EXPECT_EQ(host::FileDialogLog().back().defaultName, "Untitled.csv");
 }
 
+// A CSV wider than the panel: the list scrolls sideways, so every cell can be edited.
+TEST_F(RecordPanel, EveryCellOfAWideFileCanBeReached) {
+  Start();
+  PutFile("C:\\data\\w.csv", "a,b,c,d,e,f,g,h\r\n1,2,3,4,5,6,7,8\r\n");
+  Import("C:\\data\\w.csv");
+  win::WindowScript::AnswerDialog({win::DialogStep::SetText(1001, "last"), win::DialogStep::Enter()});
+  win::WindowScript::DoubleClick(List(), 0, 8);
+  ASSERT_EQ(win::WindowScript::Dialogs().size(), 1u);
+  EXPECT_EQ(ListCells()[1].back(), "last");
+  win::WindowScript::AnswerDialog({win::DialogStep::SetText(1001, "first"), win::DialogStep::Enter()});
+  win::WindowScript::DoubleClick(List(), 0, 1);
+  EXPECT_EQ(ListCells()[1][1], "first");
+}
+
 TEST_F(RecordPanel, TimerWorkWaitsWhileTheCellEditorIsOpen) {
   Start();
   Widen();
