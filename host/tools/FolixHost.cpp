@@ -88,14 +88,12 @@ struct Options {
 };
 
 bool ParseOptions(int argc, char** argv, Options& o) {
-  int i = 1;
-  if (argc > 1 && std::strcmp(argv[1], "compose") == 0) {
-    o.compose = true;
-    ++i;
-  }
-  for (; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "compose") == 0 && (i == 1 || argv[i - 1][0] != '-')) o.compose = true;
+  for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;
     const std::string flag = argv[i];
+    if (flag == "compose" && o.compose) continue;
     if (flag == "--plugins") target = &o.plugins;
     if (flag == "--out") target = &o.out;
     if (flag == "--root") target = &o.root;
