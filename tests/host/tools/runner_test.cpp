@@ -79,6 +79,19 @@ TEST_F(RunnerTest, OneLineComposeSavesWhatTheScenarioFormSaves) {
   EXPECT_EQ(Runner("compose --document x.json --csv y.csv --from 0 --out " + dir.string()).code, 2);
 }
 
+// The minimal document of the format's description composes as it says.
+TEST_F(RunnerTest, TheDescribedMinimalDocumentComposes) {
+  const std::string doc = ReadFile(FOLIX_SOURCE_DIR "/docs/document-format.md");
+  const std::size_t open = doc.find("```json\n"), close = doc.find("```\n", open + 8);
+  ASSERT_NE(open, std::string::npos);
+  std::ofstream(dir / "doc.json", std::ios::binary) << doc.substr(open + 8, close - open - 8);
+  std::ofstream(dir / "names.csv", std::ios::binary) << "name\r\nAlice\r\n";
+  const RunResult run = Runner("compose --document " + (dir / "doc.json").string() + " --csv " +
+                               (dir / "names.csv").string() + " --out " + (dir / "out").string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(ReadFile(dir / "out" / "doc.json").find("\"text\": \"Alice 様\""), std::string::npos);
+}
+
 TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
   const fs::path root = dir / "profile";
   const fs::path prefs = root / "C/Users/standin/Documents/Adobe/Illustrator/Prefs/Quirewell-Grand.ini";
