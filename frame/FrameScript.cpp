@@ -41,32 +41,50 @@ bool IsUnlockedTextFrame(ArtHandle art) {
   return (attr & kArtLocked) == 0;
 }
 
-// The first kFrameScriptMax units of the frame's text as UTF-8.
-bool ReadFrameText(ArtHandle art, std::string& text) {
+// Cuts text to at most max bytes, before a UTF-8 character that does not fit whole. True when
+// anything was cut.
+bool CutToCharacters(std::string& text, std::size_t max) {
+  if (text.size() <= max) return false;
+  std::size_t end = max;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  text.resize(end);
+  return true;
+}
+
+// The first kFrameScriptMax units of the frame's text as UTF-8 (a pair of surrogates is kept
+// whole or left out); cut says whether the frame holds more.
+bool ReadFrameText(ArtHandle art, std::string& text, bool& cut) {
   TextRangeRef range = nullptr;
   if (sAITextFrame->GetTextRange(art, &range) != kNoErr || range == nullptr) return false;
   std::vector<TextUnit> units(kFrameScriptMax + 1, 0);
-  int32_t length = 0;
+  int32_t length = 0, size = 0;
   const HostErr err = sATETextRange->GetContents(range, units.data(), static_cast<int32_t>(kFrameScriptMax), &length);
+  if (sATETextRange->GetSize(range, &size) != kNoErr) size = length;
   sATETextRange->Release(range);
   if (err != kNoErr) return false;
-  units[std::min<std::size_t>(static_cast<std::size_t>(length < 0 ? 0 : length), kFrameScriptMax)] = 0;
+  std::size_t end = std::min<std::size_t>(static_cast<std::size_t>(length < 0 ? 0 : length), kFrameScriptMax);
+  cut = size > static_cast<int32_t>(end);
+  if (cut && end > 0 && units[end - 1] >= 0xD800 && units[end - 1] < 0xDC00) --end;
+  units[end] = 0;
   std::vector<char> utf8(kFrameScriptMax * 3 + 1);
   Utf16ToUtf8(units.data(), utf8.data(), static_cast<int>(utf8.size()));
   text = utf8.data();
   return true;
 }
 
-void CopyOut(const std::string& script, char* buffer) {
-  if (buffer == nullptr) return;
-  const std::size_t n = std::min(script.size(), kFrameScriptMax);
-  std::memcpy(buffer, script.data(), n);
-  buffer[n] = '\0';
+// Copies the script, cut to kFrameScriptMax bytes; true when it was cut.
+bool CopyOut(std::string script, char* buffer) {
+  const bool cut = CutToCharacters(script, kFrameScriptMax);
+  if (buffer != nullptr) std::memcpy(buffer, script.c_str(), script.size() + 1);
+  return cut;
 }
 
 }  // namespace
 
-std::string ConvertTagCommentsText(std::string_view text) {
+namespace {
+
+// The conversion, up to kCommentBufferMax bytes.
+std::string ConvertComments(std::string_view text) {
   static constexpr std::string_view kImageFull = "<!--folix:image=[Path]-->";
   static constexpr std::string_view kImageShort = "<!--folix:image-->";
   static constexpr std::string_view kImageStart = "<!--folix:image";
@@ -115,7 +133,14 @@ std::string ConvertTagCommentsText(std::string_view text) {
       ++i;
     }
   }
-  if (out.size() > kFrameScriptMax) out.resize(kFrameScriptMax);
+  return out;
+}
+
+}  // namespace
+
+std::string ConvertTagCommentsText(std::string_view text) {
+  std::string out = ConvertComments(text);
+  CutToCharacters(out, kFrameScriptMax);
   return out;
 }
 
@@ -125,30 +150,36 @@ void ConvertTagComments(char* text) {
   std::memcpy(text, converted.c_str(), converted.size() + 1);
 }
 
-HostErr ReadFrameScript(ArtHandle art, char* buffer) {
-  std::string script;
-  if (ReadTag(art, kScriptTag, script)) {
-    for (int n = 1; n < kPieceCount; ++n) {
-      std::string piece;
-      if (!ReadTag(art, PieceName(n).c_str(), piece)) break;
-      script += piece;
-      if (script.size() >= kFrameScriptMax) break;
+HostErr ReadFrameScript(ArtHandle art, char* buffer, bool* cut) {
+  bool wasCut = false;
+  const HostErr err = [&]() -> HostErr {
+    std::string script;
+    if (ReadTag(art, kScriptTag, script)) {
+      for (int n = 1; n < kPieceCount; ++n) {
+        std::string piece;
+        if (!ReadTag(art, PieceName(n).c_str(), piece)) break;
+        script += piece;
+        if (script.size() > kFrameScriptMax) break;
+      }
+      wasCut = CopyOut(std::move(script), buffer);
+      return kNoErr;
     }
-    CopyOut(script, buffer);
-    return kNoErr;
-  }
-  if (!IsUnlockedTextFrame(art)) return kMissingErr;
-  std::string text;
-  if (ReadFrameText(art, text) && text.find("<!--") != std::string::npos) {
-    CopyOut(ConvertTagCommentsText(text), buffer);
-    return kNoErr;
-  }
-  if (ReadTag(art, kOldScriptTag, script)) {
-    if (script.size() > kFrameScriptMax) script.resize(kFrameScriptMax);
-    CopyOut(ConvertTagCommentsText(script), buffer);
-    return kNoErr;
-  }
-  return kMissingErr;
+    if (!IsUnlockedTextFrame(art)) return kMissingErr;
+    std::string text;
+    if (ReadFrameText(art, text, wasCut) && text.find("<!--") != std::string::npos) {
+      wasCut = CopyOut(ConvertComments(text), buffer) || wasCut;
+      return kNoErr;
+    }
+    wasCut = false;
+    if (ReadTag(art, kOldScriptTag, script)) {
+      wasCut = CutToCharacters(script, kFrameScriptMax);
+      wasCut = CopyOut(ConvertComments(script), buffer) || wasCut;
+      return kNoErr;
+    }
+    return kMissingErr;
+  }();
+  if (cut != nullptr) *cut = err == kNoErr && wasCut;
+  return err;
 }
 
 void WriteFrameScript(ArtHandle art, const char* script) {

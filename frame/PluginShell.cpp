@@ -1,6 +1,7 @@
 #include "frame/PluginShell.h"
 
 #include <cstdio>
+#include <new>
 
 #include "frame/Alerts.h"
 #include "frame/Suites.h"
@@ -129,17 +130,35 @@ extern "C" int32_t PluginMain(const char* caller, const char* selector, void* ra
     return kNoErr;
   }
 
+  const int16_t nesting = SuiteNestingCount;
   HostErr result = AcquireSuites(basic);
-  if (result == kNoErr) {
-    if (Equal(basic, caller, kCallerInterface)) {
-      if (Equal(basic, selector, kSelectorStartup)) result = StartupSelectorHandler(message);
-      else if (Equal(basic, selector, kSelectorAbout)) result = AboutSelectorHandler(message);
-      else if (Equal(basic, selector, kSelectorShutdown)) result = ShutdownSelectorHandler(message);
-    } else {
-      result = gDefinition->Hooks.MessageHook(caller, selector, message);
+  bool thrown = false;
+  try {
+    if (result == kNoErr) {
+      if (Equal(basic, caller, kCallerInterface)) {
+        if (Equal(basic, selector, kSelectorStartup)) result = StartupSelectorHandler(message);
+        else if (Equal(basic, selector, kSelectorAbout)) result = AboutSelectorHandler(message);
+        else if (Equal(basic, selector, kSelectorShutdown)) result = ShutdownSelectorHandler(message);
+      } else {
+        result = gDefinition->Hooks.MessageHook(caller, selector, message);
+      }
     }
+  } catch (const std::bad_alloc&) {
+    thrown = true;
+    result = kOutOfMemoryErr;
+  } catch (...) {
+    // Nothing may unwind into the host.
+    thrown = true;
+    result = kFailErr;
   }
-  ReportMessageError(result, caller, selector);
+  if (thrown) {
+    // Acquisitions the unwound code did not match are dropped with this message's own.
+    SuiteNestingCount = static_cast<int16_t>(nesting + 1);
+    gBasicSuite = basic;
+    ReportUnexpectedError(result);
+  } else {
+    ReportMessageError(result, caller, selector);
+  }
   ReleaseSuites(basic);
   return result;
 }

@@ -8,11 +8,16 @@ ReplaceResult ReplaceFileContents(const char* path, const std::function<bool(HFI
   const HFILE file = _lcreat(newPath.c_str(), 0);
   if (file == HFILE_ERROR) return ReplaceResult::kCannotCreate;
   bool complete = write(file);
+  // On the disk before its name replaces the old one's: a crash then leaves one whole file.
+  complete = complete && FlushFileBuffers(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(file)));
   complete = _lclose(file) != HFILE_ERROR && complete;
   if (!complete) {
     DeleteFileA(newPath.c_str());
     return ReplaceResult::kIncomplete;
   }
-  DeleteFileA(target.c_str());
-  return MoveFileA(newPath.c_str(), target.c_str()) ? ReplaceResult::kReplaced : ReplaceResult::kNotMoved;
+  if (!MoveFileExA(newPath.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DeleteFileA(newPath.c_str());
+    return ReplaceResult::kNotMoved;
+  }
+  return ReplaceResult::kReplaced;
 }

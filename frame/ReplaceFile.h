@@ -1,6 +1,6 @@
 // Rewrites a file whole without risking its old contents: the new contents go into a file
-// beside it (the path + ".new"), and only a new file that was written completely replaces the
-// old one.
+// beside it (the path + ".new"), are flushed to the disk, and only a new file that was written
+// completely takes the old one's place, in one step. The old file is never deleted first.
 #pragma once
 
 #include <windows.h>
@@ -12,10 +12,10 @@ inline constexpr char kReplacementSuffix[] = ".new";
 enum class ReplaceResult {
   kReplaced,
   kCannotCreate,  // the new file could not be made; the old file is untouched
-  kIncomplete,    // write reported a failure or the file did not close; the new file is removed
-  kNotMoved,      // the new file is complete but could not take the old one's place; it stays
-                  // beside the old one under the suffix
+  kIncomplete,    // write reported a failure, or the file did not flush or close
+  kNotMoved,      // the new file is complete but could not take the old one's place
 };
+// On every failure the old file is as it was and no new file is left beside it.
 
 // write gets the open new file and returns whether everything went in.
 ReplaceResult ReplaceFileContents(const char* path, const std::function<bool(HFILE file)>& write);

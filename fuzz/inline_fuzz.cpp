@@ -14,6 +14,7 @@
 #include "engine/markup/InlineState.h"
 #include "engine/markup/MarkupText.h"
 #include "engine/markup/ReplaceRule.h"
+#include "engine/markup/Replacement.h"
 #include "engine/requests/EngineGlobals.h"
 #include "frame/PluginGlobals.h"
 #include "frame/Suites.h"
@@ -90,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   InlineState state{};
   InterpretInlineMarkup(&state, block, count, 200.0, 100.0);
+  // Each reference in the text gives at most one replaced value; values met inside values give
+  // at most the frame's budget, and what they do not expand stands in them as plain text.
+  const int64_t bound = static_cast<int64_t>(count) * static_cast<int64_t>(kReplacedValueMax + 1) +
+                        2 * static_cast<int64_t>(kInlineValueBytes) + 1024;
+  if (InlineOutputList.count > bound) __builtin_trap();
 
   FreeInlineState(&state);
   std::free(block);

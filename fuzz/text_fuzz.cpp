@@ -57,6 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Utf16ToUtf8(reinterpret_cast<const uint16_t*>(raw.data()), bytes.data(), room);
   ToPdfTextString(subject.c_str(), bytes.data(), room);
 
+  // Shift-JIS text that the code page takes whole comes back from UTF-8 as the same characters
+  // (a character with two codes comes back as its usual one, which then stays).
+  if (!subject.empty() &&
+      MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, subject.data(), static_cast<int>(subject.size()), nullptr, 0) > 0) {
+    const int big = static_cast<int>(subject.size()) * 3 + 1;
+    std::vector<char> utf8(static_cast<size_t>(big)), sjis(static_cast<size_t>(big)), again(static_cast<size_t>(big));
+    ShiftJisToUtf8(subject.c_str(), utf8.data(), big);
+    Utf8ToShiftJis(utf8.data(), sjis.data(), big);
+    ShiftJisToUtf8(sjis.data(), again.data(), big);
+    if (std::string(utf8.data()) != again.data()) __builtin_trap();
+  }
+
   // Engine routines.
   FindSubstring(subject.c_str(), pattern.c_str(), control & 0x20, charset);
   CompareNoCase(subject.c_str(), pattern.c_str(), charset);

@@ -14,4 +14,5 @@ inline constexpr HostErr kMissingErr = FourCC('M', 'I', 'S', 'S');       // key 
 inline constexpr HostErr kOutOfMemoryErr = FourCC('!', 'M', 'E', 'M');
 inline constexpr HostErr kUnknownEventErr = FourCC('E', 'V', 'N', 'T');
 inline constexpr HostErr kNestingErr = FourCC('N', 'E', 'S', 'T');       // calls nested too deep
-inline constexpr HostErr kFailErr = FourCC('F', 'A', 'I', 'L');          // injected failure
+inline constexpr HostErr kFailErr = FourCC('F', 'A', 'I', 'L');          // a failure of no other kind, or injected
+inline constexpr HostErr kNotImplementedErr = FourCC('!', 'I', 'M', 'P'); // a call the host does not serve yet

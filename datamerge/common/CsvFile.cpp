@@ -15,6 +15,13 @@ namespace {
 
 constexpr UINT kChunk = 1u << 20;
 
+// A NUL byte, or a UTF-16 byte-order mark: text that would load cut short and then be saved
+// back over the whole file.
+bool IsSurelyNotText(const std::string& bytes) {
+  if (bytes.find('\0') != std::string::npos) return true;
+  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+}
+
 }  // namespace
 
 bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
@@ -29,6 +36,10 @@ bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
     return false;
   }
 
+  if (IsSurelyNotText(bytes)) {
+    error = CsvError::kNotText;
+    return false;
+  }
   int code = DecodeToUtf8(bytes);
   if (code != kEncodingAscii && code != kEncodingUtf8 && code != kEncodingShiftJis &&
       code != kEncodingEucJp && code != kEncodingIso2022Jp) {

@@ -74,7 +74,10 @@ std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t colum
 }
 
 bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view value) {
-  if (!text_ || row >= records_.size()) return false;
+  if (!text_ || row >= records_.size()) {
+    SetError(CsvError::kNoCell, row);
+    return false;
+  }
   if (!IsStorableCsvValue(value)) {
     SetError(CsvError::kBadValue, row);
     return false;
@@ -83,7 +86,10 @@ bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view v
   const CsvRecordSpan rec = records_[row];
   std::string_view raw = std::string_view(text).substr(rec.begin, rec.RawLength());
   CsvCellSpan cell;
-  if (!FindCell(raw, column, cell)) return false;
+  if (!FindCell(raw, column, cell)) {
+    SetError(CsvError::kNoCell, row);
+    return false;
+  }
   cell = SplitCsvCell(raw, cell.begin, nullptr);
 
   const CsvLineBreak style = ChooseCsvLineBreak(text);
@@ -138,8 +144,11 @@ std::optional<std::string> CsvReadCell(int row, int column) {
 }
 
 bool CsvWriteCell(int row, int column, std::string_view value) {
-  if (row < 0 || column < 0) return false;
   CsvStore& store = TheCsvStore();
+  if (row < 0 || column < 0) {
+    store.SetError(CsvError::kNoCell);
+    return false;
+  }
   try {
     return store.WriteCell(static_cast<std::size_t>(row), static_cast<std::size_t>(column), value);
   } catch (const std::bad_alloc&) {
@@ -196,6 +205,10 @@ std::string CsvErrorMessage() {
       return "CSVファイルを書き込めません。";
     case CsvError::kBadValue:
       return "セルの値に書き込めない文字があります。";
+    case CsvError::kNoCell:
+      return std::string("CSVファイルのレコード")
+          .append(std::to_string(store.ErrorRecord()))
+          .append("にはこのセルがありません。");
   }
   return {};
 }

@@ -22,6 +22,7 @@ enum class CsvError {
   kCannotCreate,    // the file to save could not be created
   kCannotWrite,     // the file to save was not written whole
   kBadValue,        // a cell value with a NUL byte or a cut UTF-8 sequence
+  kNoCell,          // a cell write to a record that lacks the cell (or no such record)
 };
 
 // A CSV text with an index of its records, so that a cell is found without scanning the

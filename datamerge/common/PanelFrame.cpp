@@ -14,6 +14,9 @@ HINSTANCE PanelModuleInstance() { return gModuleInstance; }
 
 HostErr CreatePanelFrame(PluginRef plugin, PanelPluginCommon& common, const char* id, const char* title,
                          const FlyoutEntry* items, std::size_t count) {
+  // A repeated start-up notice: the host refuses a second panel of one id, and the first
+  // one, with its list, must stay the plug-in's.
+  if (common.panel != nullptr) return kNoErr;
   gModuleInstance = FindPluginInstance(plugin);
   const PanelSize minimum{kPanelMinimumWidth, kPanelMinimumHeight};
   if (common.flyout == nullptr && sAIPanelFlyoutMenu->Create(&common.flyout) != kNoErr) common.flyout = nullptr;

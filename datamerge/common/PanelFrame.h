@@ -29,7 +29,7 @@ struct FlyoutEntry {
 HINSTANCE PanelModuleInstance();
 
 // Stores the module instance, makes the flyout menu and the hidden panel. The creation code;
-// common.panel is set when the panel exists.
+// common.panel is set when the panel exists. Once it exists, nothing is done.
 HostErr CreatePanelFrame(PluginRef plugin, PanelPluginCommon& common, const char* id, const char* title,
                          const FlyoutEntry* items, std::size_t count);
 

@@ -59,10 +59,22 @@ void EditCell(HWND panelWindow) {
   if (!busy.Acquired()) return;
   ListViewGetItem(list, hit.iItem, hit.iSubItem, gCellText, kCellTextMax + 1);
   if (ShowCellEditDialog(gCellText) != IDOK) return;
-  ListViewSetItem(list, hit.iItem, hit.iSubItem, gCellText);
-  std::vector<char> utf8(kCellTextMax + 1);
+  std::vector<char> utf8(kCellTextMax * 3 + 1);
   Utf16ToUtf8(gCellText, utf8.data(), static_cast<int>(utf8.size()));
-  datamerge::CsvWriteCell(hit.iItem + 1, hit.iSubItem - 1, utf8.data());
+  // The store is what is exported: the list shows a value only once the store holds it.
+  if (!datamerge::CsvWriteCell(hit.iItem + 1, hit.iSubItem - 1, utf8.data())) {
+    AcquireSuites(g->common.basic);  // a window message: no host message holds the suites
+    ShowErrorAlert(Platform(datamerge::CsvErrorMessage().c_str()).c_str());
+    ReleaseSuites(g->common.basic);
+    return;
+  }
+  ListViewSetItem(list, hit.iItem, hit.iSubItem, gCellText);
+}
+
+// The store's last error with the file it was about.
+void ShowCsvFileError(const std::string& platformPath) {
+  const std::string message = Platform(datamerge::CsvErrorMessage().c_str());
+  ShowErrorAlert((message + "\n" + platformPath).c_str());
 }
 
 // The record of the row goes into the drop target under the release point, as one undo step.
@@ -101,6 +113,7 @@ HWND PanelWindow() {
 
 HostErr CreateDataMergePanel(PluginRef plugin) {
   DataMergeGlobals* g = Folix2();
+  if (g->common.panel != nullptr) return kNoErr;  // made once: a repeated notice keeps the records
   const std::string open = Platform("開く...");
   const std::string saveAs = Platform("別名で保存...");
   const std::string composeAll = Platform("自動組版");
@@ -271,8 +284,9 @@ void ImportCsv(HWND panelWindow) {
   if (sAIFilePath->New(&path) == kNoErr) {
     if (sAIUser->GetFileDialog("Import", datamerge::FileFilterData(filter), path) == kNoErr) {
       const std::string chosen = ChosenPath(path);
-      datamerge::LoadCsvFile(chosen.c_str());
-      FillRecordList(panelWindow);
+      const bool loaded = datamerge::LoadCsvFile(chosen.c_str()) != 0;
+      FillRecordList(panelWindow);  // either way: a refused file leaves an empty list
+      if (!loaded) ShowCsvFileError(chosen);
     }
     sAIFilePath->Dispose(path);
   }
@@ -289,7 +303,7 @@ void ExportCsv(HWND) {
       const std::string chosen = ChosenPath(path);
       // With data in the store, a file that was not written is told; the old one is kept.
       if (datamerge::TheCsvStore().HasText() && !datamerge::WriteCsvFile(chosen.c_str()))
-        ShowErrorAlert(Platform(datamerge::CsvErrorMessage().c_str()).c_str());
+        ShowCsvFileError(chosen);
     }
     sAIFilePath->Dispose(path);
   }

@@ -18,8 +18,10 @@
 #include "engine/requests/ArtServices.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/FieldReferences.h"
+#include "frame/Alerts.h"
 #include "frame/FrameScript.h"
 #include "frame/Suites.h"
+#include "frame/text/CodePageText.h"
 
 namespace {
 
@@ -95,6 +97,12 @@ void Interpret(CharEntry* list, int16_t count, double width, double height) {
   FreeInlineState(&state);
 }
 
+void ShowStoryTooLongAlert() {
+  char text[256] = {};
+  Utf8ToShiftJis("テキストが長すぎるため、組版できないフレームがあります(32767文字まで)。", text, sizeof text);
+  ShowErrorAlert(text);
+}
+
 void Dispose(ArtHandle art) {
   if (art != nullptr) sAIArt->DisposeArt(art);
 }
@@ -115,7 +123,16 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   const bool threaded = sAITextFrame->PartOfLinkedText(art, &linked) == 0 && linked != 0;
 
   int16_t count = 0;
-  CharEntry* list = ReadFrameCharacters(art, threaded, g->charset, &count);
+  bool tooLong = false;
+  CharEntry* list = ReadFrameCharacters(art, threaded, g->charset, &count, &tooLong);
+  if (tooLong) {
+    // Merging the part that was read would drop the rest with the source frame.
+    std::free(list);
+    FreeInlineTables();
+    Restore(art, straightening);
+    ShowStoryTooLongAlert();
+    return art;
+  }
   double width = 0, height = 0;
   FrameExtent(art, orientation == kVerticalText, &width, &height);
   const bool script = HasScriptTag(art);

@@ -251,8 +251,9 @@ bool MojiKumiSetName(MojiKumiRef set, char (&field)[kSetNameField]) {
   return sATEMojiKumiSet != nullptr && ReadSetName(sATEMojiKumiSet->GetName, set, field);
 }
 
-CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count) {
+CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count, bool* tooLong) {
   *count = 0;
+  if (tooLong != nullptr) *tooLong = false;
   std::vector<CharEntry> entries;
   TextRangeRef frameRange = nullptr;
   StoryRef story = nullptr;
@@ -279,7 +280,12 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
     end = start;
   }
 
-  for (int32_t i = start; i < end && static_cast<int>(entries.size()) < kMergeListMax;) {
+  bool unread = false;
+  for (int32_t i = start; i < end; ) {
+    if (static_cast<int>(entries.size()) >= kMergeListMax) {
+      unread = true;
+      break;
+    }
     const size_t k = static_cast<size_t>(i - start);
     const int32_t n = IsHighSurrogate(units[k]) && i + 1 < end && IsLowSurrogate(units[k + 1]) ? 2 : 1;
     TextRangeRef range = nullptr;
@@ -317,6 +323,7 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
     i += n;
   }
   if (story != nullptr) sATEStory->Release(story);
+  if (tooLong != nullptr) *tooLong = static_cast<int>(entries.size()) >= kMergeListMax && unread;
 
   CharEntry* block = Block(entries);
   if (block != nullptr) *count = static_cast<int16_t>(entries.size());

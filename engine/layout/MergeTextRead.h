@@ -8,14 +8,17 @@
 #include "sdk/suites/DocTypes.h"
 #include "sdk/text/TextTypes.h"
 
-// The list's count is 16-bit: a longer story is read up to this many characters.
+// The list's count is 16-bit: a longer story is read up to this many characters, and is not
+// merged (its tail would be lost).
 inline constexpr int kMergeListMax = 32767;
 inline constexpr int kSetNameField = 128;
 
 // The characters of the frame (of its whole story when it is threaded), each with its interned
 // character and paragraph style. A surrogate pair is one character. Returns a malloc'd block
 // of *count entries and one all-zero entry beyond them (null only when no memory is had).
-CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count);
+// tooLong (when given) says whether characters beyond kMergeListMax were left unread.
+CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count,
+                               bool* tooLong = nullptr);
 
 // A kinsoku or moji-kumi set name as the records hold it: at most 63 bytes of UTF-8, zero fill.
 void SetNameField(const TextUnit* name, int32_t length, char (&field)[kSetNameField]);

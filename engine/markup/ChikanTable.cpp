@@ -9,6 +9,8 @@ namespace {
 constexpr size_t kChikanLineMax = 1023;
 constexpr char kSectionName[] = "[CHIKAN_TABLE]";
 
+std::size_t gReads = 0;
+
 // Fields split at commas outside quotes; quotes dropped; a backslash stays and makes a
 // following quote or backslash plain.
 std::vector<std::string> SplitRuleLine(const std::string& line, int charset) {
@@ -49,7 +51,11 @@ int16_t FlagField(const std::vector<std::string>& fields, size_t index) {
 }  // namespace
 
 ChikanTableReader::ChikanTableReader(const char* settingsText)
-    : lines_(settingsText ? settingsText : "", kChikanLineMax, "") {}
+    : lines_(settingsText ? settingsText : "", kChikanLineMax, "") {
+  ++gReads;
+}
+
+std::size_t ChikanTableReadCount() { return gReads; }
 
 bool ChikanTableReader::Next(ChikanRule* rule) {
   while (!done_ && lines_.Next()) {

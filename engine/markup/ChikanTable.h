@@ -2,6 +2,7 @@
 // "source,destination,CASE,KANJI,WCARD,WORD,MACRO".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -30,3 +31,6 @@ class ChikanTableReader {
   bool inside_ = false;
   bool done_ = false;
 };
+
+// How many readers were made: each one reads the settings text again.
+std::size_t ChikanTableReadCount();

@@ -202,8 +202,20 @@ class InlineRun {
     } else {
       value = ResolveInlineValue(input, key, ReferenceTokenAt(text.c_str()), slice_start, slice_length, true);
     }
-    if (!value.empty()) EmitValue(value, list_[i]);
-    return i + extent < count_ ? i + extent : count_;
+    const int end = i + extent < count_ ? i + extent : count_;
+    if (value.empty()) return end;
+    // Values met in the frame's own text are as many as the text allows; only values met
+    // inside values can multiply, so only they draw on the frame's budget. Past it, the
+    // reference stands as plain text.
+    if (state_->value_nesting > 0) {
+      if (static_cast<int64_t>(state_->value_bytes) + static_cast<int64_t>(value.size()) > kInlineValueBytes) {
+        for (int j = i; j < end; ++j) Emit(list_[j].character, 1, list_[j]);  // one character each
+        return end;
+      }
+      state_->value_bytes += static_cast<int32_t>(value.size());
+    }
+    EmitValue(value, list_[i]);
+    return end;
   }
 
   void EmitValue(const std::string& value, const CharEntry& source) {
@@ -212,12 +224,7 @@ class InlineRun {
       return;
     }
     bool markup = value.find('<') != std::string::npos && value.find('>') != std::string::npos;
-    // Values met in the frame's own text are as many as the text allows; only values met inside
-    // values can multiply, so only they draw on the budget.
-    bool inside_value = state_->value_nesting > 0;
-    if (markup && state_->value_nesting < kInlineValueNesting &&
-        (!inside_value || state_->value_bytes <= kInlineValueBytes - static_cast<int32_t>(value.size()))) {
-      if (inside_value) state_->value_bytes += static_cast<int32_t>(value.size());
+    if (markup && state_->value_nesting < kInlineValueNesting) {
       Interpret(value, source);
       return;
     }

@@ -8,9 +8,10 @@
 // their text is dropped (conditions) or their handlers do not run (blocks).
 inline constexpr int kInlineIfLevels = 20;
 inline constexpr int kInlineTagStack = 20;
-// Referenced values holding markup are interpreted at most this deep, and values met inside
-// other values at most this many bytes in one frame; beyond either bound a value is written as
-// plain text, so a value that refers to itself, or values that fan out into each other, end.
+// Referenced values holding markup are interpreted at most this deep (deeper, a value is written
+// as plain text), and values met inside other values give at most this many bytes in one frame
+// (beyond, such a reference is written as plain text), so a value that refers to itself, or
+// values that fan out into each other, end quickly with a bounded output.
 inline constexpr int kInlineValueNesting = 8;
 inline constexpr int kInlineValueBytes = 16384;
 

@@ -29,7 +29,7 @@ struct InlineState {
   IntStack* face_stack;
   IntStack* size_stack;
   int16_t value_nesting;     // referenced values now being interpreted as markup
-  int32_t value_bytes;       // bytes of referenced values interpreted as markup in the frame
+  int32_t value_bytes;       // bytes of the values met inside values in the frame
 };
 
 // Appends an output position to the tag-position list; dropped when the list is full.

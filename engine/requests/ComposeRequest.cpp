@@ -123,9 +123,17 @@ void ReadComposeRequest(ActionParamBlock block) {
 }
 
 HostErr OnComposeRequest(NotifierMessage* message) {
+  // A run's request fields and tables are the engine's one set: a request sent while a run is
+  // answering field requests would overwrite them under it.
+  static bool running = false;
   const EngineGlobals* g = Engine();
   if (g == nullptr || message->notifier != g->notifier_handle || message->notifyData == nullptr)
     return kNoErr;
+  if (running) return kNestingErr;
+  running = true;
+  struct Done {
+    ~Done() { running = false; }
+  } done;
   ReadComposeRequest(static_cast<ActionParamBlock>(message->notifyData));
   RunCompose();
   return kNoErr;

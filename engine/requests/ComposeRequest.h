@@ -15,7 +15,8 @@ constexpr int32_t ComposeOptionKey(int n) {
 
 // Answers only notifications on the engine's own compose notifier that carry a parameter
 // block: resets the request fields, reads the block into them and runs the composition.
-// Always 0: the sender learns nothing of the outcome.
+// 0: the sender learns nothing of the outcome; kNestingErr, with nothing done, for a request
+// sent while a composition runs.
 HostErr OnComposeRequest(NotifierMessage* message);
 
 // Resets the request fields of the block and reads a parameter block into them (charset kept

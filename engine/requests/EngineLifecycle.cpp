@@ -33,6 +33,7 @@ HostErr OnNotify(const char* caller, const char* selector, MessageData* message)
 
 HostErr ShutdownEngine(MessageData*) {
   EngineGlobals* g = Engine();
+  if (g == nullptr) return kNoErr;  // start-up had no block: nothing was begun
   if (g->orba_record != nullptr) {
     FreeGlobalBlock(g->orba_record);
     g->orba_record = nullptr;

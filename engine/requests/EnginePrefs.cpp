@@ -288,7 +288,12 @@ std::string FormatEnginePrefs(const EngineGlobals& constGlobals) {
   const std::size_t keyCount = sizeof kPrefKeys / sizeof kPrefKeys[0];
   for (std::size_t k = 0; k < keyCount; ++k) {
     const PrefKey& key = kPrefKeys[k];
-    if (key.secret) continue;  // a secret is never stored in the clear
+    if (key.secret) {
+      // The line keeps its place for the tools that read the file; the value read stays in
+      // memory only, never stored in the clear.
+      out.append(key.name).append(" = \"\"\r\n");
+      continue;
+    }
     if (key.styleRow) {
       // The style-row keys go row by row: font, horizontal and vertical scale of row 1, ...
       std::size_t end = k;

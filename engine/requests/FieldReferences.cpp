@@ -89,7 +89,8 @@ std::string FillFieldReferences(const std::string& script, int32_t record) {
 
 void ApplyFrameScript(ArtHandle art, int32_t record) {
   char script[kFrameScriptMax + 1];
-  if (ReadFrameScript(art, script) != kNoErr) return;
-  WriteFrameScript(art, script);
+  bool cut = false;
+  if (ReadFrameScript(art, script, &cut) != kNoErr) return;
+  if (!cut) WriteFrameScript(art, script);  // a cut script would replace the whole one
   ReplaceFrameText(art, FillFieldReferences(script, record));
 }

@@ -293,4 +293,6 @@ const std::vector<DispatchRecord>& DispatchLog() { return S().log; }
 
 const std::vector<std::string>& Faults() { return S().faults; }
 
+void RecordFault(std::string fault) { S().faults.push_back(std::move(fault)); }
+
 }  // namespace host

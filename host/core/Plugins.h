@@ -74,7 +74,9 @@ struct DispatchRecord {
 };
 // Every message, in the order it was sent (a nested message follows the one it came from).
 const std::vector<DispatchRecord>& DispatchLog();
-// Exceptions that escaped from PluginMain, and libraries that were refused.
+// Exceptions that escaped from PluginMain, libraries that were refused, and calls of
+// operations the host does not serve yet.
 const std::vector<std::string>& Faults();
+void RecordFault(std::string fault);
 
 }  // namespace host

@@ -1,11 +1,14 @@
 #include "host/core/Registry.h"
 
+#include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <utility>
 
 #include "host/core/Blocks.h"
 #include "host/core/Failures.h"
+#include "host/core/Plugins.h"
 #include "host/core/Reset.h"
 #include "sdk/SuiteNames.h"
 
@@ -26,14 +29,63 @@ RegistryState& State() {
   return state;
 }
 
-// Tables survive resets: they are registered once, at load.
-std::map<std::string, const void*>& Tables() {
-  static std::map<std::string, const void*> tables;
+using Operation = void (*)();
+
+// Operations not built yet: a pool of distinct functions, each given to one entry of one suite.
+constexpr std::size_t kStubCount = 4096;
+struct StubUse {
+  std::string suite;
+  std::size_t entry = 0;
+};
+std::array<StubUse, kStubCount>& StubUses() {
+  static std::array<StubUse, kStubCount> uses;
+  return uses;
+}
+std::size_t gStubsGiven = 0;
+
+template <std::size_t K>
+int32_t NotImplemented() {
+  const StubUse& use = StubUses()[K];
+  RecordFault("not implemented: " + use.suite + " operation " + std::to_string(use.entry));
+  return kNotImplementedErr;
+}
+// Called through the suite's own pointer types: what the stub returns is the host's error code,
+// and the arguments it ignores are the caller's to clean up.
+template <std::size_t... K>
+std::array<Operation, kStubCount> MakeStubs(std::index_sequence<K...>) {
+  return {reinterpret_cast<Operation>(&NotImplemented<K>)...};
+}
+// Suites register from static initialisers of other files: made on first use.
+const std::array<Operation, kStubCount>& Stubs() {
+  static const std::array<Operation, kStubCount> stubs = MakeStubs(std::make_index_sequence<kStubCount>());
+  return stubs;
+}
+
+// Past the pool, one function without a name to tell.
+int32_t NotImplementedAnywhere() {
+  RecordFault("not implemented: an operation of a suite the host does not serve yet");
+  return kNotImplementedErr;
+}
+
+Operation Stub(const std::string& suite, std::size_t entry) {
+  if (gStubsGiven >= kStubCount) return reinterpret_cast<Operation>(&NotImplementedAnywhere);
+  StubUses()[gStubsGiven] = StubUse{suite, entry};
+  return Stubs()[gStubsGiven++];
+}
+
+// Tables survive resets: they are registered once, at load, and copied with their gaps filled.
+std::map<std::string, std::unique_ptr<Operation[]>>& Tables() {
+  static std::map<std::string, std::unique_ptr<Operation[]>> tables;
   return tables;
 }
 
-// Stands in for a suite that has no operations yet; large enough for any suite's struct.
-const void* const kEmptySuite[256] = {};
+std::unique_ptr<Operation[]> FilledTable(const std::string& name, const void* table, std::size_t entries) {
+  auto filled = std::make_unique<Operation[]>(entries);
+  if (table != nullptr) std::memcpy(filled.get(), table, entries * sizeof(Operation));
+  for (std::size_t i = 0; i < entries; ++i)
+    if (filled[i] == nullptr) filled[i] = Stub(name, i);
+  return filled;
+}
 
 const bool registered = OnReset([] { State() = RegistryState{}; });
 
@@ -48,8 +100,8 @@ const BasicSuite kBasic = {
 
 }  // namespace
 
-bool RegisterSuite(const char* name, const void* table) {
-  Tables()[name] = table;
+bool RegisterSuiteTable(const char* name, const void* table, std::size_t size) {
+  Tables()[name] = FilledTable(name, table, size / sizeof(Operation));
   return true;
 }
 
@@ -65,7 +117,8 @@ HostErr AcquireSuite(const char* name, int32_t version, const void** suite) {
   if (!IsServed(name, version)) return kSuiteNotFoundErr;
   if (HostErr injected = EnterCall(name, kAcquireOperation, version); injected != kNoErr) return injected;
   auto it = Tables().find(name);
-  *suite = it != Tables().end() ? it->second : static_cast<const void*>(kEmptySuite);
+  if (it == Tables().end()) it = Tables().emplace(name, FilledTable(name, nullptr, kUnservedEntries)).first;
+  *suite = it->second.get();
   ++State().counts[{name, version}].acquired;
   return kNoErr;
 }

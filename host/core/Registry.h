@@ -4,7 +4,10 @@
 //
 //   const bool registered = host::RegisterSuite(kAINotifierSuite, &kNotifierTable);
 //
-// A served name without a registered table is answered with a table of null operations.
+// Every entry of a table the host hands out is a function: an operation a registered table
+// leaves null, and every entry of a served name without a table (kUnservedEntries of them),
+// returns kNotImplementedErr and records a fault naming the suite and the entry.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,14 @@
 
 namespace host {
 
-bool RegisterSuite(const char* name, const void* table);
+inline constexpr std::size_t kUnservedEntries = 128;
+
+// table is a struct of function pointers, size bytes long.
+bool RegisterSuiteTable(const char* name, const void* table, std::size_t size);
+template <class Table>
+bool RegisterSuite(const char* name, const Table* table) {
+  return RegisterSuiteTable(name, table, sizeof(Table));
+}
 
 bool IsServed(const char* name, int32_t version);
 HostErr AcquireSuite(const char* name, int32_t version, const void** suite);

@@ -1,6 +1,7 @@
 #include "host/core/Scenario.h"
 
 #include <charconv>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -50,7 +51,23 @@ std::map<std::string, ScenarioCommand>& Commands() {
   return commands;
 }
 
+std::function<void(const std::string&)>& Output() {
+  static std::function<void(const std::string&)> output;
+  return output;
+}
+
 }  // namespace
+
+void ScenarioPrint(const std::string& line) {
+  if (Output()) {
+    Output()(line);
+  } else {
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+  }
+}
+
+void SetScenarioOutput(std::function<void(const std::string& line)> output) { Output() = std::move(output); }
 
 std::filesystem::path ScenarioContext::Resolve(const std::string& path) const {
   std::filesystem::path p(path);
@@ -100,16 +117,18 @@ std::string RunScenario(const std::string& text, const ScenarioContext& context,
     if (it == Commands().end()) return where + "unknown command '" + words[0] + "'";
     std::vector<std::string> args(words.begin() + 1, words.end());
     if (std::string error = it->second(context, args); !error.empty()) return where + error;
+    if (context.afterLine) context.afterLine(name + ":" + std::to_string(number), words[0]);
   }
   return "";
 }
 
-std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir) {
+std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir,
+                            std::function<void(const std::string&, const std::string&)> afterLine) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return file.string() + ": cannot be read";
   std::stringstream text;
   text << in.rdbuf();
-  ScenarioContext context{file.parent_path(), outDir};
+  ScenarioContext context{file.parent_path(), outDir, std::move(afterLine)};
   return RunScenario(text.str(), context, file.string());
 }
 

@@ -20,8 +20,15 @@ namespace host {
 struct ScenarioContext {
   std::filesystem::path baseDir;  // the scenario's folder
   std::filesystem::path outDir;   // --out
+  // Called after each command that ran without error, with "<file>:<line>" and its name.
+  std::function<void(const std::string& where, const std::string& command)> afterLine;
   std::filesystem::path Resolve(const std::string& path) const;
 };
+
+// What the commands that look (print-list, ...) write: one line at a time, to standard output
+// unless a test takes it.
+void ScenarioPrint(const std::string& line);
+void SetScenarioOutput(std::function<void(const std::string& line)> output);
 
 // Returns "" on success, else the error text.
 using ScenarioCommand =
@@ -35,6 +42,7 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>* words)
 
 // Runs every line; stops at the first error, which it returns as "<file>:<line>: <text>".
 std::string RunScenario(const std::string& text, const ScenarioContext& context, const std::string& name);
-std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir);
+std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir,
+                            std::function<void(const std::string&, const std::string&)> afterLine = nullptr);
 
 }  // namespace host

@@ -24,7 +24,20 @@ namespace {
 
 struct BadDocument : std::runtime_error {
   using std::runtime_error::runtime_error;
+  std::string where;  // the art's place in the tree, e.g. layers[0].art[2].art[0]
 };
+
+// Runs load for the entry at `step` of the tree, naming it in what fails there.
+template <class Load>
+auto at(const std::string& step, Load load) {
+  try {
+    return load();
+  } catch (const BadDocument& e) {
+    BadDocument named(e.what());
+    named.where = e.where.empty() ? step : step + "." + e.where;
+    throw named;
+  }
+}
 
 [[noreturn]] void fail(const std::string& what) { throw BadDocument(what); }
 
@@ -547,9 +560,12 @@ void meshFrom(const json& m, Art* a);
 
 void childrenFrom(const json& list, Art* parent, LoadContext& ctx) {
   if (!list.is_array()) fail("\"art\" must be a list");
-  for (const auto& c : list) {
-    Art* child = artFrom(c, ctx);
-    if (!ctx.doc.place(child, kPlaceInsideOnBottom, parent)) fail("art cannot be placed");
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    at("art[" + std::to_string(i) + "]", [&] {
+      Art* child = artFrom(list[i], ctx);
+      if (!ctx.doc.place(child, kPlaceInsideOnBottom, parent)) fail("art cannot be placed");
+      return 0;
+    });
   }
 }
 
@@ -634,7 +650,7 @@ Art* artFrom(const json& j, LoadContext& ctx) {
       ctx.doc.makeTextFrame(a, k, o == "vertical" ? kVerticalText : kHorizontalText);
       a->text.matrix = j.contains("matrix") ? matrixFrom(j["matrix"]) : RealMatrix{1, 0, 0, 1, 0, 0};
       if (k != kPointTextType) {
-        Art* path = artFrom(need(j, "path"), ctx);
+        Art* path = at("path", [&] { return artFrom(need(j, "path"), ctx); });
         if (path->type != kPathArt) fail("a text path must be a path");
         path->ownerFrame = a;
         a->text.pathObject = path;
@@ -726,7 +742,8 @@ Document* load(const json& j, Store& store) {
     }
     const json& layers = need(j, "layers");
     if (!layers.is_array()) fail("\"layers\" must be a list");
-    for (const auto& l : layers) {
+    for (std::size_t n = 0; n < layers.size(); ++n) at("layers[" + std::to_string(n) + "]", [&] {
+      const json& l = layers[n];
       if (!l.is_object()) fail("a layer must be an object");
       uint64_t forced = forcedHandle(l, *doc);
       Layer* layer = doc->addLayer(doc->layers.size(), l.contains("title") ? bytesFrom(l["title"]) : std::string(), forced);
@@ -734,7 +751,8 @@ Document* load(const json& j, Store& store) {
       layer->visible = l.contains("visible") ? flag(l, "visible") : true;
       layer->editable = l.contains("editable") ? flag(l, "editable") : true;
       if (l.contains("art")) childrenFrom(l["art"], layer->group, ctx);
-    }
+      return 0;
+    });
     if (j.contains("currentLayer")) {
       int32_t i = integer(j["currentLayer"]);
       if (i < 0 || static_cast<size_t>(i) >= doc->layers.size()) fail("current layer outside the layers");
@@ -797,7 +815,7 @@ Document* LoadDocument(const std::string& text, std::string* error) {
   } catch (const json::exception& e) {
     if (error) *error = std::string("not a JSON document: ") + e.what();
   } catch (const BadDocument& e) {
-    if (error) *error = e.what();
+    if (error) *error = e.where.empty() ? std::string(e.what()) : e.where + ": " + e.what();
   }
   return nullptr;
 }

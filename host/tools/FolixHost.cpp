@@ -1,24 +1,49 @@
 // folix-host: loads the plug-ins of a folder, starts them, plays a scenario, and shuts them down.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "host/core/Alerts.h"
 #include "host/core/DocumentFiles.h"
+#include "host/core/FileDialogs.h"
 #include "host/core/Plugins.h"
 #include "host/core/Registry.h"
 #include "host/core/Scenario.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
+#include "win/testing/WinScript.h"
+#include "win/testing/WindowScript.h"
 
 namespace {
 
-constexpr char kHelp[] = R"(usage: folix-host --plugins <folder> --scenario <file> --out <folder>
+constexpr char kHelp[] = R"(usage: folix-host [--plugins <folder>] [--root <folder>] --scenario <file> --out <folder>
+       folix-host compose --document <doc.json> --csv <records.csv> [--from <record>] --out <folder>
+                          [--plugins <folder>] [--root <folder>]
 
-Loads every *.aip of the plug-in folder and of the stand-ins for outside plug-ins (barcode,
-code and object makers), starts the plug-ins, plays the scenario and shuts them down. A scenario has one command a line; "#" starts a comment, double quotes keep blanks
-inside one argument, relative paths are taken from the scenario's folder.
+Loads every *.aip of the plug-in folder (by default the "plugins" folder beside the runner's
+own folder) and of the stand-ins for outside plug-ins (barcode, code and object makers),
+starts the plug-ins, plays the scenario and shuts them down. A scenario has one
+command a line; "#" starts a comment, double quotes keep blanks inside one argument, relative
+paths are taken from the scenario's folder.
+
+compose opens the document, imports the CSV file through FOLIX2's panel, composes every target
+(a group holding a scripted text frame) from the given record on (1: the first data record) as
+one undo step, and writes <out>/<document name>.json and .svg. It plays the same commands a
+scenario would, and waits for the timer work itself.
+
+The plug-ins see a Windows file system kept in a sandbox folder: a fresh temporary one, or with
+--root that folder (made when missing and kept between runs, like a user's profile). In it the
+Documents folder is <root>/C/Users/standin/Documents and the engine's settings folder
+<root>/C/Users/standin/Documents/Adobe/Illustrator/Prefs.
+
+Alerts are printed with the scenario line that caused them. The exit code is 1 when a command
+fails, an error alert was shown, an answer was left unused, or a dialog ended cancelled because
+nothing answered it (each reported with its line); 2 for a wrong command line.
 
 Documents
   open <file.json>              open a document and make it current
@@ -26,7 +51,9 @@ Documents
                                 that a plug-in saves goes there too, by its file name
   view <l> <t> <r> <b> <zoom>   the current document's view (artwork points, y up)
 Time and notifications
-  tick <n>                      let n host ticks (1/60 s) pass; due timers fire
+  tick <n>                      let n host ticks (1/60 s) pass; due timers fire. FOLIX2's
+                                import, export and compose from its panel act on its next timer
+                                tick: give "tick 12" after choosing them
   notify <type>                 send a notification of that type
 Menus and panels
   menu <name or text>           choose a menu item (after the menus' update)
@@ -57,6 +84,11 @@ Files of the plug-ins' sandbox
   copy-in <file> <Windows path> put a file of the scenario's folder into the sandbox
   copy-out <Windows path> <file>
                                 copy a sandbox file into the output folder
+Looking, one line each on standard output
+  print-list <panel>            the columns and rows of the panel's list
+  print-undo                    the undo steps' texts
+  print-menu                    every menu item: group, text, name, enabled, checked
+  print-dialog                  the last dialog shown: template, caption, result, control texts
 )";
 
 // Every document the host's own save writes also goes to the output folder, by its file name.
@@ -75,58 +107,187 @@ int Usage() {
   return 2;
 }
 
-void PrintAlerts(std::size_t from) {
-  const auto& alerts = host::Alerts();
-  for (std::size_t i = from; i < alerts.size(); ++i)
-    std::printf("%s: %s\n", alerts[i].kind == host::Alert::kError ? "error alert" : "message alert",
-                alerts[i].text.c_str());
+struct Options {
+  std::string plugins, scenario, out, root;
+  std::string document, csv, from = "1";  // compose
+  bool compose = false;
+};
+
+bool ParseOptions(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "compose") == 0 && (i == 1 || argv[i - 1][0] != '-')) o.compose = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string* target = nullptr;
+    const std::string flag = argv[i];
+    if (flag == "compose" && o.compose) continue;
+    if (flag == "--plugins") target = &o.plugins;
+    if (flag == "--out") target = &o.out;
+    if (flag == "--root") target = &o.root;
+    if (!o.compose && flag == "--scenario") target = &o.scenario;
+    if (o.compose && flag == "--document") target = &o.document;
+    if (o.compose && flag == "--csv") target = &o.csv;
+    if (o.compose && flag == "--from") target = &o.from;
+    if (target == nullptr || i + 1 >= argc) return false;
+    *target = argv[++i];
+  }
+  if (o.out.empty()) return false;
+  return o.compose ? !o.document.empty() && !o.csv.empty() : !o.scenario.empty();
+}
+
+std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+
+// The one-line compose as the scenario a user would write.
+bool ComposeScenario(const Options& o, std::string& text, std::string& error) {
+  int from = 0;
+  auto [end, ec] = std::from_chars(o.from.data(), o.from.data() + o.from.size(), from);
+  if (ec != std::errc() || end != o.from.data() + o.from.size() || from < 1) {
+    error = "--from wants a record number from 1";
+    return false;
+  }
+  for (const std::string* path : {&o.document, &o.csv})
+    if (path->find('"') != std::string::npos) {
+      error = *path + ": a path with a double quote cannot be given";
+      return false;
+    }
+  const std::filesystem::path document = std::filesystem::absolute(o.document);
+  const std::string csvName = std::filesystem::path(o.csv).filename().string();
+  const std::string windowsCsv = "C:\\Users\\standin\\Documents\\" + csvName;
+  text = "open " + Quoted(document.string()) + "\n" +
+         "copy-in " + Quoted(std::filesystem::absolute(o.csv).string()) + " " + Quoted(windowsCsv) + "\n" +
+         "show-panel FOLIX2\n"
+         "flyout FOLIX2 1\n" +
+         "file-dialog " + Quoted(windowsCsv) + "\n" +
+         "tick 12\n"
+         "select-row FOLIX2 " + std::to_string(from - 1) + "\n" +
+         "flyout FOLIX2 4\n"
+         "tick 12\n"
+         "save " + Quoted(document.stem().string()) + "\n";
+  return true;
+}
+
+// What a run reports besides a failing command: alerts by line, answers no one took, dialogs
+// that nothing answered.
+class RunReport {
+ public:
+  void AfterLine(const std::string& where, const std::string& command) {
+    PrintAlerts(where);
+    const auto& dialogs = win::WindowScript::Dialogs();
+    for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_)
+      if (dialogs[dialogsSeen_].unanswered) {
+        Problem(where + ": dialog " + std::to_string(dialogs[dialogsSeen_].templateId) +
+                " ended cancelled: nothing answered it");
+      }
+    if (command == "file-dialog" || command == "file-name" || command == "dialog" || command == "message-box")
+      answers_[command].push_back(where);
+  }
+
+  // At the end of the scenario: answers still waiting are the last ones given of their kind.
+  void Finish(const std::string& where) {
+    PrintAlerts(where);
+    const std::pair<const char*, std::size_t> pending[] = {
+        {"file-dialog", host::PendingFileDialogAnswers()},
+        {"file-name", win::WindowScript::PendingFileNameAnswers()},
+        {"dialog", win::WindowScript::PendingDialogAnswers()},
+        {"message-box", win::WindowScript::PendingMessageBoxAnswers()},
+    };
+    for (const auto& [kind, count] : pending) {
+      const std::vector<std::string>& given = answers_[kind];
+      for (std::size_t i = given.size() - std::min(count, given.size()); i < given.size(); ++i)
+        Problem(given[i] + ": unused answer: " + kind);
+    }
+  }
+
+  void PrintAlerts(const std::string& where) {
+    const auto& alerts = host::Alerts();
+    for (; alertsSeen_ < alerts.size(); ++alertsSeen_) {
+      const bool error = alerts[alertsSeen_].kind == host::Alert::kError;
+      std::printf("%s: %s: %s\n", where.c_str(), error ? "error alert" : "message alert",
+                  alerts[alertsSeen_].text.c_str());
+      failed_ = failed_ || error;
+    }
+  }
+
+  bool Failed() const { return failed_; }
+
+ private:
+  void Problem(const std::string& text) {
+    std::fprintf(stderr, "folix-host: %s\n", text.c_str());
+    failed_ = true;
+  }
+
+  std::size_t alertsSeen_ = 0;
+  std::size_t dialogsSeen_ = 0;
+  std::map<std::string, std::vector<std::string>> answers_;
+  bool failed_ = false;
+};
+
+std::string DefaultPlugins(const char* self) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+  const std::filesystem::path runner = ec ? std::filesystem::absolute(self) : exe;
+  return (runner.parent_path().parent_path() / "plugins").string();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string plugins, scenario, out;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(kHelp, stdout);
       return 0;
     }
-    std::string* target = nullptr;
-    if (std::strcmp(argv[i], "--plugins") == 0) target = &plugins;
-    if (std::strcmp(argv[i], "--scenario") == 0) target = &scenario;
-    if (std::strcmp(argv[i], "--out") == 0) target = &out;
-    if (target == nullptr || i + 1 >= argc) return Usage();
-    *target = argv[++i];
-  }
-  if (plugins.empty() || scenario.empty() || out.empty()) return Usage();
+  Options o;
+  if (!ParseOptions(argc, argv, o)) return Usage();
+  if (o.plugins.empty()) o.plugins = DefaultPlugins(argv[0]);
 
+  std::string composeText, error;
+  if (o.compose && !ComposeScenario(o, composeText, error)) {
+    std::fprintf(stderr, "folix-host: %s\n", error.c_str());
+    return 2;
+  }
   std::error_code ec;
-  std::filesystem::create_directories(out, ec);
+  std::filesystem::create_directories(o.out, ec);
   if (ec) {
-    std::fprintf(stderr, "folix-host: %s: %s\n", out.c_str(), ec.message().c_str());
+    std::fprintf(stderr, "folix-host: %s: %s\n", o.out.c_str(), ec.message().c_str());
     return 1;
   }
-  CopySavedDocuments(out);
-  if (host::LoadPluginFolder(plugins) != kNoErr && host::PluginList().empty()) {
+  CopySavedDocuments(o.out);
+  if (!o.root.empty()) {
+    std::filesystem::create_directories(o.root, ec);
+    if (ec) {
+      std::fprintf(stderr, "folix-host: %s: %s\n", o.root.c_str(), ec.message().c_str());
+      return 1;
+    }
+    win::WinScript::SetSandboxRoot(std::filesystem::absolute(o.root));
+  }
+  if (host::LoadPluginFolder(o.plugins) != kNoErr && host::PluginList().empty()) {
     for (const auto& fault : host::Faults()) std::fprintf(stderr, "folix-host: %s\n", fault.c_str());
-    std::fprintf(stderr, "folix-host: no plug-in could be loaded from %s\n", plugins.c_str());
+    std::fprintf(stderr, "folix-host: no plug-in could be loaded from %s\n", o.plugins.c_str());
     return 1;
   }
 #ifdef FOLIX_STANDIN_PLUGIN_DIR
   if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
 #endif
+  RunReport report;
   if (HostErr err = host::StartPlugins(); err != kNoErr)
     std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
-  std::string error = host::RunScenarioFile(scenario, out);
-  PrintAlerts(0);
-  std::size_t shown = host::Alerts().size();
+  report.PrintAlerts("start-up");
+  auto afterLine = [&report](const std::string& where, const std::string& command) { report.AfterLine(where, command); };
+  const std::string name = o.compose ? "compose" : o.scenario;
+  if (o.compose) {
+    host::ScenarioContext context{std::filesystem::current_path(), o.out, afterLine};
+    error = host::RunScenario(composeText, context, name);
+  } else {
+    error = host::RunScenarioFile(o.scenario, o.out, afterLine);
+  }
+  report.Finish(name + ": end");
   host::ShutdownPlugins();
-  PrintAlerts(shown);
+  report.PrintAlerts("shut-down");
   for (const auto& fault : host::Faults()) std::fprintf(stderr, "folix-host: %s\n", fault.c_str());
   for (const auto& live : host::LiveAcquisitions()) std::fprintf(stderr, "folix-host: still acquired: %s\n", live.c_str());
   if (!error.empty()) {
     std::fprintf(stderr, "folix-host: %s\n", error.c_str());
     return 1;
   }
-  return 0;
+  return report.Failed() ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,7 @@ struct TestGlobals {
 
 struct Recorder {
   std::vector<std::string> calls;
+  int throwKind = 0;  // 1: std::bad_alloc, 2: another exception, after an unmatched acquire
   HostErr messageResult = kNoErr;
   HostErr shutdownResult = kNoErr;
   bool nestNotification = false;
@@ -133,6 +135,11 @@ HostErr Reload(MessageData*) {
 void Unload(MessageData*) { rec->calls.push_back("unload"); }
 HostErr Message(const char* caller, const char* selector, MessageData* m) {
   rec->calls.push_back(std::string(caller) + "/" + selector);
+  if (rec->throwKind != 0) {
+    AcquireSuites(m->basic);  // unwound past its release
+    if (rec->throwKind == 1) throw std::bad_alloc();
+    throw 42;
+  }
   if (rec->nestNotification && std::strcmp(caller, kCallerMenu) == 0) {
     NotifierMessage inner{*m, nullptr, "type", nullptr};
     PluginMain(kCallerNotifier, kSelectorNotify, &inner);
@@ -180,6 +187,20 @@ class PluginShellTest : public ::testing::Test {
   Recorder recorder;
   MessageData msg;
 };
+
+TEST_F(PluginShellTest, AnExceptionStopsAtTheFrameAsAnErrorCodeAndAlert) {
+  const std::pair<int, HostErr> cases[] = {{1, kOutOfMemoryErr}, {2, kFailErr}};
+  for (const auto& [kind, code] : cases) {
+    fake.alerts.clear();
+    recorder.throwKind = kind;
+    HostErr result = kNoErr;
+    EXPECT_NO_THROW(result = Send(kCallerMenu, kSelectorGo));
+    EXPECT_EQ(result, code);
+    ASSERT_EQ(fake.alerts.size(), 1u);
+    EXPECT_EQ(fake.alerts[0].rfind("Unexpected internal error=", 0), 0u) << fake.alerts[0];
+    ExpectNothingHeld();
+  }
+}
 
 TEST_F(PluginShellTest, ErrorFilterAlertsOnlyRealFailures) {
   struct Case {

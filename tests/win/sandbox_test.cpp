@@ -202,6 +202,23 @@ TEST_F(SandboxTest, DirectoryDeleteMoveAndCopyRules) {
   EXPECT_EQ(Read("C:\\moved.txt"), "one");
   EXPECT_EQ(Read("C:\\dir\\one.txt"), "<missing>");
 
+  // Replacing in one step, and flushing: only a file written through a handle may be flushed.
+  Write("C:\\dir\\three.txt", "three");
+  win::WinScript::SetReadOnly("C:\\dir\\two.txt", true);
+  EXPECT_EQ(ErrorOf(MoveFileExA("C:\\dir\\three.txt", "C:\\dir\\two.txt", MOVEFILE_REPLACE_EXISTING)),
+            static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  win::WinScript::SetReadOnly("C:\\dir\\two.txt", false);
+  EXPECT_TRUE(MoveFileExA("C:\\dir\\three.txt", "C:\\dir\\TWO.txt", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(Read("C:\\dir\\two.txt"), "three");
+  EXPECT_EQ(Read("C:\\dir\\three.txt"), "<missing>");
+  Write("C:\\dir\\two.txt", "two");
+  HANDLE h = CreateFileA("C:\\dir\\two.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  EXPECT_EQ(ErrorOf(FlushFileBuffers(h)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  CloseHandle(h);
+  const HFILE f = _lopen("C:\\dir\\two.txt", OF_WRITE);
+  EXPECT_TRUE(FlushFileBuffers(reinterpret_cast<HANDLE>(static_cast<INT_PTR>(f))));
+  _lclose(f);
+
   EXPECT_EQ(ErrorOf(CopyFileA("C:\\moved.txt", "C:\\dir\\two.txt", TRUE)), static_cast<DWORD>(ERROR_FILE_EXISTS));
   EXPECT_EQ(Read("C:\\dir\\two.txt"), "two");
   EXPECT_TRUE(CopyFileA("C:\\moved.txt", "C:\\dir\\two.txt", FALSE));

@@ -391,8 +391,10 @@ std::size_t WindowScript::PendingDialogAnswers() { return detail::D().answers.si
 const std::vector<DialogRecord>& WindowScript::Dialogs() { return detail::D().dialogs; }
 void WindowScript::AnswerMessageBox(int button) { detail::D().boxAnswers.push_back(button); }
 const std::vector<MessageBoxRecord>& WindowScript::MessageBoxes() { return detail::D().boxes; }
+std::size_t WindowScript::PendingMessageBoxAnswers() { return detail::D().boxAnswers.size(); }
 void WindowScript::AnswerFileName(std::optional<std::string> path) { detail::D().fileAnswers.push_back(std::move(path)); }
 const std::vector<FileNameRecord>& WindowScript::FileNames() { return detail::D().files; }
+std::size_t WindowScript::PendingFileNameAnswers() { return detail::D().fileAnswers.size(); }
 
 void WindowScript::FailDialogs(int templateId, unsigned nth) {
   detail::D().failures.push_back({templateId, nth, 0});

@@ -319,6 +319,21 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWOR
 
 BOOL WINAPI CloseHandle(HANDLE object) { return CloseFileHandle(HandleId(object)) ? TRUE : FALSE; }
 
+BOOL WINAPI FlushFileBuffers(HANDLE handle) {
+  OpenFile* file = FindFile(HandleId(handle));
+  if (file == nullptr) return FALSE;
+  if (!file->canWrite) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileWrite, file->windowsPath)) return FALSE;
+  if (::fsync(file->fd) != 0) {
+    SetError(ERROR_WRITE_FAULT);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
   auto p = ResolvePath(path);
   if (!p) return FALSE;
@@ -365,7 +380,7 @@ BOOL WINAPI DeleteFileA(LPCSTR path) {
   return TRUE;
 }
 
-BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) {
+BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   auto source = ResolvePath(from);
   if (!source) return FALSE;
   auto target = ResolvePath(to);
@@ -380,13 +395,20 @@ BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) {
   }
   std::filesystem::path destination = target->host;
   if (target->exists) {
-    // Only a change of case of the same name may "replace" the target.
-    if (target->host != source->host) {
+    if (target->host != source->host && (flags & MOVEFILE_REPLACE_EXISTING) != 0) {
+      // rename() puts the new file in the old one's place in one step.
+      if (target->isDirectory || source->isDirectory || IsReadOnly(target->host)) {
+        SetError(ERROR_ACCESS_DENIED);
+        return FALSE;
+      }
+    } else if (target->host != source->host) {
+      // Otherwise only a change of case of the same name may "replace" the target.
       SetError(ERROR_ALREADY_EXISTS);
       return FALSE;
+    } else {
+      std::string windows = target->windows;
+      destination = target->host.parent_path() / windows.substr(windows.find_last_of('\\') + 1);
     }
-    std::string windows = target->windows;
-    destination = target->host.parent_path() / windows.substr(windows.find_last_of('\\') + 1);
   }
   if (!target->parentExists) {
     SetError(ERROR_PATH_NOT_FOUND);
@@ -397,8 +419,18 @@ BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
+    // The rename itself reaches the disk: the folder that holds the name is flushed.
+    const int folder = ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+      ::fsync(folder);
+      ::close(folder);
+    }
+  }
   return TRUE;
 }
+
+BOOL WINAPI MoveFileA(LPCSTR from, LPCSTR to) { return MoveFileExA(from, to, 0); }
 
 BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
   auto source = ResolvePath(from);

@@ -34,7 +34,22 @@ struct ListData : ControlData {
   DWORD extendedStyle = 0;
   std::vector<Column> columns;
   std::vector<Item> items;
+  int scrollX = 0;  // how far the columns are scrolled to the left
 };
+
+int ColumnsWidth(const ListData* d) {
+  int width = 0;
+  for (const Column& c : d->columns) width += c.width;
+  return width;
+}
+
+// Scrolls sideways by dx, within the columns' width.
+void ScrollSideways(HWND window, ListData* d, int dx) {
+  RECT client{};
+  GetClientRect(window, &client);
+  const int most = std::max(0, ColumnsWidth(d) - static_cast<int>(client.right - client.left));
+  d->scrollX = std::clamp(d->scrollX + dx, 0, most);
+}
 
 ListData* Data(HWND window) {
   Window* w = Find(window);
@@ -216,7 +231,7 @@ LRESULT HitTest(HWND window, ListData* d, LVHITTESTINFO* info, bool subItems) {
   if (p.y < kHeaderHeight) return -1;
   int row = (p.y - kHeaderHeight) / kRowHeight;
   if (row >= static_cast<int>(d->items.size())) return -1;
-  int x = 0, column = -1;
+  int x = -d->scrollX, column = -1;
   for (std::size_t c = 0; c < d->columns.size(); ++c) {
     if (p.x >= x && p.x < x + d->columns[c].width) {
       column = static_cast<int>(c);
@@ -244,10 +259,17 @@ void ListViewSelectOnly(HWND list, int row) {
 bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client) {
   ListData* d = Data(list);
   if (d == nullptr || row < 0 || row >= static_cast<int>(d->items.size())) return false;
+  RECT area{};
+  GetClientRect(list, &area);
+  const int visible = static_cast<int>(area.right - area.left);
   int x = 0;
   for (const Column& c : d->columns) {
     if (c.subItem == subItem) {
-      client->x = x + c.width / 2;
+      // A column out of sight is scrolled to first, as a user does.
+      const int centre = x + c.width / 2;
+      if (centre - d->scrollX < 0 || centre - d->scrollX >= visible)
+        ScrollSideways(list, d, centre - visible / 2 - d->scrollX);
+      client->x = centre - d->scrollX;
       client->y = kHeaderHeight + row * kRowHeight + kRowHeight / 2;
       return true;
     }
@@ -361,6 +383,16 @@ LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM l
       return HitTest(window, d, reinterpret_cast<LVHITTESTINFO*>(lParam), true);
     case LVM_ENSUREVISIBLE:
       return TRUE;
+    case LVM_SCROLL:
+      ScrollSideways(window, d, static_cast<int>(static_cast<intptr_t>(wParam)));
+      return TRUE;
+    case LVM_GETORIGIN: {
+      auto* origin = reinterpret_cast<POINT*>(lParam);
+      if (origin == nullptr) return FALSE;
+      origin->x = d->scrollX;
+      origin->y = 0;
+      return TRUE;
+    }
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -109,6 +109,7 @@ void ClearDialogFailures();
 
 // Control helpers used by the test actions.
 void ListViewSelectOnly(HWND list, int row);
+// The cell's centre in client coordinates; a column out of sight is scrolled into view first.
 bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client);
 // Appends within the limit; EN_CHANGE follows. Returns what the parent answered.
 LRESULT EditAppend(HWND edit, const std::u16string& text);

@@ -17,9 +17,9 @@ enum FileOp : unsigned {
   kFileOpen = 1u << 0,     // _lopen, CreateFileA on an existing file
   kFileCreate = 1u << 1,   // _lcreat, CreateFileA creating or truncating
   kFileRead = 1u << 2,     // _lread, ReadFile
-  kFileWrite = 1u << 3,    // _lwrite, WriteFile
+  kFileWrite = 1u << 3,    // _lwrite, WriteFile, FlushFileBuffers
   kFileDelete = 1u << 4,   // DeleteFileA
-  kFileMove = 1u << 5,     // MoveFileA (source or target)
+  kFileMove = 1u << 5,     // MoveFileA, MoveFileExA (source or target)
   kFileCopy = 1u << 6,     // CopyFileA (source or target)
   kFileDirectory = 1u << 7,  // CreateDirectoryA
   kFileQuery = 1u << 8,    // GetFileAttributesA

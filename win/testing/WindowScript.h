@@ -104,9 +104,11 @@ struct WindowScript {
   static std::size_t PendingDialogAnswers();
   static const std::vector<DialogRecord>& Dialogs();
   static void AnswerMessageBox(int button);
+  static std::size_t PendingMessageBoxAnswers();
   static const std::vector<MessageBoxRecord>& MessageBoxes();
   // The system file dialogs: a path (UTF-8) or nullopt for Cancel.
   static void AnswerFileName(std::optional<std::string> path);
+  static std::size_t PendingFileNameAnswers();
   static const std::vector<FileNameRecord>& FileNames();
 
   // Failures: the n-th (0: every) window of the class (empty: any class) or dialog of the

@@ -127,6 +127,25 @@ TEST_F(CsvFile, RefusedFilesEmptyTheStoreAMissingOneKeepsIt) {
   EXPECT_EQ(CsvRecordCount(), 0);
 }
 
+// Such a file used to load cut at its first NUL, and saving it back destroyed the rest.
+TEST_F(CsvFile, FilesWithNulBytesOrUtf16AreNotText) {
+  const std::string cases[] = {
+      std::string("a,b\r\n1,2\0tail,3\r\n", 17),
+      std::string("\xFF\xFE" "a\0,\0b\0\r\0\n\0", 12),  // UTF-16LE with its mark
+      std::string("\xFE\xFF" "0\x42\x30\x44", 6),         // UTF-16BE Japanese, no NUL
+      std::string("a\0,\0b\0\r\0\n\0", 10),              // UTF-16LE without a mark
+  };
+  for (const std::string& bytes : cases) {
+    SCOPED_TRACE(::testing::PrintToString(bytes));
+    PutFile("C:\\wide.csv", bytes);
+    EXPECT_EQ(LoadCsvFile("C:\\wide.csv"), 0);
+    EXPECT_EQ(CsvLastError(), CsvError::kNotText);
+    EXPECT_FALSE(TheCsvStore().HasText());
+    EXPECT_FALSE(WriteCsvFile("C:\\wide.csv"));
+    EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\wide.csv")), bytes);
+  }
+}
+
 TEST_F(CsvFile, OverlongRecordRefusesTheFileWithItsNumber) {
   std::string text = "title\r\nshort\r\n" + std::string(kCsvRecordLimit + 1, 'x') + "\r\nafter\r\n";
   PutFile("C:\\long.csv", text);
@@ -192,7 +211,14 @@ TEST_F(CsvFile, FailedSaveKeepsTheOldFile) {
   win::WinScript::SetReadOnly("C:\\out.csv", true);
   EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
   EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
-  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv.new")), "a\r\n1\r\n");
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
+
+  // The new file is flushed (the second write call) before it takes the old one's place.
+  win::WinScript::SetReadOnly("C:\\out.csv", false);
+  win::WinScript::FailFiles("*out.csv.new", ERROR_WRITE_FAULT, 2, win::kFileWrite);
+  EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
+  EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
 }
 
 TEST_F(CsvFile, NothingIsWrittenWithoutTextOrFile) {

@@ -137,6 +137,8 @@ TEST(CsvWrite, NothingChangesWithoutTextRecordOrCell) {
   ASSERT_TRUE(store.Assign(text));
   EXPECT_FALSE(store.WriteCell(2, 0, "x"));
   EXPECT_FALSE(store.WriteCell(1, 2, "x"));  // the trailing comma opens no cell
+  EXPECT_EQ(store.LastError(), CsvError::kNoCell);
+  EXPECT_EQ(store.ErrorRecord(), 1u);
   EXPECT_EQ(*store.Text(), text);
   EXPECT_FALSE(CsvWriteCell(-1, 0, "x"));
 }

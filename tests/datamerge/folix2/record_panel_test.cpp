@@ -29,11 +29,72 @@ TEST_F(RecordPanel, ImportFillsTheListWithRecordNumbersAndEmptyMissingCells) {
   EXPECT_EQ(host::FileDialogLog()[0].filters,
             (std::vector<std::pair<std::string, std::string>>{{"CSV", "*.csv"}}));
 
-  // A file that is no text empties the store and the list, without a message.
+  EXPECT_TRUE(host::Alerts().empty());
+
+  // A refused file empties the store and the list, and says why and which file.
   PutFile("C:\\data\\bin.csv", std::string("\x00\x01\x02\xFF\xFE\x00", 6));
   Import("C:\\data\\bin.csv");
   EXPECT_EQ(ListCells(), (Cells{{""}}));
-  EXPECT_TRUE(host::Alerts().empty());
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].kind, host::Alert::kError);
+  EXPECT_EQ(host::Alerts()[0].text, "CSVファイルの文字コードを判別できません。\nC:\\data\\bin.csv");
+
+  // A missing file leaves the records, and says so.
+  Import("C:\\data\\r.csv");
+  Import("C:\\data\\none.csv");
+  EXPECT_EQ(ListCells().size(), 3u);
+  ASSERT_EQ(host::Alerts().size(), 2u);
+  EXPECT_EQ(host::Alerts()[1].text, "CSVファイルを開けません。\nC:\\data\\none.csv");
+}
+
+TEST_F(RecordPanel, RepeatedStartNoticeKeepsThePanelAndItsRecords) {
+  Start();
+  PutFile("C:\\data\\r.csv", "a\r\n1\r\n");
+  Import("C:\\data\\r.csv");
+  host::PanelInfo* panel = Panel();
+  const PanelRef before = Globals()->common.panel;
+  ASSERT_EQ(host::Notify(kApplicationStartedNotifier, nullptr), kNoErr);
+  EXPECT_EQ(Globals()->common.panel, before);
+  EXPECT_EQ(Panel(), panel);
+  EXPECT_EQ(ListCells(), (Cells{{"", "a"}, {"1", "1"}}));
+  EXPECT_EQ(host::FindFlyoutMenu(panel->flyout)->items.size(), 4u) << "no items added twice";
+
+  // The panel still works.
+  PutFile("C:\\data\\s.csv", "b\r\n2\r\n");
+  Import("C:\\data\\s.csv");
+  EXPECT_EQ(ListCells(), (Cells{{"", "b"}, {"1", "2"}}));
+}
+
+// Ragged records: the second has no second cell. A value the store does not take is not shown
+// and not exported; the user is told.
+TEST_F(RecordPanel, EditTheStoreRefusesIsNeitherShownNorLost) {
+  Start();
+  Widen();
+  PutFile("C:\\data\\r.csv", "a,b\r\n1\r\n3,4\r\n");
+  Import("C:\\data\\r.csv");
+  win::WindowScript::AnswerDialog({win::DialogStep::SetText(1001, "new"), win::DialogStep::Enter()});
+  win::WindowScript::DoubleClick(List(), 0, 2);
+  EXPECT_EQ(ListCells()[1], (std::vector<std::string>{"1", "1", ""}));
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].kind, host::Alert::kError);
+  EXPECT_EQ(host::Alerts()[0].text, "CSVファイルのレコード1にはこのセルがありません。");
+
+  ASSERT_EQ(host::ChooseFlyoutItem(Panel()->handle, 2), kNoErr);
+  host::AnswerFileDialog("C:\\data\\out.csv");
+  host::Tick(12);
+  EXPECT_EQ(GetFile("C:\\data\\out.csv"), "a,b\r\n1\r\n3,4\r\n");
+}
+
+TEST_F(RecordPanel, FailedExportNamesTheFile) {
+  Start();
+  PutFile("C:\\data\\r.csv", "a\r\n1\r\n");
+  Import("C:\\data\\r.csv");
+  win::WinScript::FailFiles("*x.csv*", ERROR_DISK_FULL, 0, win::kFileWrite);
+  ASSERT_EQ(host::ChooseFlyoutItem(Panel()->handle, 2), kNoErr);
+  host::AnswerFileDialog("C:\\data\\x.csv");
+  host::Tick(12);
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].text, "CSVファイルを書き込めません。\nC:\\data\\x.csv");
 }
 
 TEST_F(RecordPanel, EditedCellIsExportedQuoted) {
@@ -65,6 +126,20 @@ TEST_F(RecordPanel, EditedCellIsExportedQuoted) {
   EXPECT_EQ(GetFile("C:\\out\\r.csv"), "a,b\r\n1,2\r\n3,\"x, \"\"y\"\"\"");
   EXPECT_EQ(host::FileDialogLog().back().title, "Export");
   EXPECT_EQ(host::FileDialogLog().back().defaultName, "Untitled.csv");
+}
+
+// A CSV wider than the panel: the list scrolls sideways, so every cell can be edited.
+TEST_F(RecordPanel, EveryCellOfAWideFileCanBeReached) {
+  Start();
+  PutFile("C:\\data\\w.csv", "a,b,c,d,e,f,g,h\r\n1,2,3,4,5,6,7,8\r\n");
+  Import("C:\\data\\w.csv");
+  win::WindowScript::AnswerDialog({win::DialogStep::SetText(1001, "last"), win::DialogStep::Enter()});
+  win::WindowScript::DoubleClick(List(), 0, 8);
+  ASSERT_EQ(win::WindowScript::Dialogs().size(), 1u);
+  EXPECT_EQ(ListCells()[1].back(), "last");
+  win::WindowScript::AnswerDialog({win::DialogStep::SetText(1001, "first"), win::DialogStep::Enter()});
+  win::WindowScript::DoubleClick(List(), 0, 1);
+  EXPECT_EQ(ListCells()[1][1], "first");
 }
 
 TEST_F(RecordPanel, TimerWorkWaitsWhileTheCellEditorIsOpen) {

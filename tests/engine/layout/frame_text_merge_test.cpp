@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "MergeFixture.h"
+#include "host/core/Alerts.h"
 #include "engine/layout/MergeTextRead.h"
 
 namespace {
@@ -67,6 +68,26 @@ TEST_F(FrameTextMergeTest, OnlyControlCharactersRemoveTheFrameUnlessItHasAScript
   ExpectMatrixNear(Matrix(scripted), before);
   EXPECT_EQ(Text(scripted), u"<I>\r</I>");
   ExpectTablesFreed();
+}
+
+TEST_F(FrameTextMergeTest, AStoryLongerThanTheListIsLeftWholeWithAnAlert) {
+  const std::u16string text = u"<B>a</B>" + std::u16string(kMergeListMax, u'x') + u"tail";
+  ArtHandle frame = AreaText({10, 200, 110, 100}, text);
+  Tag(frame, "folix2_script", "x");
+  EXPECT_EQ(MergeFrameText(frame, 0, 0), frame);
+  EXPECT_EQ(Text(frame), text);
+  EXPECT_EQ(LayerArt(), std::vector<ArtHandle>{frame});
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].kind, host::Alert::kError);
+  ExpectTablesFreed();
+
+  // One character less is merged.
+  ArtHandle fits = AreaText({10, 200, 110, 100}, u"<B>a</B>" + std::u16string(kMergeListMax - 8, u'x'));
+  Tag(fits, "folix2_script", "x");
+  ArtHandle merged = MergeFrameText(fits, 0, 0);
+  ASSERT_NE(merged, fits);
+  EXPECT_EQ(Text(merged), u"a" + std::u16string(kMergeListMax - 8, u'x'));
+  EXPECT_EQ(host::Alerts().size(), 1u);
 }
 
 TEST_F(FrameTextMergeTest, BlanksArePrintable) {

@@ -48,7 +48,7 @@ TEST_F(MergeDocumentTest, ConditionsAndInlineStylesReachTheSavedDocument) {
   EXPECT_NE(json.find("\"text\": \"[氏名]"), std::string::npos);
   EXPECT_EQ(json.find("\"text\": \"<"), std::string::npos);
   // The merged frames keep their scripts for the next composition.
-  EXPECT_NE(json.find("<IF ^#[会員区分]"), std::string::npos);
+  EXPECT_NE(json.find("<IF ^#[会員コード]"), std::string::npos);
 
   const std::string svg = host::io::ExportSvg(*demo);
   EXPECT_NE(svg.find("font-size=\"17\" fill=\"#c00000\">[氏名]</text>"), std::string::npos);

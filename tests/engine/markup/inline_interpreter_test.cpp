@@ -160,14 +160,18 @@ TEST_F(InterpreterTest, SelfReferringValuesEnd) {
   EXPECT_EQ(Run("^$1").text, "<I>^$2</I>");
   EXPECT_EQ(state_.value_nesting, 0);
 
-  // Values that fan out into each other stop on the byte budget, not on time.
+  // Values that fan out into each other stop on the frame's byte budget: what values inside
+  // values give is bounded, not only how deep they go. The longest option of references.
   FreeInlineState(&state_);
   std::string fan = "<>";
-  for (int i = 0; i < 12; ++i) fan += "^$1";
+  while (fan.size() + 3 <= 1022) fan += "^$1";
   SetOption(1, fan);
+  ResetInlineTables();
+  source_style_ = SourceStyle(12.0f);
   Output wide = Run("^$1");
-  EXPECT_GT(wide.text.size(), 0u);
-  EXPECT_LT(InlineOutputList.count, 2000000);
+  EXPECT_GT(wide.text.size(), static_cast<size_t>(kInlineValueBytes) / 2);
+  EXPECT_LE(InlineOutputList.count, 2 * kInlineValueBytes + 1022);
+  EXPECT_EQ(wide.text.substr(wide.text.size() - 6), "^$1^$1") << "the rest stands as plain text";
 }
 
 TEST_F(InterpreterTest, ConditionsBeyondTwentyLevelsAreCountedAndDropped) {

@@ -229,6 +229,29 @@ TEST_F(ReplacementTest, WildcardsCaptureButNeverPassTheEndOfTheBlock) {
   EXPECT_EQ(ApplyReplacementsToString("a*a"), "ba");
 }
 
+// A pass reads the replacement settings once, however long its text, and a wildcard rule still
+// stops at each block's own end.
+TEST_F(ReplacementTest, APassReadsTheSettingsOnce) {
+  Table("cat,dog,false,false,false,false,true\n");
+  PushActiveRule(Rule("x*", "[*]", 0, 0, 1, 0, 1));
+  std::string text, expected;
+  for (int i = 0; i < 100; ++i) text += "a cat xy</REPLACE>", expected += "a dog [y]</REPLACE>";
+
+  std::size_t before = ChikanTableReadCount();
+  const std::string value = ApplyReplacementsToString(text);  // 100 blocks of 18 bytes
+  EXPECT_EQ(ChikanTableReadCount() - before, 1u);
+  EXPECT_EQ(value, expected.substr(0, 1900));
+
+  // The list pass: a /REPLACE tag ends the rule it met, so only the table acts here.
+  std::string words, replaced;
+  for (int i = 0; i < 2000; ++i) words += "a cat ", replaced += "a dog ";
+  EntryList entries(words, 0);
+  before = ChikanTableReadCount();
+  ApplyReplacements(entries.list, entries.count);
+  EXPECT_EQ(ChikanTableReadCount() - before, 1u);
+  EXPECT_EQ(entries.Text(), replaced);
+}
+
 TEST_F(ReplacementTest, DestinationEscapesAreDecodedAtEachUse) {
   // A destination of backslash, backslash, n: each use gives a backslash and an n.
   PushActiveRule(Rule("a", "\\\\n"));

@@ -160,4 +160,32 @@ TEST_F(ComposeRequestTest, OnlyTheEnginesOwnNotifierWithABlockIsAnswered) {
   host::DeleteParamBlock(static_cast<ActionParamBlock>(message.notifyData));
 }
 
+// A request sent while a run answers its field requests would overwrite the run's fields and
+// tables under it: it is refused, and the outer run goes on with its own.
+TEST_F(ComposeRequestTest, ANestedRequestIsRefusedAndTheOuterRunKeepsItsState) {
+  Art* target = Group(AddLayer("L2")->group);
+  Frame(target);
+  HostErr nested = kNoErr;
+  int32_t recordAfter = 0;
+  onMerge = [&](EngineGlobals& g, ArtHandle art) {
+    ActionParamBlock block = host::NewParamBlock();
+    PutInteger(*host::FindParamBlock(block), "fxcr", 99);
+    PutInteger(*host::FindParamBlock(block), "fxtg", Low(target));
+    nested = host::Notify(ComposeRequestNotifierType, block);
+    host::DeleteParamBlock(block);
+    recordAfter = g.fxcr;
+    return art;
+  };
+  Compose(Low(target), 5);
+  EXPECT_EQ(nested, kNestingErr);
+  EXPECT_EQ(recordAfter, 5);
+  EXPECT_EQ(merges.size(), 1u) << "the nested request merged nothing";
+
+  // The next request after the run is answered again.
+  onMerge = nullptr;
+  Compose(Low(target), 6);
+  EXPECT_EQ(merges.size(), 2u);
+  EXPECT_EQ(Globals().fxcr, 6);
+}
+
 }  // namespace

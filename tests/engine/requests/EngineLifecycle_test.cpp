@@ -78,6 +78,16 @@ TEST_F(EngineLifecycleTest, FailingNotifierRegistrationFailsStartup) {
   EXPECT_FALSE(host::CanReceive(engine));
 }
 
+TEST_F(EngineLifecycleTest, ShutdownAfterAStartupWithoutGlobalsDoesNothing) {
+  host::InjectFailure({kSPBlocksSuite, host::kAllocateOperation, 0, 0, kOutOfMemoryErr});
+  EXPECT_EQ(host::StartPlugins(), kOutOfMemoryErr);
+  host::ClearFailures();
+  MessageData message{engine, nullptr, Basic()};
+  EXPECT_EQ(PluginMain(kCallerInterface, kSelectorShutdown, &message), kNoErr);
+  EXPECT_EQ(win::WinScript::CoUninitializeCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath(kGrand)));
+}
+
 TEST_F(EngineLifecycleTest, MessagesOtherThanNotificationsDoNothing) {
   ASSERT_EQ(host::StartPlugins(), kNoErr);
   EXPECT_EQ(Send(kCallerMenu, kSelectorGo), kNoErr);

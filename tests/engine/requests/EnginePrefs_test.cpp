@@ -158,7 +158,8 @@ TEST_F(EnginePrefsTest, PasswordIsReadButNeverWritten) {
   EXPECT_STREQ(g->dl_password, "hunter2");
   const std::string text = FormatEnginePrefs(*g);
   EXPECT_EQ(text.find("hunter2"), std::string::npos);
-  EXPECT_EQ(text.find("dl_password"), std::string::npos);
+  EXPECT_NE(text.find("\r\ndl_username = \"\"\r\ndl_password = \"\"\r\ninport_path01 = "), std::string::npos)
+      << "the line keeps its place, empty";
 }
 
 TEST_F(EnginePrefsTest, ShutdownWritesTheFileAndStartupReadsItBack) {

@@ -150,6 +150,24 @@ TEST_F(FieldReferencesTest, TheFrameTakesTheFilledScriptWithYenSignsAsBackslashe
   EXPECT_TRUE(gCodedNames.size() == 3u);
 }
 
+TEST_F(FieldReferencesTest, AScriptCutOnReadingIsNeverWrittenBack) {
+  // 1,050 three-byte characters in 200-byte pieces: more than a script may hold.
+  std::string whole;
+  for (int i = 0; i < 700; ++i) whole += "あ";
+  std::vector<host::doc::Tag> tags;
+  for (std::size_t at = 0, n = 0; at < whole.size(); at += 200, ++n)
+    tags.push_back({n == 0 ? "folix2_script" : "folix2_script_" + std::to_string(n), "string", whole.substr(at, 200)});
+  host::doc::Art* tagged = Frame(u"old");
+  tagged->tags = tags;
+  ApplyFrameScript(H(tagged), 1);
+  EXPECT_EQ(tagged->tags, tags);
+  EXPECT_EQ(tagged->text.thread->story->text(), std::u16string(666, u'あ')) << "cut on a character boundary";
+
+  host::doc::Art* commented = Frame(u"<!--x-->" + std::u16string(2000, u'b'));
+  ApplyFrameScript(H(commented), 2);
+  EXPECT_TRUE(commented->tags.empty()) << "a cut script from the text is not stored";
+}
+
 // The compose request runs inside FOLIX2's notification; the field requests of the frame merge
 // are answered by the FieldTable plug-in nested inside it.
 class NestedFieldRequestTest : public ComposeFixture {};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "frame/Suites.h"
@@ -100,6 +101,35 @@ TEST_F(FrameScriptTest, WritingCutsPiecesAndRemovesWhatALongerScriptLeft) {
 
   WriteFrameScript(H(a), "");
   EXPECT_TRUE(a->tags.empty());
+}
+
+TEST_F(FrameScriptTest, ALongScriptIsCutBeforeACharacterThatDoesNotFitAndSaysSo) {
+  std::string threeByte;
+  for (int i = 0; i < 667; ++i) threeByte += "字";  // 2,001 bytes
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<host::doc::Tag> tags;
+    std::size_t bytes;
+    bool cut;
+  } cases[] = {
+      {"fits", u"", {{"folix2_script", "string", std::string(2000, 'a')}}, 2000, false},
+      {"one byte over", u"", {{"folix2_script", "string", std::string(2001, 'a')}}, 2000, true},
+      {"tags of three-byte characters", u"", {{"folix2_script", "string", threeByte}}, 1998, true},
+      {"comments in a longer text", u"<!--n-->" + std::u16string(1995, u'z'), {}, 1995, true},
+      {"comments in a text that fits", u"<!--n-->" + std::u16string(1990, u'z'), {}, 1993, false},
+      {"a surrogate pair on the edge", u"<!--n-->" + std::u16string(1991, u'z') + u"😀", {}, 1994, true},
+      {"old tag", u"", {{"FXTag", "string", threeByte}}, 1998, true},
+  };
+  for (const Case& c : cases) {
+    Art* a = Frame(c.text);
+    a->tags = c.tags;
+    char buffer[kFrameScriptMax + 1];
+    bool cut = !c.cut;
+    ASSERT_EQ(ReadFrameScript(H(a), buffer, &cut), kNoErr) << c.what;
+    EXPECT_EQ(std::strlen(buffer), c.bytes) << c.what;
+    EXPECT_EQ(cut, c.cut) << c.what;
+  }
 }
 
 TEST(TagComments, CommentFormsBecomeMarkupAndFieldReferences) {

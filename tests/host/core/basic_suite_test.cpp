@@ -6,6 +6,8 @@
 #include <string>
 
 #include "host/core/Failures.h"
+#include "host/core/Plugins.h"
+#include "host/core/Registry.h"
 #include "host/testing/HostFixture.h"
 #include "sdk/SuiteNames.h"
 #include "sdk/suites/BlocksSuite.h"
@@ -60,6 +62,21 @@ TEST_F(BasicSuiteTest, ServesExactlyTheListedPairs) {
   // Releasing what was not acquired is refused rather than counted below zero.
   EXPECT_EQ(Basic()->ReleaseSuite(kAINotifierSuite, 4), kBadParameterErr);
   EXPECT_TRUE(LiveAcquisitions().empty());
+}
+
+// A suite the host does not serve yet is a table of functions, never of null pointers: a call
+// answers "not implemented" and leaves a fault that names the suite and the entry.
+TEST_F(BasicSuiteTest, EveryEntryOfAnUnservedSuiteIsAFunction) {
+  const void* out = nullptr;
+  ASSERT_EQ(Basic()->AcquireSuite(kAIPlacedSuite, 9, &out), kNoErr);
+  using Call = HostErr (*)(void*, int32_t);
+  const auto* entries = static_cast<const Call*>(out);
+  for (std::size_t i = 0; i < kUnservedEntries; ++i) ASSERT_NE(entries[i], nullptr) << i;
+  const std::size_t faults = Faults().size();
+  EXPECT_EQ(entries[3](nullptr, 1), kNotImplementedErr);
+  ASSERT_EQ(Faults().size(), faults + 1);
+  EXPECT_EQ(Faults().back(), "not implemented: AI Placed Suite operation 3");
+  EXPECT_EQ(Basic()->ReleaseSuite(kAIPlacedSuite, 9), kNoErr);
 }
 
 TEST_F(BasicSuiteTest, InjectedAcquisitionFailureHitsTheChosenCall) {

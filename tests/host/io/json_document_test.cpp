@@ -141,7 +141,10 @@ TEST_F(JsonDocumentTest, BadDocumentsGiveAClearErrorAndChangeNothing) {
       {"{\"format\":", "not a JSON document"},
       {R"({"format":"other","version":1,"layers":[]})", "standin-document"},
       {R"({"format":"standin-document","version":2,"layers":[]})", "version"},
-      {head + R"("layers":[{"art":[{"type":"spline"}]}]})", "unknown art type"},
+      {head + R"("layers":[{"art":[{"type":"spline"}]}]})", "layers[0].art[0]: unknown art type"},
+      // The error names the art where it occurred.
+      {head + R"("layers":[{},{"art":[{"type":"group"},{"type":"group","art":[{"type":"text","kind":"dot"}]}]}]})",
+       "layers[1].art[1].art[0]: unknown text frame kind \"dot\""},
       {head + R"("layers":[{"art":[{"type":"path","segments":[[1,2,3]]}]}]})", "segment"},
       {head + R"("layers":[{"art":[{"type":"text","kind":"point","story":0}]}]})", "story index"},
       {head + R"("stories":[{"text":"ab","charRuns":[{"length":1}]}],"layers":[]})", "do not cover"},

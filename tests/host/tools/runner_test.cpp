@@ -1,0 +1,185 @@
+// The runner as a person uses it: the one-line compose against the scenario form, a kept
+// sandbox folder, alerts and unused answers reported by line with a failing exit code, and the
+// commands that print what the panels hold.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int code = -1;
+  std::string output;  // standard output and error together
+};
+
+RunResult Runner(const std::string& arguments) {
+  const std::string command = std::string(FOLIX_RUNNER) + " --plugins " FOLIX_PLUGIN_DIR " " + arguments + " 2>&1";
+  RunResult run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
+  const int status = pclose(pipe);
+  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("folix-runner-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path Scenario(const std::string& text) {
+    const fs::path file = dir / "s.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+
+  const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
+  fs::path dir;
+};
+
+TEST_F(RunnerTest, OneLineComposeSavesWhatTheScenarioFormSaves) {
+  const RunResult scenario = Runner("--scenario " + demo + "scenario.txt --out " + (dir / "a").string());
+  ASSERT_EQ(scenario.code, 0) << scenario.output;
+  const RunResult compose = Runner("compose --document " + demo + "document.json --csv " + demo +
+                             "records.csv --from 2 --out " + (dir / "b").string());
+  ASSERT_EQ(compose.code, 0) << compose.output;
+  const std::string json = ReadFile(dir / "b" / "document.json");
+  EXPECT_EQ(json, ReadFile(dir / "a" / "demo.json"));
+  EXPECT_EQ(ReadFile(dir / "b" / "document.svg"), ReadFile(dir / "a" / "demo.svg"));
+
+  // The condition on the member code: record 1 is a gold member, record 2 is not.
+  EXPECT_NE(json.find("佐藤 花子様、このたびはご注文ありがとうございます。"), std::string::npos);
+  EXPECT_EQ(json.find("ゴールド会員の"), std::string::npos);
+  const RunResult gold = Runner("compose --document " + demo + "document.json --csv " + demo + "records.csv --out " +
+                          (dir / "c").string());
+  ASSERT_EQ(gold.code, 0) << gold.output;
+  EXPECT_NE(ReadFile(dir / "c" / "document.json").find("ゴールド会員の山田 太郎様、いつもありがとうございます。"),
+            std::string::npos);
+
+  EXPECT_EQ(Runner("compose --document x.json --out " + dir.string()).code, 2) << "no CSV file";
+  EXPECT_EQ(Runner("compose --document x.json --csv y.csv --from 0 --out " + dir.string()).code, 2);
+}
+
+// The minimal document of the format's description composes as it says.
+TEST_F(RunnerTest, TheDescribedMinimalDocumentComposes) {
+  const std::string doc = ReadFile(FOLIX_SOURCE_DIR "/docs/document-format.md");
+  const std::size_t open = doc.find("```json\n"), close = doc.find("```\n", open + 8);
+  ASSERT_NE(open, std::string::npos);
+  std::ofstream(dir / "doc.json", std::ios::binary) << doc.substr(open + 8, close - open - 8);
+  std::ofstream(dir / "names.csv", std::ios::binary) << "name\r\nAlice\r\n";
+  const RunResult run = Runner("compose --document " + (dir / "doc.json").string() + " --csv " +
+                               (dir / "names.csv").string() + " --out " + (dir / "out").string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(ReadFile(dir / "out" / "doc.json").find("\"text\": \"Alice 様\""), std::string::npos);
+}
+
+TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
+  const fs::path root = dir / "profile";
+  const fs::path prefs = root / "C/Users/standin/Documents/Adobe/Illustrator/Prefs/Quirewell-Grand.ini";
+  ASSERT_EQ(Runner("--root " + root.string() + " --scenario " + Scenario("tick 1\n").string() + " --out " +
+                   (dir / "o").string()).code, 0);
+  std::string text = ReadFile(prefs);
+  ASSERT_NE(text.find("\r\ncharset = 0\r\n"), std::string::npos) << "a first run writes the settings";
+  ASSERT_NE(text.find("\r\nkurikaesi = 10\r\n"), std::string::npos);
+  text.replace(text.find("kurikaesi = 10"), 14, "kurikaesi = 7");
+  std::ofstream(prefs, std::ios::binary) << text;
+
+  // A compose request sets the character set, which is written back with what was read.
+  const RunResult compose = Runner("compose --root " + root.string() + " --document " + demo + "document.json --csv " +
+                             demo + "records.csv --out " + (dir / "o").string());
+  ASSERT_EQ(compose.code, 0) << compose.output;
+  text = ReadFile(prefs);
+  EXPECT_NE(text.find("\r\ncharset = 1\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\nkurikaesi = 7\r\n"), std::string::npos);
+  EXPECT_TRUE(fs::exists(root / "C/Users/standin/Documents/records.csv"));
+  EXPECT_FALSE(fs::exists(prefs.string() + ".new"));
+}
+
+TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
+  const fs::path s = Scenario("# nothing asks\nfile-dialog C:\\x.csv\nmessage-box ok\ntick 1\n");
+  const RunResult run = Runner("--scenario " + s.string() + " --out " + dir.string());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.output.find(s.string() + ":2: unused answer: file-dialog"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find(s.string() + ":3: unused answer: message-box"), std::string::npos) << run.output;
+
+  // A cell edited with no answer given: the dialog ends cancelled, on the line that opened it.
+  const fs::path csv = dir / "r.csv";
+  std::ofstream(csv, std::ios::binary) << "a,b\r\n1,2\r\n";
+  const fs::path edit = Scenario("copy-in r.csv C:\\r.csv\nshow-panel FOLIX2\nflyout FOLIX2 1\nfile-dialog C:\\r.csv\n"
+                                 "tick 12\ndouble-click FOLIX2 0 1\n");
+  const RunResult unanswered = Runner("--scenario " + edit.string() + " --out " + dir.string());
+  EXPECT_EQ(unanswered.code, 1);
+  EXPECT_NE(unanswered.output.find(edit.string() + ":6: dialog 16052 ended cancelled"), std::string::npos)
+      << unanswered.output;
+}
+
+// A ragged record lacks the cell that is edited: the store refuses it, the list keeps its empty
+// cell, the user is told on the line that did it, and the export holds the file as it was.
+TEST_F(RunnerTest, AnEditTheStoreRefusesIsToldAndTheExportIsAsBefore) {
+  const std::string original = "a,b\r\n1\r\n3,4\r\n";
+  std::ofstream(dir / "r.csv", std::ios::binary) << original;
+  const fs::path s = Scenario(
+      "copy-in r.csv C:\\r.csv\n"
+      "show-panel FOLIX2\n"
+      "resize-panel FOLIX2 1400 300\n"
+      "flyout FOLIX2 1\n"
+      "file-dialog C:\\r.csv\n"
+      "tick 12\n"
+      "dialog text:1001=new ok\n"
+      "double-click FOLIX2 0 2\n"
+      "print-list FOLIX2\n"
+      "flyout FOLIX2 2\n"
+      "file-dialog C:\\out.csv\n"
+      "tick 12\n"
+      "copy-out C:\\out.csv out.csv\n");
+  const RunResult run = Runner("--scenario " + s.string() + " --out " + dir.string());
+  EXPECT_EQ(run.code, 1) << "an error alert was shown";
+  EXPECT_NE(run.output.find(s.string() + ":8: error alert: CSVファイルのレコード1にはこのセルがありません。"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("columns: \ta\tb\nrow 0: 1\t1\t\nrow 1: 2\t3\t4\n"), std::string::npos) << run.output;
+  EXPECT_EQ(ReadFile(dir / "out.csv"), original);
+}
+
+TEST_F(RunnerTest, LookingCommandsPrintTheUndoStepsMenusAndLastDialog) {
+  const fs::path s = Scenario(
+      "open " + demo + "document.json\n"
+      "copy-in " + demo + "records.csv C:\\r.csv\n"
+      "show-panel FOLIX2\n"
+      "print-undo\n"
+      "flyout FOLIX2 1\n"
+      "file-dialog C:\\r.csv\n"
+      "tick 12\n"
+      "flyout FOLIX2 4\n"
+      "tick 12\n"
+      "print-undo\n"
+      "print-dialog\n"
+      "print-menu\n");
+  const RunResult run = Runner("--scenario " + s.string() + " --out " + dir.string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_NE(run.output.find("undo steps: 0\n"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("undo steps: 1\nundo 1: FOLIX2 の取り消し | "), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("dialog: none shown\n"), std::string::npos);
+  EXPECT_NE(run.output.find("| enabled"), std::string::npos) << run.output;
+}
+
+}  // namespace
