@@ -1,6 +1,7 @@
 #include "engine/requests/ComposeRun.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/markup/ReplaceRule.h"
 #include "engine/requests/ComposeFrames.h"
@@ -24,8 +25,11 @@ void ClearFrameTable(EngineGlobals& g) {
   for (ComposeSlot& slot : g.FrameTable.slots) slot = {nullptr, 0, 0, 0, 0, 0};
 }
 
-// Makes every layer (up to the cap) editable and collects the frames of the visible ones.
+// Makes every layer (up to the cap) editable and collects the frames of the visible ones: the
+// named target's through the index of targets where it names one art only, else by a walk.
 void WalkLayers(int32_t layerCount, UnlockedLayers& unlocked) {
+  const int32_t target = Engine()->fxtg;
+  std::vector<LayerHandle> visibleLayers;
   for (int32_t i = 0; i < layerCount; ++i) {
     LayerHandle layer = nullptr;
     if (sAILayer->GetNthLayer(i, &layer) != kNoErr || layer == nullptr) continue;
@@ -37,7 +41,21 @@ void WalkLayers(int32_t layerCount, UnlockedLayers& unlocked) {
     }
     uint8_t visible = 0;
     sAILayer->GetLayerVisible(layer, &visible);
-    if (!visible) continue;
+    if (visible) visibleLayers.push_back(layer);
+  }
+  if (target != 0) {
+    ArtHandle art = nullptr;
+    switch (FindTarget(target, visibleLayers, &art)) {
+      case TargetLookup::kFound:
+        CollectTextFrames(art, 0, 0, 0, 0, 0);
+        return;
+      case TargetLookup::kNone:
+        return;
+      case TargetLookup::kWalk:
+        break;
+    }
+  }
+  for (LayerHandle layer : visibleLayers) {
     ArtHandle group = nullptr;
     if (sAILayer->GetFirstArtOfLayer(layer, &group) != kNoErr || group == nullptr) continue;
     if (CollectTextFrames(group, 0, 0, 0, 0, 0) != kNoErr) break;
@@ -50,13 +68,16 @@ struct FrameThread {
   bool threaded = false;
 };
 
+// The story and frame index are read only for a threaded frame, the only one that needs them.
 FrameThread ThreadOf(ArtHandle art) {
   FrameThread t;
   uint8_t linked = 0;
-  sAITextFrame->GetStoryIndex(art, &t.story);
-  sAITextFrame->GetFrameIndex(art, &t.frame);
   sAITextFrame->PartOfLinkedText(art, &linked);
   t.threaded = linked != 0;
+  if (t.threaded) {
+    sAITextFrame->GetStoryIndex(art, &t.story);
+    sAITextFrame->GetFrameIndex(art, &t.frame);
+  }
   return t;
 }
 

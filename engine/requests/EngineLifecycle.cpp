@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "engine/requests/ComposeFrames.h"
 #include "engine/requests/ComposeRequest.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/EngineMemory.h"
@@ -41,6 +42,7 @@ HostErr ShutdownEngine(MessageData*) {
     FreeGlobalBlock(g->orba_item_list);
     g->orba_item_list = nullptr;
   }
+  ForgetTargetIndex();
   CoUninitialize();
   WriteEnginePrefs();
   return kNoErr;

@@ -62,6 +62,9 @@ struct Art {
   Layer* layer = nullptr;      // set on a layer's group only
   Art* ownerFrame = nullptr;   // set on the path object of a text frame
   std::vector<Art*> children;  // front first
+  // Where this art last stood among its parent's children: sibling steps check it first, so
+  // that walking a long list of children does not search it for every step.
+  mutable std::size_t positionHint = 0;
   bool locked = false, hidden = false, selected = false;
   std::vector<Tag> tags;
   bool clipped = false;  // groups
@@ -134,6 +137,10 @@ class Document {
   // Stories in order of first appearance (layers top down, art front to back).
   std::vector<Thread*> threads() const;
   int32_t storyIndex(const Art* frame) const;
+  // The tree or the threads changed: the story order is found afresh when next asked for.
+  void changed() { storyOrderValid_ = false; }
+  // Position of art among its parent's children (art has a parent).
+  std::size_t positionOf(const Art* art) const;
 
   // Every art of the document in tree order (frames' path objects excluded).
   template <class F>
@@ -156,6 +163,10 @@ class Document {
   uint64_t handle_;
   std::unordered_map<uint64_t, std::unique_ptr<Art>> arts_;
   std::unordered_map<uint64_t, Layer*> layerIndex_;
+  // The story order, kept until the tree or the threads change.
+  mutable bool storyOrderValid_ = false;
+  mutable std::vector<Thread*> storyOrder_;
+  mutable std::unordered_map<const Thread*, int32_t> storyIndex_;
 };
 
 // Every open document and the current one, shared by the suites and the runner.
