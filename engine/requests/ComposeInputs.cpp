@@ -77,15 +77,17 @@ void ResetRunInputs() {
   g.data_format_alt_commas = 0;
 }
 
-void LoadRunInputs(const char* dataFolder) {
+void LoadRunInputs(const char* dataFolder, bool makeFolders) {
   EngineGlobals& g = *Engine();
   const std::string data = dataFolder;
   if (!data.empty()) {
-    CreateFolder((data + kQwgFolder).c_str());
-    CreateFolder((data + kCsvFolder).c_str());
+    if (makeFolders) {
+      CreateFolder((data + kQwgFolder).c_str());
+      CreateFolder((data + kCsvFolder).c_str());
+    }
     g.kumihan_text = ReadRunFile(data + kKumihanFile);
     if (g.kumihan_text != nullptr) ReadGeneralSection();
-    CreateFolder((data + kTemplateFolder).c_str());
+    if (makeFolders) CreateFolder((data + kTemplateFolder).c_str());
   }
 
   // An empty name would name the folder itself: no data format.

@@ -14,6 +14,6 @@ void ResetRunInputs();
 // With the data folder (may be empty): creates the run's folders, reads the kumihan settings
 // (and their [GENERAL] section), the data-format file and the CSV inputs, and indexes the
 // records. A file that cannot be read leaves its text null.
-void LoadRunInputs(const char* dataFolder);
+void LoadRunInputs(const char* dataFolder, bool makeFolders = true);
 // Frees the texts and the record indexes that are set.
 void FreeRunInputs();

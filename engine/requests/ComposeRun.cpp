@@ -1,5 +1,7 @@
 #include "engine/requests/ComposeRun.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -154,7 +156,20 @@ void FreeRunStores(EngineGlobals& g) {
   g.RecolorPairStore = {nullptr, 0};
 }
 
+struct RunFolders {
+  char dataFolder[kDataFolderMax + 1] = {};
+  DWORD madeAt = 0;
+  bool made = false;
+};
+
+RunFolders& Folders() {
+  static RunFolders folders;
+  return folders;
+}
+
 }  // namespace
+
+void ForgetRunFolders() { Folders() = RunFolders{}; }
 
 HostErr RunCompose() {
   EngineGlobals& g = *Engine();
@@ -167,9 +182,15 @@ HostErr RunCompose() {
   ResetRunInputs();
   ClearFrameTable(g);
 
-  char dataFolder[kDataFolderMax + 1];
-  GetIllustratorDataFolder(dataFolder);
-  LoadRunInputs(dataFolder);
+  // The data folder and its sub-folders are made once per compose command: the requests of
+  // one command follow one another without time passing.
+  RunFolders& folders = Folders();
+  const DWORD now = GetTickCount();
+  const bool again = folders.made && folders.madeAt == now && folders.dataFolder[0] != '\0';
+  if (!again) GetIllustratorDataFolder(folders.dataFolder);
+  LoadRunInputs(folders.dataFolder, !again);
+  folders.made = true;
+  folders.madeAt = now;
 
   UnlockedLayers unlocked;
   WalkLayers(layerCount, unlocked);

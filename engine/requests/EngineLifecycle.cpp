@@ -5,6 +5,7 @@
 
 #include "engine/requests/ComposeFrames.h"
 #include "engine/requests/ComposeRequest.h"
+#include "engine/requests/ComposeRun.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/EngineMemory.h"
 #include "engine/requests/EnginePrefs.h"
@@ -15,6 +16,8 @@
 HostErr InitEngineDefaults(MessageData* message) {
   EngineGlobals* g = Engine();
   SetEngineStartupValues(*g);
+  ForgetTargetIndex();
+  ForgetRunFolders();
   ReadEnginePrefs();
   CoInitialize(nullptr);
   return RegisterComposeNotifier(message);
@@ -43,6 +46,7 @@ HostErr ShutdownEngine(MessageData*) {
     g->orba_item_list = nullptr;
   }
   ForgetTargetIndex();
+  ForgetRunFolders();
   CoUninitialize();
   WriteEnginePrefs();
   return kNoErr;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,25 +25,47 @@ struct SetName {  // a kinsoku or moji-kumi set by name; empty = no set
 using FeatureValue = std::variant<bool, int32_t, Real, uint64_t /*font key*/, FxColor,
                                   std::vector<Real>, SetName>;
 
-// A sparse map from feature identifier to value, shared between copies until one of them
-// changes: the characters of a run hold one map instead of a copy each.
+// A sparse map from feature identifier to value, in order of identifier, shared between
+// copies until one of them changes: the characters of a run hold one map instead of a copy
+// each, and a copy is one block.
 class FeatureMap {
  public:
-  using Map = std::map<int32_t, FeatureValue>;
+  using Entry = std::pair<int32_t, FeatureValue>;
+  using Map = std::vector<Entry>;
   using const_iterator = Map::const_iterator;
+
+ private:
+  static bool Before(const Entry& e, int32_t k) { return e.first < k; }
+  static Map::const_iterator lowerBound(const Map& m, int32_t id) {
+    return std::lower_bound(m.begin(), m.end(), id, Before);
+  }
+  static Map::iterator lowerBound(Map& m, int32_t id) { return std::lower_bound(m.begin(), m.end(), id, Before); }
+
+ public:
 
   const_iterator begin() const { return map().begin(); }
   const_iterator end() const { return map().end(); }
-  const_iterator find(int32_t id) const { return map().find(id); }
+  const_iterator find(int32_t id) const {
+    auto it = lowerBound(map(), id);
+    return it != map().end() && it->first == id ? it : map().end();
+  }
   std::size_t size() const { return map().size(); }
   bool empty() const { return map().empty(); }
+  std::size_t count(int32_t id) const { return find(id) != end() ? 1 : 0; }
   bool operator==(const FeatureMap& o) const { return map_ == o.map_ || map() == o.map(); }
   // Whether both share one map (then they are equal).
   bool shares(const FeatureMap& o) const { return map_ == o.map_; }
 
-  FeatureValue& operator[](int32_t id) { return edit()[id]; }
+  FeatureValue& operator[](int32_t id) {
+    Map& m = edit();
+    auto it = lowerBound(m, id);
+    if (it == m.end() || it->first != id) it = m.insert(it, Entry{id, FeatureValue{}});
+    return it->second;
+  }
   void erase(int32_t id) {
-    if (map().count(id) != 0) edit().erase(id);
+    if (count(id) == 0) return;
+    Map& m = edit();
+    m.erase(lowerBound(m, id));
   }
   void clear() { map_.reset(); }
 

@@ -117,12 +117,43 @@ namespace {
 
 // Features equal over every set of the list are assigned. Local-only views
 // count a feature only where every set holds it.
+Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const FeatureSet& defaults, bool localOnly);
+
+// The view of one set over the defaults, as the text of a run reads it again and again: the
+// last few are kept (with the sets they came from, so that those stay what they were).
+Story::View viewOfOne(const FeatureSet* set, const FeatureSet& defaults, bool localOnly) {
+  struct Entry {
+    FeatureSet set, defaults;
+    bool localOnly = false;
+    Story::View view;
+  };
+  static Entry entries[8];
+  static size_t next = 0;
+  static const FeatureSet none;
+  const FeatureSet& key = set != nullptr ? *set : none;
+  for (const Entry& e : entries) {
+    if (e.localOnly == localOnly && e.set.values.shares(key.values) && e.defaults.values.shares(defaults.values) &&
+        !e.defaults.values.empty())
+      return e.view;
+  }
+  std::vector<const FeatureSet*> one;
+  if (set != nullptr) one.push_back(set);
+  Entry& e = entries[next++ % 8];
+  e = Entry{key, defaults, localOnly, uniformOf(one, defaults, localOnly)};
+  return e.view;
+}
+
 Story::View uniform(const std::vector<const FeatureSet*>& sets, const FeatureSet& defaults, bool localOnly) {
   // Sets shared by neighbours are looked at once.
   std::vector<const FeatureSet*> distinct;
   for (const FeatureSet* s : sets) {
     if (distinct.empty() || !distinct.back()->values.shares(s->values)) distinct.push_back(s);
   }
+  if (distinct.size() <= 1) return viewOfOne(distinct.empty() ? nullptr : distinct[0], defaults, localOnly);
+  return uniformOf(distinct, defaults, localOnly);
+}
+
+Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const FeatureSet& defaults, bool localOnly) {
   Story::View v;
   v.values = defaults;
   for (const auto& entry : defaults.values) {
@@ -140,8 +171,10 @@ Story::View uniform(const std::vector<const FeatureSet*>& sets, const FeatureSet
       const FeatureValue* x = effective(*distinct[i]);
       same = x && *x == *first;
     }
-    if (same) v.assigned.values[id] = *first;
+    if (same && !(distinct.size() <= 1 && !localOnly)) v.assigned.values[id] = *first;
   }
+  // One set, or none, read with the defaults: every feature is assigned.
+  if (distinct.size() <= 1 && !localOnly) v.assigned = v.values;
   return v;
 }
 
