@@ -188,7 +188,7 @@ HostErr RunCompose() {
   const DWORD now = GetTickCount();
   const bool again = folders.made && folders.madeAt == now && folders.dataFolder[0] != '\0';
   if (!again) GetIllustratorDataFolder(folders.dataFolder);
-  LoadRunInputs(folders.dataFolder, !again);
+  LoadRunInputs(folders.dataFolder, again);
   folders.made = true;
   folders.madeAt = now;
 
