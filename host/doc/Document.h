@@ -112,6 +112,8 @@ class Document {
   FeatureSet charDefaults, paraDefaults;
   std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
   std::unordered_set<uint64_t> forcedHandles; // handles given from outside, saved with the art
+  // False only while no art can be selected: deselecting everything then has nothing to do.
+  bool mayHaveSelection = true;
 
   // Objects by full handle; null when absent or disposed.
   Art* art(uint64_t handle) const;

@@ -75,8 +75,12 @@ class FeatureMap {
     return map_ ? *map_ : empty;
   }
   Map& edit() {
-    if (!map_) map_ = std::make_shared<Map>();
-    else if (map_.use_count() > 1) map_ = std::make_shared<Map>(*map_);
+    if (!map_) {
+      map_ = std::make_shared<Map>();
+      map_->reserve(64);  // about every feature of a kind: filled without moving
+    } else if (map_.use_count() > 1) {
+      map_ = std::make_shared<Map>(*map_);
+    }
     return *map_;
   }
   std::shared_ptr<Map> map_;

@@ -166,6 +166,7 @@ HostErr SetArtUserAttr(ArtHandle h, int32_t mask, int32_t attr) {
   Art* a = findArt(h);
   if (!a) return kBadParameterErr;
   if (mask & kArtSelected) a->selected = attr & kArtSelected;
+  if (a->selected) a->doc->mayHaveSelection = true;
   if (mask & kArtLocked) a->locked = attr & kArtLocked;
   if (mask & kArtHidden) a->hidden = attr & kArtHidden;
   return kNoErr;
