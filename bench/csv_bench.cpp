@@ -1,8 +1,13 @@
 // The CSV store on a large Shift_JIS file: loading with conversion, and reading every cell.
 #include <benchmark/benchmark.h>
 
+#include <iconv.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -95,14 +100,14 @@ void BM_ReadEveryCell(benchmark::State& state) {
     return;
   }
   std::size_t cells = 0;
+  std::string value;
   for (auto _ : state) {
     cells = 0;
     int records = CsvRecordCount();
     for (int r = 0; r < records; ++r) {
       for (int c = 0;; ++c) {
-        auto cell = CsvReadCell(r, c);
-        if (!cell) break;
-        benchmark::DoNotOptimize(cell->data());
+        if (!CsvReadCellInto(r, c, value)) break;
+        benchmark::DoNotOptimize(value.data());
         ++cells;
       }
     }
@@ -112,5 +117,112 @@ void BM_ReadEveryCell(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(cells);
 }
 BENCHMARK(BM_ReadEveryCell)->Arg(5)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+std::string HostBytes(const std::string& path) {
+  std::ifstream in(win::WinScript::HostPath(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Seconds that glibc's iconv takes to turn the bytes from CP932 into UTF-8, into one buffer.
+double IconvSeconds(const std::string& sjis, std::string& out) {
+  const auto start = std::chrono::steady_clock::now();
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  out.resize(sjis.size() * 3);
+  char* in = const_cast<char*>(sjis.data());
+  char* to = out.data();
+  std::size_t inLeft = sjis.size(), outLeft = out.size();
+  iconv(cd, &in, &inLeft, &to, &outLeft);
+  iconv_close(cd);
+  out.resize(out.size() - outLeft);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Loads the file and reads every cell, in seconds.
+double LoadAndReadSeconds(const std::string& path, std::size_t& cells) {
+  const auto start = std::chrono::steady_clock::now();
+  if (LoadCsvFile(path.c_str()) != 1) return -1;
+  std::string value;
+  cells = 0;
+  const int records = CsvRecordCount();
+  for (int r = 0; r < records; ++r) {
+    for (int c = 0; CsvReadCellInto(r, c, value); ++c) {
+      benchmark::DoNotOptimize(value.data());
+      ++cells;
+    }
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+long ResidentKb() {
+  long pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The most memory a load takes above what the process held before it, as a multiple of the
+// file's size: measured in a child process of its own, so that its peak is the load's.
+double PeakLoadMemoryRatio(const std::string& path, std::size_t bytes) {
+  ClearCsvStore();
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const long before = ResidentKb();
+    long grown = -1;
+    if (LoadCsvFile(path.c_str()) == 1) {
+      rusage usage{};
+      getrusage(RUSAGE_SELF, &usage);
+      grown = usage.ru_maxrss - before;
+    }
+    if (write(pipeEnds[1], &grown, sizeof grown) != sizeof grown) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  long grown = -1;
+  if (read(pipeEnds[0], &grown, sizeof grown) != sizeof grown) grown = -1;
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return grown < 0 ? -1 : static_cast<double>(grown) * 1024 / static_cast<double>(bytes);
+}
+
+// Load, conversion and reading every cell of a Shift_JIS file of state.range(0) MB, beside
+// iconv's conversion of the same bytes in the same run; "vs_iconv" is the store's speed over
+// iconv's (1 = as fast).
+void BM_LoadAndReadEveryCell(benchmark::State& state) {
+  const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
+  const std::string path = MakeFile(megabytes * kMegabyte);
+  const std::string sjis = HostBytes(path);
+  std::string converted;
+  double store = 0, baseline = 0;
+  std::size_t cells = 0;
+  for (auto _ : state) {
+    const double seconds = LoadAndReadSeconds(path, cells);
+    if (seconds < 0) {
+      state.SkipWithError("load failed");
+      return;
+    }
+    store += seconds;
+    baseline += IconvSeconds(sjis, converted);
+    state.SetIterationTime(seconds);
+  }
+  const double mb = static_cast<double>(sjis.size()) / kMegabyte * static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sjis.size()));
+  state.SetComplexityN(static_cast<int64_t>(sjis.size()));
+  state.counters["store_MB/s"] = mb / store;
+  state.counters["iconv_MB/s"] = mb / baseline;
+  state.counters["vs_iconv"] = baseline / store;
+  state.counters["cells"] = static_cast<double>(cells);
+  state.counters["peak_x_file"] = PeakLoadMemoryRatio(path, sjis.size());
+}
+BENCHMARK(BM_LoadAndReadEveryCell)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(50)
+    ->Arg(200)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "datamerge/common/CsvRules.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace datamerge {
 
@@ -17,18 +19,76 @@ std::size_t UnitLength(std::string_view s, std::size_t k) {
 
 }  // namespace
 
+namespace {
+
+// The bytes of the word at p that equal b, flagged in their high bits; the lowest flag is
+// always a true match, which is all the search below reads.
+inline std::uint64_t Matches(std::uint64_t word, std::uint64_t b) {
+  const std::uint64_t x = word ^ b;
+  return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+}
+
+constexpr std::uint64_t Broadcast(char c) { return 0x0101010101010101u * static_cast<Byte>(c); }
+
+// The bytes that change how a record or a cell is read; every other byte is copied as it is.
+struct Specials {
+  char a, b, c, d;
+  bool Has(char x) const { return x == a || x == b || x == c || x == d; }
+};
+constexpr Specials kRecordSpecials{'"', '\\', '\r', '\n'};
+constexpr Specials kCellSpecials{'"', '\\', ',', ','};
+
+// The first special byte at or after k, eight bytes a step; n when there is none.
+std::size_t FindSpecial(std::string_view s, std::size_t k, const Specials& sp) {
+  const std::size_t n = s.size();
+  const std::uint64_t a = Broadcast(sp.a), b = Broadcast(sp.b), c = Broadcast(sp.c), d = Broadcast(sp.d);
+  for (; k + 8 <= n; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, s.data() + k, 8);
+    const std::uint64_t hit = Matches(word, a) | Matches(word, b) | Matches(word, c) | Matches(word, d);
+    if (hit != 0) return k + static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
+  }
+  for (; k < n; ++k) {
+    if (sp.Has(s[k])) return k;
+  }
+  return n;
+}
+
+// The first special byte at or after k (a character start) that starts a character, as a
+// reading from k one character at a time meets it: a byte of 0xC0 and above takes the bytes
+// after it with it whatever they are. Found by the fast search and checked against the
+// characters that could hold it; only a sequence that swallows ASCII sends it the slow way.
+std::size_t NextSpecial(std::string_view s, std::size_t k, const Specials& sp) {
+  const std::size_t p = FindSpecial(s, k, sp);
+  if (p >= s.size()) return p;
+  bool held = false;
+  for (std::size_t q = p > k + 5 ? p - 5 : k; q < p && !held; ++q) {
+    held = At(s, q) >= 0xC0 && q + Utf8SequenceLength(At(s, q)) > p;
+  }
+  if (!held) return p;
+  while (k < s.size()) {
+    if (At(s, k) >= 0xC0) {
+      k += UnitLength(s, k);
+      continue;
+    }
+    if (sp.Has(s[k])) return k;
+    ++k;
+  }
+  return k;
+}
+
+}  // namespace
+
 CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos) {
   const std::size_t n = text.size();
   bool quoted = false;
   std::size_t k = pos;
-  while (k < n) {
+  for (;;) {
+    k = NextSpecial(text, k, kRecordSpecials);
+    if (k >= n) break;
     char c = text[k];
     if (!quoted && c == '\n') return {pos, k, k + 1};
     if (!quoted && c == '\r') return {pos, k, (k + 1 < n && text[k + 1] == '\n') ? k + 2 : k + 1};
-    if (At(text, k) >= 0xC0) {
-      k += UnitLength(text, k);
-      continue;
-    }
     if (k + 1 < n && ((c == '"' && text[k + 1] == '"') || (c == '\\' && text[k + 1] == '"'))) {
       k += 2;
       continue;
@@ -53,14 +113,12 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
   auto put = [&](char c) {
     if (value) value->push_back(c);
   };
-  while (k < n) {
+  for (;;) {
+    const std::size_t p = NextSpecial(raw, k, kCellSpecials);
+    if (value) value->append(raw.data() + k, p - k);
+    k = p;
+    if (k >= n) break;
     char c = raw[k];
-    if (At(raw, k) >= 0xC0) {
-      std::size_t len = UnitLength(raw, k);
-      if (value) value->append(raw.substr(k, len));
-      k += len;
-      continue;
-    }
     if (c == '"') {
       if (k + 1 < n && raw[k + 1] == '"') {
         put('"');

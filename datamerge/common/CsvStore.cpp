@@ -22,18 +22,6 @@ bool IndexRecords(std::string_view text, std::vector<CsvRecordSpan>& records, st
   return true;
 }
 
-// Finds cell `column` of a raw record; false when the record has fewer cells.
-bool FindCell(std::string_view raw, std::size_t column, CsvCellSpan& cell) {
-  std::size_t pos = 0;
-  for (std::size_t c = 0;; ++c) {
-    if (pos >= raw.size()) return false;
-    if (c == column) break;
-    pos = SplitCsvCell(raw, pos, nullptr).next;
-  }
-  cell.begin = pos;
-  return true;
-}
-
 }  // namespace
 
 bool CsvStore::Assign(std::string text) {
@@ -48,29 +36,46 @@ bool CsvStore::Assign(std::string text) {
   }
   text_ = std::move(text);
   records_ = std::move(records);
+  splitRow_ = static_cast<std::size_t>(-1);
   SetError(CsvError::kNone);
   return true;
 }
 
 void CsvStore::Clear() {
+  splitRow_ = static_cast<std::size_t>(-1);
   text_.reset();
   records_.clear();
   records_.shrink_to_fit();
 }
 
 std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t column) const {
-  if (!text_ || row >= records_.size()) return std::nullopt;
+  std::string value;
+  if (!ReadCellInto(row, column, value)) return std::nullopt;
+  return value;
+}
+
+bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& value) const {
+  value.clear();
+  if (!text_ || row >= records_.size()) return false;
   const CsvRecordSpan& rec = records_[row];
   std::string_view raw = std::string_view(*text_).substr(rec.begin, rec.RawLength());
-  CsvCellSpan cell;
-  if (!FindCell(raw, column, cell)) return std::nullopt;
-  std::string value;
-  cell = SplitCsvCell(raw, cell.begin, &value);
+  if (splitRow_ != row) {
+    splitRow_ = static_cast<std::size_t>(-1);
+    splitCells_.clear();
+    for (std::size_t pos = 0; pos < raw.size();) {
+      splitCells_.push_back(SplitCsvCell(raw, pos, nullptr));
+      pos = splitCells_.back().next;
+    }
+    splitRow_ = row;
+  }
+  if (column >= splitCells_.size()) return false;
+  const CsvCellSpan& cell = splitCells_[column];
+  SplitCsvCell(raw, cell.begin, &value);
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
   if (raw.substr(cell.begin, cell.end - cell.begin) == "\"\"") value.clear();
   if (row == 0 && value.empty()) value.append("@").append(std::to_string(column));
-  return value;
+  return true;
 }
 
 bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view value) {
@@ -86,11 +91,16 @@ bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view v
   const CsvRecordSpan rec = records_[row];
   std::string_view raw = std::string_view(text).substr(rec.begin, rec.RawLength());
   CsvCellSpan cell;
-  if (!FindCell(raw, column, cell)) {
-    SetError(CsvError::kNoCell, row);
-    return false;
+  std::size_t pos = 0;
+  for (std::size_t c = 0;; ++c) {
+    if (pos >= raw.size()) {
+      SetError(CsvError::kNoCell, row);
+      return false;
+    }
+    cell = SplitCsvCell(raw, pos, nullptr);
+    if (c == column) break;
+    pos = cell.next;
   }
-  cell = SplitCsvCell(raw, cell.begin, nullptr);
 
   const CsvLineBreak style = ChooseCsvLineBreak(text);
   std::string record;
@@ -123,6 +133,7 @@ bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view v
   }
   text_ = std::move(rewritten);
   records_ = std::move(records);
+  splitRow_ = static_cast<std::size_t>(-1);
   SetError(CsvError::kNone);
   return true;
 }
@@ -140,6 +151,17 @@ std::optional<std::string> CsvReadCell(int row, int column) {
     return TheCsvStore().ReadCell(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
   } catch (const std::bad_alloc&) {
     return std::nullopt;
+  }
+}
+
+bool CsvReadCellInto(int row, int column, std::string& value) {
+  value.clear();
+  if (row < 0 || column < 0) return false;
+  try {
+    return TheCsvStore().ReadCellInto(static_cast<std::size_t>(row), static_cast<std::size_t>(column), value);
+  } catch (const std::bad_alloc&) {
+    value.clear();
+    return false;
   }
 }
 

@@ -39,6 +39,9 @@ class CsvStore {
 
   std::size_t RecordCount() const { return records_.size(); }
   std::optional<std::string> ReadCell(std::size_t row, std::size_t column) const;
+  // ReadCell into a string the caller keeps, so that reading many cells allocates nothing
+  // once it is large enough; false (value emptied) where ReadCell gives none.
+  bool ReadCellInto(std::size_t row, std::size_t column, std::string& value) const;
   bool WriteCell(std::size_t row, std::size_t column, std::string_view value);
 
   CsvError LastError() const { return error_; }
@@ -52,6 +55,9 @@ class CsvStore {
  private:
   std::optional<std::string> text_;
   std::vector<CsvRecordSpan> records_;  // non-empty records only
+  // The cells of the record read last, split once for all its columns.
+  mutable std::size_t splitRow_ = static_cast<std::size_t>(-1);
+  mutable std::vector<CsvCellSpan> splitCells_;
   CsvError error_ = CsvError::kNone;
   std::size_t errorRecord_ = 0;
 };
@@ -67,6 +73,8 @@ int LoadCsvFile(const char* path);
 int CsvRecordCount();
 // A cell's value; none without a text, record or cell. An empty title reads "@<column>".
 std::optional<std::string> CsvReadCell(int row, int column);
+// CsvReadCell into a string the caller keeps (see CsvStore::ReadCellInto).
+bool CsvReadCellInto(int row, int column, std::string& value);
 // Writes a cell so that it reads back as value; false (nothing changed) without a text or
 // cell, for a value that cannot be stored, or when the record would grow past the limit.
 bool CsvWriteCell(int row, int column, std::string_view value);

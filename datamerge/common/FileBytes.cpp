@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <new>
 
 namespace datamerge {
@@ -17,19 +18,33 @@ bool ReadFileBytes(const char* path, std::string& bytes) {
   if (file == HFILE_ERROR) return false;
   std::string read;
   try {
-    LONG size = _llseek(file, 0, FILE_END);
+    // One buffer of the file's size, read straight into; a file that grew meanwhile is
+    // read on to its end.
+    const LONG size = _llseek(file, 0, FILE_END);
     _llseek(file, 0, FILE_BEGIN);
-    if (size > 0) read.reserve(static_cast<std::size_t>(size) + kChunk);
+    read.resize(size > 0 ? static_cast<std::size_t>(size) : 0);
     std::size_t have = 0;
     for (;;) {
-      read.resize(have + kChunk);
-      const UINT got = _lread(file, read.data() + have, kChunk);
+      if (have == read.size()) {
+        char probe[4096];
+        const UINT got = _lread(file, probe, sizeof probe);
+        if (got == static_cast<UINT>(HFILE_ERROR)) {
+          _lclose(file);
+          return false;
+        }
+        if (got == 0) break;
+        read.append(probe, got);
+        have += got;
+        continue;
+      }
+      const UINT part = static_cast<UINT>(std::min<std::size_t>(kChunk * 64, read.size() - have));
+      const UINT got = _lread(file, read.data() + have, part);
       if (got == static_cast<UINT>(HFILE_ERROR)) {
         _lclose(file);
         return false;
       }
       have += got;
-      if (got < kChunk) break;
+      if (got < part) break;
     }
     read.resize(have);
   } catch (const std::bad_alloc&) {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
@@ -46,30 +48,55 @@ namespace {
 
 uint32_t LowBits(ArtHandle art) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(art)); }
 
-void CountSameLowBits(ArtHandle art, ArtHandle target, uint32_t low, int& others) {
-  for (ArtHandle a = art; a != nullptr; a = NextSibling(a)) {
-    if (a != target && LowBits(a) == low) ++others;
-    if (ArtHandle child = FirstChild(a); child != nullptr) CountSameLowBits(child, target, low, others);
+// The compose channel carries only the low 32 bits of a handle: a target can be named only
+// when no other art of the document shares them, and 0 would ask for every frame. The art of
+// the document is counted once per compose command; the art made since (by a reset or by a
+// composition) is added as the command meets it.
+class LowBitsCensus {
+ public:
+  LowBitsCensus() {
+    int32_t count = 0;
+    if (sAILayer->CountLayers(&count) != kNoErr) return;
+    for (int32_t i = 0; i < count; ++i) {
+      LayerHandle layer = nullptr;
+      ArtHandle group = nullptr;
+      if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
+      layers_.insert(layer);
+      if (sAILayer->GetFirstArtOfLayer(layer, &group) != kNoErr || group == nullptr) continue;
+      Add(group);
+    }
   }
-}
 
-// The compose channel carries only the low 32 bits of a handle: the target can be named only
-// when no other art of the document shares them, and 0 would ask for every frame.
-bool NamedUniquelyOnChannel(ArtHandle target) {
-  const uint32_t low = LowBits(target);
-  if (low == 0) return false;
-  int32_t count = 0;
-  if (sAILayer->CountLayers(&count) != kNoErr) return false;
-  int others = 0;
-  for (int32_t i = 0; i < count; ++i) {
-    LayerHandle layer = nullptr;
-    ArtHandle group = nullptr;
-    if (sAILayer->GetNthLayer(i, &layer) != kNoErr) continue;
-    if (sAILayer->GetFirstArtOfLayer(layer, &group) != kNoErr || group == nullptr) continue;
-    CountSameLowBits(group, target, low, others);
+  // Adds art and everything inside it not counted yet.
+  void Add(ArtHandle art) {
+    if (seen_.insert(art).second) byLow_[LowBits(art)].push_back(art);
+    for (ArtHandle child = FirstChild(art); child != nullptr; child = NextSibling(child)) Add(child);
   }
-  return others == 0;
-}
+
+  bool NamedUniquely(ArtHandle target) const {
+    const uint32_t low = LowBits(target);
+    if (low == 0) return false;
+    auto it = byLow_.find(low);
+    if (it == byLow_.end()) return true;
+    for (ArtHandle other : it->second) {
+      if (other != target && InDocument(other)) return false;
+    }
+    return true;
+  }
+
+ private:
+  // Still an art of one of the document's layers (not disposed, not taken out).
+  bool InDocument(ArtHandle art) const {
+    uint8_t valid = 0;
+    LayerHandle layer = nullptr;
+    return sAIArt->ValidArt(art, &valid) == kNoErr && valid != 0 && sAIArt->GetLayerOfArt(art, &layer) == kNoErr &&
+           layers_.count(layer) != 0;
+  }
+
+  std::unordered_map<uint32_t, std::vector<ArtHandle>> byLow_;
+  std::unordered_set<ArtHandle> seen_;
+  std::unordered_set<LayerHandle> layers_;
+};
 
 void SendComposeRequest(ArtHandle target, int32_t record, bool link) {
   ActionParamBlock block = nullptr;
@@ -132,13 +159,18 @@ void ComposeTargets(int32_t first, int32_t last, const RealRect* rectangle, int3
   DataMergeGlobals* g = Folix2();
   int32_t record = first;
   int skipped = 0;
+  LowBitsCensus census;
   // The last found is composed first.
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
     const ArtHandle target = ResetComposedGroup(*it);
-    if (NamedUniquelyOnChannel(target))
+    census.Add(target);
+    if (census.NamedUniquely(target)) {
       SendComposeRequest(target, record, g->place_linkimage != 0);
-    else
+      uint8_t valid = 0;
+      if (sAIArt->ValidArt(target, &valid) == kNoErr && valid != 0) census.Add(target);
+    } else {
       ++skipped;
+    }
     if (filled != nullptr) ++*filled;
     ++record;
     if ((last != 0 && record > last) || record >= datamerge::CsvRecordCount()) break;

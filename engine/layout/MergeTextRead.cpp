@@ -19,47 +19,60 @@ bool IsHighSurrogate(TextUnit u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(TextUnit u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Feature readers: a feature the host does not give reads as 0.
+// Each reader notes whether every feature it read was assigned, that is the same over its
+// whole range.
 struct CharReader {
   CharFeaturesRef f;
+  mutable bool same = true;
+  bool Note(int32_t err, const uint8_t& a) const {  // a read after the call has set it
+    same = same && err == 0 && a != 0;
+    return err == 0;
+  }
   Real Real_(int32_t id) const {
     Real v = 0;
     uint8_t a = 0;
-    return sATECharFeatures->GetReal(f, id, &v, &a) == 0 ? v : 0;
+    return Note(sATECharFeatures->GetReal(f, id, &v, &a), a) ? v : 0;
   }
   float Float(int32_t id) const { return static_cast<float>(Real_(id)); }
   int32_t Int(int32_t id) const {
     int32_t v = 0;
     uint8_t a = 0;
-    return sATECharFeatures->GetInt(f, id, &v, &a) == 0 ? v : 0;
+    return Note(sATECharFeatures->GetInt(f, id, &v, &a), a) ? v : 0;
   }
   uint8_t Flag(int32_t id) const {
     uint8_t v = 0, a = 0;
-    return sATECharFeatures->GetBool(f, id, &v, &a) == 0 && v != 0 ? 1 : 0;
+    return Note(sATECharFeatures->GetBool(f, id, &v, &a), a) && v != 0 ? 1 : 0;
   }
 };
 
 struct ParaReader {
   ParaFeaturesRef f;
+  mutable bool same = true;
+  bool Note(int32_t err, const uint8_t& a) const {  // a read after the call has set it
+    same = same && err == 0 && a != 0;
+    return err == 0;
+  }
   float Float(int32_t id) const {
     Real v = 0;
     uint8_t a = 0;
-    return sATEParaFeatures->GetReal(f, id, &v, &a) == 0 ? static_cast<float>(v) : 0.0f;
+    return Note(sATEParaFeatures->GetReal(f, id, &v, &a), a) ? static_cast<float>(v) : 0.0f;
   }
   int32_t Int(int32_t id) const {
     int32_t v = 0;
     uint8_t a = 0;
-    return sATEParaFeatures->GetInt(f, id, &v, &a) == 0 ? v : 0;
+    return Note(sATEParaFeatures->GetInt(f, id, &v, &a), a) ? v : 0;
   }
   uint8_t Flag(int32_t id) const {
     uint8_t v = 0, a = 0;
-    return sATEParaFeatures->GetBool(f, id, &v, &a) == 0 && v != 0 ? 1 : 0;
+    return Note(sATEParaFeatures->GetBool(f, id, &v, &a), a) && v != 0 ? 1 : 0;
   }
 };
 
 void FillFont(const CharReader& r, InlineStyleRecord& s) {
   TextFontRef textFont = nullptr;
   uint8_t assigned = 0;
-  if (sATECharFeatures->GetFont(r.f, kCharFont, &textFont, &assigned) != 0 || sAIFont == nullptr) return;
+  if (!r.Note(sATECharFeatures->GetFont(r.f, kCharFont, &textFont, &assigned), assigned) || sAIFont == nullptr)
+    return;
   FontKey key = nullptr;
   if (sAIFont->FontFromTextFont(textFont, &key) != 0) return;
   s.font_key = key;
@@ -128,9 +141,9 @@ void ReadCharStyle(const CharReader& r, StoryRef story, int32_t index, InlineSty
   // A colour is carried only where it is painted.
   FxColor colour{};
   uint8_t assigned = 0;
-  if (s.fill && sATECharFeatures->GetColor(r.f, kCharFillColor, &colour, &assigned) == 0)
+  if (s.fill && r.Note(sATECharFeatures->GetColor(r.f, kCharFillColor, &colour, &assigned), assigned))
     CopyColour(&s.fill_color, colour);
-  if (s.stroke && sATECharFeatures->GetColor(r.f, kCharStrokeColor, &colour, &assigned) == 0)
+  if (s.stroke && r.Note(sATECharFeatures->GetColor(r.f, kCharStrokeColor, &colour, &assigned), assigned))
     CopyColour(&s.stroke_color, colour);
   s.fill_first = r.Flag(kCharFillFirst);
   s.fill_overprint = r.Flag(kCharFillOverPrint);
@@ -141,7 +154,8 @@ void ReadCharStyle(const CharReader& r, StoryRef story, int32_t index, InlineSty
   s.miter_limit = r.Float(kCharMiterLimit);
   Real dashes[kMaxFeatureArray] = {};
   int32_t dashCount = 0;
-  if (sATECharFeatures->GetRealArray(r.f, kCharLineDashArray, dashes, kMaxFeatureArray, &dashCount, &assigned) != 0)
+  if (!r.Note(sATECharFeatures->GetRealArray(r.f, kCharLineDashArray, dashes, kMaxFeatureArray, &dashCount, &assigned),
+              assigned))
     dashCount = 0;
   s.dash_count = static_cast<int16_t>(std::clamp(dashCount, 0, kMaxFeatureArray));
   for (int k = 0; k < s.dash_count; ++k) s.dashes[k] = static_cast<float>(dashes[k]);
@@ -185,10 +199,10 @@ void ReadParaStyle(const ParaReader& r, InlineParaRecord& p) {
   p.kurikaeshi_moji_shori = r.Flag(kParaKurikaeshiMojiShori);
   uint8_t assigned = 0;
   KinsokuRef kinsoku = nullptr;
-  if (sATEParaFeatures->GetKinsoku(r.f, &kinsoku, &assigned) == 0 && kinsoku != nullptr)
+  if (r.Note(sATEParaFeatures->GetKinsoku(r.f, &kinsoku, &assigned), assigned) && kinsoku != nullptr)
     KinsokuSetName(kinsoku, p.kinsoku_set);
   MojiKumiRef mojikumi = nullptr;
-  if (sATEParaFeatures->GetMojiKumi(r.f, &mojikumi, &assigned) == 0 && mojikumi != nullptr)
+  if (r.Note(sATEParaFeatures->GetMojiKumi(r.f, &mojikumi, &assigned), assigned) && mojikumi != nullptr)
     MojiKumiSetName(mojikumi, p.mojikumi_set);
   p.every_line_composer = r.Flag(kParaEveryLineComposer);
 }
@@ -251,6 +265,57 @@ bool MojiKumiSetName(MojiKumiRef set, char (&field)[kSetNameField]) {
   return sATEMojiKumiSet != nullptr && ReadSetName(sATEMojiKumiSet->GetName, set, field);
 }
 
+namespace {
+
+// Whether every character and paragraph feature is the same over [from, to).
+bool SameStyle(StoryRef story, int32_t from, int32_t to) {
+  TextRangeRef range = nullptr;
+  if (sATEStory->GetTextRangeAt(story, from, to, &range) != 0) return false;
+  bool same = false;
+  CharFeaturesRef charFeatures = nullptr;
+  if (sATETextRange->GetCharFeatures(range, &charFeatures) == 0) {
+    InlineStyleRecord style;
+    std::memset(static_cast<void*>(&style), 0, sizeof style);
+    CharReader reader{charFeatures};
+    ReadCharStyle(reader, story, from, style);
+    sATECharFeatures->Release(charFeatures);
+    ParaFeaturesRef paraFeatures = nullptr;
+    if (reader.same && sATETextRange->GetParaFeatures(range, &paraFeatures) == 0) {
+      InlineParaRecord para;
+      std::memset(static_cast<void*>(&para), 0, sizeof para);
+      ParaReader paraReader{paraFeatures};
+      ReadParaStyle(paraReader, para);
+      sATEParaFeatures->Release(paraFeatures);
+      same = paraReader.same;
+    }
+  }
+  sATETextRange->Release(range);
+  return same;
+}
+
+// Where the run of characters styled as the one at from ends (before end): the whole rest
+// at once when it is one run, else found by doubling steps and halving.
+int32_t StyleRunEnd(StoryRef story, int32_t from, int32_t end) {
+  if (end - from <= 1) return end;
+  if (SameStyle(story, from, end)) return end;
+  int32_t good = from + 1, bad = end;
+  for (int32_t step = 2; from + step < end; step *= 2) {
+    if (!SameStyle(story, from, from + step)) {
+      bad = from + step;
+      break;
+    }
+    good = from + step;
+  }
+  while (bad - good > 1) {
+    const int32_t middle = good + (bad - good) / 2;
+    if (SameStyle(story, from, middle)) good = middle;
+    else bad = middle;
+  }
+  return good;
+}
+
+}  // namespace
+
 CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count, bool* tooLong) {
   *count = 0;
   if (tooLong != nullptr) *tooLong = false;
@@ -280,8 +345,13 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
     end = start;
   }
 
+  // Characters of one style run share the features read for its first; only their kerning is
+  // read one by one.
+  int32_t runEnd = start;
+  InlineStyleRecord runStyle;
+  InlineParaRecord runPara;
   bool unread = false;
-  for (int32_t i = start; i < end; ) {
+  for (int32_t i = start; i < end;) {
     if (static_cast<int>(entries.size()) >= kMergeListMax) {
       unread = true;
       break;
@@ -295,17 +365,39 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
     }
     InlineStyleRecord style;
     InlineParaRecord para;
-    std::memset(static_cast<void*>(&style), 0, sizeof style);
-    std::memset(static_cast<void*>(&para), 0, sizeof para);
-    CharFeaturesRef charFeatures = nullptr;
-    if (sATETextRange->GetCharFeatures(range, &charFeatures) == 0) {
-      ReadCharStyle(CharReader{charFeatures}, story, i, style);
-      sATECharFeatures->Release(charFeatures);
-    }
-    ParaFeaturesRef paraFeatures = nullptr;
-    if (sATETextRange->GetParaFeatures(range, &paraFeatures) == 0) {
-      ReadParaStyle(ParaReader{paraFeatures}, para);
-      sATEParaFeatures->Release(paraFeatures);
+    if (i < runEnd) {
+      style = runStyle;
+      para = runPara;
+      int32_t kernType = 0, kernValue = 0;
+      if (sATEStory->GetKerning(story, i, &kernType, &kernValue) != 0) kernType = kernValue = 0;
+      style.kerning_type = kernType;
+      style.manual_kern = kernType == kManualKern ? kernValue : 0;
+    } else {
+      std::memset(static_cast<void*>(&style), 0, sizeof style);
+      std::memset(static_cast<void*>(&para), 0, sizeof para);
+      bool read = false;
+      CharFeaturesRef charFeatures = nullptr;
+      if (sATETextRange->GetCharFeatures(range, &charFeatures) == 0) {
+        ReadCharStyle(CharReader{charFeatures}, story, i, style);
+        sATECharFeatures->Release(charFeatures);
+        ParaFeaturesRef paraFeatures = nullptr;
+        if (sATETextRange->GetParaFeatures(range, &paraFeatures) == 0) {
+          ReadParaStyle(ParaReader{paraFeatures}, para);
+          sATEParaFeatures->Release(paraFeatures);
+          read = true;
+        }
+      } else {
+        ParaFeaturesRef paraFeatures = nullptr;
+        if (sATETextRange->GetParaFeatures(range, &paraFeatures) == 0) {
+          ReadParaStyle(ParaReader{paraFeatures}, para);
+          sATEParaFeatures->Release(paraFeatures);
+        }
+      }
+      if (read) {
+        runStyle = style;
+        runPara = para;
+        runEnd = StyleRunEnd(story, i, end);
+      }
     }
     char text[16] = {};
     GetTextInCharset(range, 4, text, sizeof text, charset);  // releases the range

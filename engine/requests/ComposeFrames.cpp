@@ -1,6 +1,9 @@
 #include "engine/requests/ComposeFrames.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/requests/EngineGlobals.h"
 #include "frame/Suites.h"
@@ -59,6 +62,76 @@ HostErr CollectTextFrames(ArtHandle art, int16_t firstRule, int16_t ruleCount, i
   }
   return err;
 }
+
+namespace {
+
+struct TargetIndex {
+  DocumentHandle document = nullptr;
+  std::unordered_map<int32_t, std::vector<ArtHandle>> byLow;
+};
+
+TargetIndex& Index() {
+  static TargetIndex index;
+  return index;
+}
+
+void IndexArt(TargetIndex& index, ArtHandle art) {
+  index.byLow[LowHandleBits(art)].push_back(art);
+  ArtHandle child = nullptr;
+  for (HostErr err = sAIArt->GetArtFirstChild(art, &child); err == kNoErr && child != nullptr;
+       err = sAIArt->GetArtSibling(child, &child)) {
+    IndexArt(index, child);
+  }
+}
+
+void BuildIndex(TargetIndex& index, DocumentHandle document) {
+  index.document = document;
+  index.byLow.clear();
+  int32_t count = 0;
+  if (sAILayer->CountLayers(&count) != kNoErr) return;
+  for (int32_t i = 0; i < count; ++i) {
+    LayerHandle layer = nullptr;
+    ArtHandle group = nullptr;
+    if (sAILayer->GetNthLayer(i, &layer) != kNoErr || layer == nullptr) continue;
+    if (sAILayer->GetFirstArtOfLayer(layer, &group) == kNoErr && group != nullptr) IndexArt(index, group);
+  }
+}
+
+// The arts of the index entry that are still art of one of the layers.
+std::vector<ArtHandle> LiveArts(const TargetIndex& index, int32_t target, const std::vector<LayerHandle>& layers) {
+  std::vector<ArtHandle> live;
+  auto it = index.byLow.find(target);
+  if (it == index.byLow.end()) return live;
+  for (ArtHandle art : it->second) {
+    uint8_t valid = 0;
+    LayerHandle layer = nullptr;
+    if (sAIArt->ValidArt(art, &valid) != kNoErr || valid == 0) continue;
+    if (sAIArt->GetLayerOfArt(art, &layer) != kNoErr) continue;
+    if (std::find(layers.begin(), layers.end(), layer) != layers.end()) live.push_back(art);
+  }
+  return live;
+}
+
+}  // namespace
+
+TargetLookup FindTarget(int32_t target, const std::vector<LayerHandle>& layers, ArtHandle* art) {
+  TargetIndex& index = Index();
+  DocumentHandle document = nullptr;
+  if (sAIDocument == nullptr || sAIDocument->GetDocument(&document) != kNoErr || document == nullptr)
+    return TargetLookup::kWalk;
+  if (index.document != document) BuildIndex(index, document);
+  std::vector<ArtHandle> live = LiveArts(index, target, layers);
+  if (live.empty()) {
+    BuildIndex(index, document);
+    live = LiveArts(index, target, layers);
+  }
+  if (live.empty()) return TargetLookup::kNone;
+  if (live.size() > 1) return TargetLookup::kWalk;
+  *art = live.front();
+  return TargetLookup::kFound;
+}
+
+void ForgetTargetIndex() { Index() = TargetIndex{}; }
 
 void RotateArtAboutCenter(ArtHandle art, int16_t angle) {
   RealRect bounds{0, 0, 0, 0};

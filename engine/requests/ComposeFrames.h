@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "sdk/Errors.h"
 #include "sdk/Types.h"
@@ -16,6 +17,17 @@ int32_t LowHandleBits(ArtHandle art);
 // 0, or the code of the host query that failed (which stops the walk).
 HostErr CollectTextFrames(ArtHandle art, int16_t firstRule, int16_t ruleCount, int16_t firstPair,
                           int16_t pairCount, int16_t rotation);
+
+// How a request's target is found: the one art that its low bits name, no art at all, or more
+// than one (the layers are then walked as before).
+enum class TargetLookup { kFound, kNone, kWalk };
+
+// Looks the target up in an index of the current document's art by low 32 bits, built by one
+// walk and kept while its entries stay valid; only art of the given layers counts. A target
+// that the index does not know (made since) has the index built afresh.
+TargetLookup FindTarget(int32_t target, const std::vector<LayerHandle>& layers, ArtHandle* art);
+// Forgets the index (at shutdown).
+void ForgetTargetIndex();
 
 // Translates the centre to the origin, rotates by angle degrees and translates back (line
 // scale 1, all transform options).

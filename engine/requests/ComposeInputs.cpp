@@ -50,6 +50,32 @@ char* ReadRunFile(const std::string& path) {
   return ReadWholeFile(path.c_str());
 }
 
+// A settings file as the last request read it: requests of one compose command share it.
+struct KeptFile {
+  std::string path;
+  bool found = false;
+  std::string bytes;  // up to the first NUL, as the readers take it
+};
+
+char* ReadKeptFile(KeptFile& kept, const std::string& path, bool sameCommand) {
+  if (sameCommand && kept.path == path) {
+    if (!kept.found) return nullptr;
+    auto* text = static_cast<char*>(AllocMemory(kept.bytes.size() + 1));
+    if (text != nullptr) std::memcpy(text, kept.bytes.c_str(), kept.bytes.size() + 1);
+    return text;
+  }
+  char* text = ReadRunFile(path);
+  kept.path = path;
+  kept.found = text != nullptr;
+  kept.bytes = text != nullptr ? text : "";
+  return text;
+}
+
+KeptFile& KeptKumihan() {
+  static KeptFile kept;
+  return kept;
+}
+
 }  // namespace
 
 std::string ResolveRequestFile(const std::string& folder, const char* name) {
@@ -77,15 +103,17 @@ void ResetRunInputs() {
   g.data_format_alt_commas = 0;
 }
 
-void LoadRunInputs(const char* dataFolder) {
+void LoadRunInputs(const char* dataFolder, bool sameCommand) {
   EngineGlobals& g = *Engine();
   const std::string data = dataFolder;
   if (!data.empty()) {
-    CreateFolder((data + kQwgFolder).c_str());
-    CreateFolder((data + kCsvFolder).c_str());
-    g.kumihan_text = ReadRunFile(data + kKumihanFile);
+    if (!sameCommand) {
+      CreateFolder((data + kQwgFolder).c_str());
+      CreateFolder((data + kCsvFolder).c_str());
+    }
+    g.kumihan_text = ReadKeptFile(KeptKumihan(), data + kKumihanFile, sameCommand);
     if (g.kumihan_text != nullptr) ReadGeneralSection();
-    CreateFolder((data + kTemplateFolder).c_str());
+    if (!sameCommand) CreateFolder((data + kTemplateFolder).c_str());
   }
 
   // An empty name would name the folder itself: no data format.

@@ -13,7 +13,8 @@ std::string ResolveRequestFile(const std::string& folder, const char* name);
 void ResetRunInputs();
 // With the data folder (may be empty): creates the run's folders, reads the kumihan settings
 // (and their [GENERAL] section), the data-format file and the CSV inputs, and indexes the
-// records. A file that cannot be read leaves its text null.
-void LoadRunInputs(const char* dataFolder);
+// records. A file that cannot be read leaves its text null. Within one compose command
+// (sameCommand) the folders are not made again and the kumihan settings are those read first.
+void LoadRunInputs(const char* dataFolder, bool sameCommand = false);
 // Frees the texts and the record indexes that are set.
 void FreeRunInputs();

@@ -1,6 +1,9 @@
 #include "engine/requests/ComposeRun.h"
 
+#include <windows.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "engine/markup/ReplaceRule.h"
 #include "engine/requests/ComposeFrames.h"
@@ -24,8 +27,11 @@ void ClearFrameTable(EngineGlobals& g) {
   for (ComposeSlot& slot : g.FrameTable.slots) slot = {nullptr, 0, 0, 0, 0, 0};
 }
 
-// Makes every layer (up to the cap) editable and collects the frames of the visible ones.
+// Makes every layer (up to the cap) editable and collects the frames of the visible ones: the
+// named target's through the index of targets where it names one art only, else by a walk.
 void WalkLayers(int32_t layerCount, UnlockedLayers& unlocked) {
+  const int32_t target = Engine()->fxtg;
+  std::vector<LayerHandle> visibleLayers;
   for (int32_t i = 0; i < layerCount; ++i) {
     LayerHandle layer = nullptr;
     if (sAILayer->GetNthLayer(i, &layer) != kNoErr || layer == nullptr) continue;
@@ -37,7 +43,21 @@ void WalkLayers(int32_t layerCount, UnlockedLayers& unlocked) {
     }
     uint8_t visible = 0;
     sAILayer->GetLayerVisible(layer, &visible);
-    if (!visible) continue;
+    if (visible) visibleLayers.push_back(layer);
+  }
+  if (target != 0) {
+    ArtHandle art = nullptr;
+    switch (FindTarget(target, visibleLayers, &art)) {
+      case TargetLookup::kFound:
+        CollectTextFrames(art, 0, 0, 0, 0, 0);
+        return;
+      case TargetLookup::kNone:
+        return;
+      case TargetLookup::kWalk:
+        break;
+    }
+  }
+  for (LayerHandle layer : visibleLayers) {
     ArtHandle group = nullptr;
     if (sAILayer->GetFirstArtOfLayer(layer, &group) != kNoErr || group == nullptr) continue;
     if (CollectTextFrames(group, 0, 0, 0, 0, 0) != kNoErr) break;
@@ -50,13 +70,16 @@ struct FrameThread {
   bool threaded = false;
 };
 
+// The story and frame index are read only for a threaded frame, the only one that needs them.
 FrameThread ThreadOf(ArtHandle art) {
   FrameThread t;
   uint8_t linked = 0;
-  sAITextFrame->GetStoryIndex(art, &t.story);
-  sAITextFrame->GetFrameIndex(art, &t.frame);
   sAITextFrame->PartOfLinkedText(art, &linked);
   t.threaded = linked != 0;
+  if (t.threaded) {
+    sAITextFrame->GetStoryIndex(art, &t.story);
+    sAITextFrame->GetFrameIndex(art, &t.frame);
+  }
   return t;
 }
 
@@ -133,7 +156,20 @@ void FreeRunStores(EngineGlobals& g) {
   g.RecolorPairStore = {nullptr, 0};
 }
 
+struct RunFolders {
+  char dataFolder[kDataFolderMax + 1] = {};
+  DWORD madeAt = 0;
+  bool made = false;
+};
+
+RunFolders& Folders() {
+  static RunFolders folders;
+  return folders;
+}
+
 }  // namespace
+
+void ForgetRunFolders() { Folders() = RunFolders{}; }
 
 HostErr RunCompose() {
   EngineGlobals& g = *Engine();
@@ -146,9 +182,15 @@ HostErr RunCompose() {
   ResetRunInputs();
   ClearFrameTable(g);
 
-  char dataFolder[kDataFolderMax + 1];
-  GetIllustratorDataFolder(dataFolder);
-  LoadRunInputs(dataFolder);
+  // The data folder and its sub-folders are made once per compose command: the requests of
+  // one command follow one another without time passing.
+  RunFolders& folders = Folders();
+  const DWORD now = GetTickCount();
+  const bool again = folders.made && folders.madeAt == now && folders.dataFolder[0] != '\0';
+  if (!again) GetIllustratorDataFolder(folders.dataFolder);
+  LoadRunInputs(folders.dataFolder, again);
+  folders.made = true;
+  folders.madeAt = now;
 
   UnlockedLayers unlocked;
   WalkLayers(layerCount, unlocked);

@@ -11,3 +11,5 @@ inline constexpr int kMaxComposePasses = 64;
 
 // Always 0; reads the request fields of the engine block.
 HostErr RunCompose();
+// Forgets the data folder made for the last compose command (at start-up and shutdown).
+void ForgetRunFolders();

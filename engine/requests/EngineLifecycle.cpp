@@ -3,7 +3,9 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "engine/requests/ComposeFrames.h"
 #include "engine/requests/ComposeRequest.h"
+#include "engine/requests/ComposeRun.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/EngineMemory.h"
 #include "engine/requests/EnginePrefs.h"
@@ -14,6 +16,8 @@
 HostErr InitEngineDefaults(MessageData* message) {
   EngineGlobals* g = Engine();
   SetEngineStartupValues(*g);
+  ForgetTargetIndex();
+  ForgetRunFolders();
   ReadEnginePrefs();
   CoInitialize(nullptr);
   return RegisterComposeNotifier(message);
@@ -42,6 +46,8 @@ HostErr ShutdownEngine(MessageData*) {
     FreeGlobalBlock(g->orba_item_list);
     g->orba_item_list = nullptr;
   }
+  ForgetTargetIndex();
+  ForgetRunFolders();
   CoUninitialize();
   WriteEnginePrefs();
   return kNoErr;

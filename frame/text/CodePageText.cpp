@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -92,25 +93,122 @@ int KoreanToUtf8(const char* source, char* destination, int destinationSize) {
   return Convert(949, CP_UTF8, source, destination, destinationSize);
 }
 
+namespace {
+
+// Shift-JIS straight to UTF-8, read once from the platform's own converter so that the
+// result is byte for byte what the UTF-16 route gives. An entry holds the UTF-8 bytes of a
+// single byte or of a lead and the byte after it, and how many source bytes it takes: a lead
+// whose pair is undefined may take only itself, as the converter does.
+class ShiftJisTable {
+ public:
+  struct Entry {
+    unsigned char length;  // UTF-8 bytes, 1 to 3
+    unsigned char taken;   // source bytes, 1 or 2
+    char bytes[3];
+  };
+
+  static const ShiftJisTable& Get() {
+    static const ShiftJisTable table;
+    return table;
+  }
+
+  bool ok() const { return ok_; }
+  bool asciiIsIdentity() const { return asciiIdentity_; }
+  bool lead(unsigned char c) const { return lead_[c]; }
+  const Entry& single(unsigned char c) const { return single_[c]; }
+  const Entry& pair(unsigned char c, unsigned char d) const { return pairs_[static_cast<std::size_t>(c) << 8 | d]; }
+
+ private:
+  ShiftJisTable() : pairs_(65536) {
+    for (int c = 0; c < 256 && ok_; ++c) {
+      const char one[1] = {static_cast<char>(c)};
+      ok_ = Fill(single_[c], one, 1);
+      lead_[c] = IsDBCSLeadByteEx(932, static_cast<BYTE>(c)) != FALSE;
+      if (c < 0x80) asciiIdentity_ = asciiIdentity_ && single_[c].length == 1 && single_[c].bytes[0] == c;
+    }
+    for (int c = 0; c < 256 && ok_; ++c) {
+      if (!lead_[c]) continue;
+      for (int d = 0; d < 256 && ok_; ++d) {
+        const char two[2] = {static_cast<char>(c), static_cast<char>(d)};
+        ok_ = Fill(pairs_[static_cast<std::size_t>(c) << 8 | d], two, 2);
+      }
+    }
+  }
+
+  // The first unit that the converter makes of source, and how many bytes it took.
+  static bool Fill(Entry& entry, const char* source, int count) {
+    WCHAR units[2];
+    const int made = MultiByteToWideChar(932, 0, source, count, units, 2);
+    if (made <= 0) return false;
+    // Two units from two bytes: the lead stood alone and its neighbour starts afresh.
+    entry.taken = static_cast<unsigned char>(made == 1 ? count : 1);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, units, 1, entry.bytes, 3, nullptr, nullptr);
+    if (bytes <= 0 || bytes > 3) return false;
+    entry.length = static_cast<unsigned char>(bytes);
+    return true;
+  }
+
+  bool ok_ = true;
+  bool asciiIdentity_ = true;
+  bool lead_[256] = {};
+  Entry single_[256] = {};
+  std::vector<Entry> pairs_;
+};
+
+// Bytes below 0x80 in the eight bytes at p: their count from the start, 8 for all.
+std::size_t AsciiPrefix(const unsigned char* p) {
+  std::uint64_t word;
+  std::memcpy(&word, p, 8);
+  const std::uint64_t high = word & 0x8080808080808080u;
+  return high == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+}
+
+}  // namespace
+
 bool AppendShiftJisAsUtf8(const char* source, std::size_t length, std::string& target) {
   if (source == nullptr) return length == 0;
-  // A byte below 0x80 gives one byte and any other at most three, a pair taken together
-  // (lead and trail) at most three too: room for that much means the text is never moved while
-  // it grows, and untouched room costs no memory.
+  const ShiftJisTable& table = ShiftJisTable::Get();
+  if (!table.ok() || !table.asciiIsIdentity()) return false;
+  const auto* s = reinterpret_cast<const unsigned char*>(source);
+  // A byte below 0x80 gives one byte and any other at most three, a pair taken together (lead
+  // and trail) at most three too: room for that much means the text is never moved while it
+  // grows, and untouched room costs no memory.
   std::size_t high = 0;
-  const auto* bytes = reinterpret_cast<const unsigned char*>(source);
-  for (std::size_t k = 0; k < length; ++k) high += bytes[k] >> 7;
+  for (std::size_t k = 0; k < length; ++k) high += s[k] >> 7;
   target.reserve(target.size() + length + 2 * high);
-  std::vector<char> utf8;
-  return DecodePieces(932, source, length, [&](const WCHAR* units, int count) {
-    // No unit of the page gives more than three bytes.
-    const std::size_t most = static_cast<std::size_t>(count) * 3;
-    if (most > static_cast<std::size_t>(INT_MAX)) return false;
-    if (utf8.size() < most) utf8.resize(most);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, units, count, utf8.data(), static_cast<int>(most),
-                                          nullptr, nullptr);
-    if (bytes <= 0) return false;
-    target.append(utf8.data(), static_cast<std::size_t>(bytes));
-    return true;
-  });
+
+  // Converted a block at a time into a small buffer that stays in the cache.
+  constexpr std::size_t kBlock = 16 * 1024;
+  char block[kBlock + 8];
+  std::size_t used = 0;
+  for (std::size_t k = 0; k < length;) {
+    if (used > kBlock - 8) {
+      target.append(block, used);
+      used = 0;
+    }
+    if (s[k] < 0x80) {
+      // A run of ASCII is copied as it is, eight bytes a step.
+      std::size_t run = 1;
+      if (k + 8 <= length) {
+        run = AsciiPrefix(s + k);
+        if (run == 8) {
+          std::memcpy(block + used, s + k, 8);
+          used += 8;
+          k += 8;
+          continue;
+        }
+      }
+      std::memcpy(block + used, s + k, run);
+      used += run;
+      k += run;
+      continue;
+    }
+    const ShiftJisTable::Entry& e =
+        table.lead(s[k]) && k + 1 < length ? table.pair(s[k], s[k + 1]) : table.single(s[k]);
+    std::memcpy(block + used, e.bytes, 3);
+    used += e.length;
+    k += e.taken;
+  }
+  target.append(block, used);
+  return true;
 }

@@ -56,6 +56,7 @@ Layer* Document::addLayer(size_t index, const std::string& title, uint64_t force
   layers.insert(layers.begin() + static_cast<long>(std::min(index, layers.size())), std::move(layer));
   layerIndex_[lh] = raw;
   if (!currentLayer) currentLayer = raw;
+  changed();
   return raw;
 }
 
@@ -79,6 +80,7 @@ void Document::makeTextFrame(Art* a, int16_t kind, int16_t orientation) {
   a->text.thread = std::make_shared<Thread>();
   a->text.thread->story = std::make_shared<Story>();
   a->text.thread->frames = {a};
+  changed();
 }
 
 static bool isContainer(const Art* a) { return a->type == kGroupArt || a->type == kCompoundPathArt; }
@@ -98,8 +100,7 @@ bool Document::place(Art* a, int16_t order, Art* rel) {
     case kPlaceBelow: {
       if (!rel || !rel->parent || rel->doc != this) return false;
       parent = rel->parent;
-      auto it = std::find(parent->children.begin(), parent->children.end(), rel);
-      pos = static_cast<size_t>(it - parent->children.begin()) + (order == kPlaceBelow ? 1 : 0);
+      pos = positionOf(rel) + (order == kPlaceBelow ? 1 : 0);
       break;
     }
     case kPlaceInsideOnTop:
@@ -121,14 +122,27 @@ bool Document::place(Art* a, int16_t order, Art* rel) {
   if (contains(a, parent)) return false;
   parent->children.insert(parent->children.begin() + static_cast<long>(pos), a);
   a->parent = parent;
+  a->positionHint = pos;
+  changed();
   return true;
 }
 
 void Document::detach(Art* a) {
   if (!a->parent) return;
   auto& ch = a->parent->children;
-  ch.erase(std::find(ch.begin(), ch.end(), a));
+  ch.erase(ch.begin() + static_cast<long>(positionOf(a)));
   a->parent = nullptr;
+  changed();
+}
+
+std::size_t Document::positionOf(const Art* a) const {
+  const auto& ch = a->parent->children;
+  std::size_t i = a->positionHint;
+  // Children inserted or removed before it move it by one at a time.
+  for (std::size_t near : {i, i + 1, i - 1}) {
+    if (near < ch.size() && ch[near] == a) return a->positionHint = near;
+  }
+  return a->positionHint = static_cast<std::size_t>(std::find(ch.begin(), ch.end(), a) - ch.begin());
 }
 
 void Document::unregister(Art* a) {
@@ -144,6 +158,7 @@ void Document::unregister(Art* a) {
     }
   }
   arts_.erase(a->handle);  // the handle stays used: never issued again
+  changed();
 }
 
 void Document::dispose(Art* a) {
@@ -210,6 +225,7 @@ bool Document::link(Art* prev, Art* next) {
     f->text.thread = tp;
     tp->frames.push_back(f);
   }
+  changed();
   return true;
 }
 
@@ -370,19 +386,24 @@ Art* Document::pluginResult(Art* plugin) {
 }
 
 std::vector<Thread*> Document::threads() const {
-  std::vector<Thread*> out;
-  walk([&](const Art* a) {
-    if (a->type != kTextFrameArt || !a->text.thread) return;
-    Thread* t = a->text.thread.get();
-    if (std::find(out.begin(), out.end(), t) == out.end()) out.push_back(t);
-  });
-  return out;
+  if (!storyOrderValid_) {
+    storyOrder_.clear();
+    storyIndex_.clear();
+    walk([&](const Art* a) {
+      if (a->type != kTextFrameArt || !a->text.thread) return;
+      const Thread* t = a->text.thread.get();
+      if (storyIndex_.emplace(t, static_cast<int32_t>(storyOrder_.size())).second)
+        storyOrder_.push_back(a->text.thread.get());
+    });
+    storyOrderValid_ = true;
+  }
+  return storyOrder_;
 }
 
 int32_t Document::storyIndex(const Art* frame) const {
-  auto all = threads();
-  auto it = std::find(all.begin(), all.end(), frame->text.thread.get());
-  return it == all.end() ? -1 : static_cast<int32_t>(it - all.begin());
+  if (!storyOrderValid_) threads();
+  auto it = storyIndex_.find(frame->text.thread.get());
+  return it == storyIndex_.end() ? -1 : it->second;
 }
 
 Document* Store::newDocument() {

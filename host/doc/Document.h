@@ -96,6 +96,9 @@ struct Art {
   Art* ownerFrame = nullptr;   // set on the path object of a text frame
   Art* ownerPlugin = nullptr;  // set on the edit, result and basis groups of plug-in art
   std::vector<Art*> children;  // front first
+  // Where this art last stood among its parent's children: sibling steps check it first, so
+  // that walking a long list of children does not search it for every step.
+  mutable std::size_t positionHint = 0;
   bool locked = false, hidden = false, selected = false;
   std::vector<Tag> tags;
   bool clipped = false;  // groups
@@ -146,6 +149,8 @@ class Document {
   std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
   std::unordered_set<uint64_t> forcedHandles; // handles given from outside, saved with the art
   std::vector<CustomColorEntry> customColors;   // the document's colour table, in order of creation
+  // False only while no art can be selected: deselecting everything then has nothing to do.
+  bool mayHaveSelection = true;
 
   // Objects by full handle; null when absent or disposed.
   Art* art(uint64_t handle) const;
@@ -185,6 +190,10 @@ class Document {
   // Stories in order of first appearance (layers top down, art front to back).
   std::vector<Thread*> threads() const;
   int32_t storyIndex(const Art* frame) const;
+  // The tree or the threads changed: the story order is found afresh when next asked for.
+  void changed() { storyOrderValid_ = false; }
+  // Position of art among its parent's children (art has a parent).
+  std::size_t positionOf(const Art* art) const;
 
   // Every art of the document in tree order (frames' path objects excluded).
   template <class F>
@@ -209,6 +218,10 @@ class Document {
   uint64_t handle_;
   std::unordered_map<uint64_t, std::unique_ptr<Art>> arts_;
   std::unordered_map<uint64_t, Layer*> layerIndex_;
+  // The story order, kept until the tree or the threads change.
+  mutable bool storyOrderValid_ = false;
+  mutable std::vector<Thread*> storyOrder_;
+  mutable std::unordered_map<const Thread*, int32_t> storyIndex_;
 };
 
 // What plug-in art shows: its result group, or the edit group while the result is out of date.

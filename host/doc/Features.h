@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -23,8 +25,69 @@ struct SetName {  // a kinsoku or moji-kumi set by name; empty = no set
 using FeatureValue = std::variant<bool, int32_t, Real, uint64_t /*font key*/, FxColor,
                                   std::vector<Real>, SetName>;
 
+// A sparse map from feature identifier to value, in order of identifier, shared between
+// copies until one of them changes: the characters of a run hold one map instead of a copy
+// each, and a copy is one block.
+class FeatureMap {
+ public:
+  using Entry = std::pair<int32_t, FeatureValue>;
+  using Map = std::vector<Entry>;
+  using const_iterator = Map::const_iterator;
+
+ private:
+  static bool Before(const Entry& e, int32_t k) { return e.first < k; }
+  static Map::const_iterator lowerBound(const Map& m, int32_t id) {
+    return std::lower_bound(m.begin(), m.end(), id, Before);
+  }
+  static Map::iterator lowerBound(Map& m, int32_t id) { return std::lower_bound(m.begin(), m.end(), id, Before); }
+
+ public:
+
+  const_iterator begin() const { return map().begin(); }
+  const_iterator end() const { return map().end(); }
+  const_iterator find(int32_t id) const {
+    auto it = lowerBound(map(), id);
+    return it != map().end() && it->first == id ? it : map().end();
+  }
+  std::size_t size() const { return map().size(); }
+  bool empty() const { return map().empty(); }
+  std::size_t count(int32_t id) const { return find(id) != end() ? 1 : 0; }
+  bool operator==(const FeatureMap& o) const { return map_ == o.map_ || map() == o.map(); }
+  // Whether both share one map (then they are equal).
+  bool shares(const FeatureMap& o) const { return map_ == o.map_; }
+
+  FeatureValue& operator[](int32_t id) {
+    Map& m = edit();
+    auto it = lowerBound(m, id);
+    if (it == m.end() || it->first != id) it = m.insert(it, Entry{id, FeatureValue{}});
+    return it->second;
+  }
+  void erase(int32_t id) {
+    if (count(id) == 0) return;
+    Map& m = edit();
+    m.erase(lowerBound(m, id));
+  }
+  void clear() { map_.reset(); }
+
+ private:
+  const Map& map() const {
+    static const Map empty;
+    return map_ ? *map_ : empty;
+  }
+  Map& edit() {
+    if (!map_) {
+      map_ = std::make_shared<Map>();
+      map_->reserve(64);  // about every feature of a kind: filled without moving
+    } else if (map_.use_count() > 1) {
+      map_ = std::make_shared<Map>(*map_);
+    }
+    return *map_;
+  }
+  std::shared_ptr<Map> map_;
+};
+
 struct FeatureSet {
-  std::map<int32_t, FeatureValue> values;
+  FeatureMap values;
   bool operator==(const FeatureSet& o) const { return values == o.values; }
   const FeatureValue* find(int32_t id) const {
     auto it = values.find(id);
@@ -32,7 +95,15 @@ struct FeatureSet {
   }
   // The assigned values of o replace or join these.
   void overlay(const FeatureSet& o) {
-    for (const auto& [k, v] : o.values) values[k] = v;
+    if (o.values.empty() || values.shares(o.values)) return;
+    if (values.empty()) {
+      values = o.values;
+      return;
+    }
+    for (const auto& [k, v] : o.values) {
+      const FeatureValue* have = find(k);
+      if (!have || !(*have == v)) values[k] = v;
+    }
   }
 };
 

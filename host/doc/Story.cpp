@@ -61,9 +61,22 @@ void Story::setLocalChar(int32_t start, int32_t end, const FeatureSet& f, bool r
     else pending_ = Pending{start, f};
     return;
   }
+  // Characters that shared a set before share the result too.
+  FeatureSet from, to;
+  bool converted = false;
   for (int32_t i = start; i < end; ++i) {
-    if (replace) chars_[i].local = f;
-    else chars_[i].local.overlay(f);
+    if (replace) {
+      chars_[i].local = f;
+      continue;
+    }
+    if (converted && chars_[i].local.values.shares(from.values)) {
+      chars_[i].local = to;
+      continue;
+    }
+    from = chars_[i].local;
+    chars_[i].local.overlay(f);
+    to = chars_[i].local;
+    converted = true;
   }
 }
 
@@ -104,7 +117,43 @@ namespace {
 
 // Features equal over every set of the list are assigned. Local-only views
 // count a feature only where every set holds it.
-Story::View uniform(const std::vector<FeatureSet>& sets, const FeatureSet& defaults, bool localOnly) {
+Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const FeatureSet& defaults, bool localOnly);
+
+// The view of one set over the defaults, as the text of a run reads it again and again: the
+// last few are kept (with the sets they came from, so that those stay what they were).
+Story::View viewOfOne(const FeatureSet* set, const FeatureSet& defaults, bool localOnly) {
+  struct Entry {
+    FeatureSet set, defaults;
+    bool localOnly = false;
+    Story::View view;
+  };
+  static Entry entries[8];
+  static size_t next = 0;
+  static const FeatureSet none;
+  const FeatureSet& key = set != nullptr ? *set : none;
+  for (const Entry& e : entries) {
+    if (e.localOnly == localOnly && e.set.values.shares(key.values) && e.defaults.values.shares(defaults.values) &&
+        !e.defaults.values.empty())
+      return e.view;
+  }
+  std::vector<const FeatureSet*> one;
+  if (set != nullptr) one.push_back(set);
+  Entry& e = entries[next++ % 8];
+  e = Entry{key, defaults, localOnly, uniformOf(one, defaults, localOnly)};
+  return e.view;
+}
+
+Story::View uniform(const std::vector<const FeatureSet*>& sets, const FeatureSet& defaults, bool localOnly) {
+  // Sets shared by neighbours are looked at once.
+  std::vector<const FeatureSet*> distinct;
+  for (const FeatureSet* s : sets) {
+    if (distinct.empty() || !distinct.back()->values.shares(s->values)) distinct.push_back(s);
+  }
+  if (distinct.size() <= 1) return viewOfOne(distinct.empty() ? nullptr : distinct[0], defaults, localOnly);
+  return uniformOf(distinct, defaults, localOnly);
+}
+
+Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const FeatureSet& defaults, bool localOnly) {
   Story::View v;
   v.values = defaults;
   for (const auto& entry : defaults.values) {
@@ -114,39 +163,42 @@ Story::View uniform(const std::vector<FeatureSet>& sets, const FeatureSet& defau
       const FeatureValue* x = s.find(id);
       return x ? x : (localOnly ? nullptr : &def);
     };
-    const FeatureValue* first = sets.empty() ? &def : effective(sets[0]);
+    const FeatureValue* first = distinct.empty() ? &def : effective(*distinct[0]);
     if (!first) continue;
-    v.values.values[id] = *first;
+    if (first != &def && !(*first == def)) v.values.values[id] = *first;
     bool same = true;
-    for (size_t i = 1; i < sets.size() && same; ++i) {
-      const FeatureValue* x = effective(sets[i]);
+    for (size_t i = 1; i < distinct.size() && same; ++i) {
+      const FeatureValue* x = effective(*distinct[i]);
       same = x && *x == *first;
     }
-    if (same) v.assigned.values[id] = *first;
+    if (same && !(distinct.size() <= 1 && !localOnly)) v.assigned.values[id] = *first;
   }
+  // One set, or none, read with the defaults: every feature is assigned.
+  if (distinct.size() <= 1 && !localOnly) v.assigned = v.values;
   return v;
 }
 
 }  // namespace
 
 Story::View Story::charView(int32_t start, int32_t end, const FeatureSet& defaults, bool localOnly) const {
-  std::vector<FeatureSet> sets;
+  std::vector<const FeatureSet*> sets;
+  FeatureSet f;
   if (start == end) {
     // An insertion point shows what the next inserted character would get.
-    FeatureSet f;
     if (start > 0) f = chars_[start - 1].local;
     else if (start < size()) f = chars_[start].local;
     if (pending_ && pending_->at == start) f.overlay(pending_->features);
-    sets.push_back(std::move(f));
+    sets.push_back(&f);
   } else {
-    for (int32_t i = start; i < end; ++i) sets.push_back(chars_[i].local);
+    for (int32_t i = start; i < end; ++i) sets.push_back(&chars_[i].local);
   }
   return uniform(sets, defaults, localOnly);
 }
 
 Story::View Story::paraView(int32_t start, int32_t end, const FeatureSet& defaults, bool localOnly) const {
   int32_t first = paragraphOf(start), last = paragraphOf(std::max(start, end - 1));
-  std::vector<FeatureSet> sets(paras_.begin() + first, paras_.begin() + last + 1);
+  std::vector<const FeatureSet*> sets;
+  for (int32_t p = first; p <= last; ++p) sets.push_back(&paras_[p]);
   return uniform(sets, defaults, localOnly);
 }
 

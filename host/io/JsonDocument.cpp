@@ -767,6 +767,7 @@ Document* load(const json& j, Store& store) {
         thread->frames.push_back(frame);
       }
     }
+    doc->changed();
     for (size_t i = 0; i < ctx.stories.size(); ++i)
       if (!ctx.chains.count(static_cast<int64_t>(i))) fail("story " + std::to_string(i) + " has no frame");
     // A saved result is taken as made from the saved edit group (copied once its text is in).

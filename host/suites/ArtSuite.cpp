@@ -36,8 +36,12 @@ HostErr Neighbour(ArtHandle h, ArtHandle* out, int step) {
   *out = nullptr;
   if (!a->parent) return kNoErr;
   auto& ch = a->parent->children;
-  auto i = std::find(ch.begin(), ch.end(), a) - ch.begin() + step;
-  if (i >= 0 && i < static_cast<long>(ch.size())) *out = artHandle(ch[static_cast<size_t>(i)]);
+  const long i = static_cast<long>(a->doc->positionOf(a)) + step;
+  if (i >= 0 && i < static_cast<long>(ch.size())) {
+    Art* next = ch[static_cast<size_t>(i)];
+    next->positionHint = static_cast<size_t>(i);
+    *out = artHandle(next);
+  }
   return kNoErr;
 }
 
@@ -134,8 +138,7 @@ HostErr ReorderArt(ArtHandle h, int16_t order, ArtHandle relative) {
   Art* oldParent = a->parent;
   size_t oldPos = 0;
   if (oldParent) {
-    auto& ch = oldParent->children;
-    oldPos = static_cast<size_t>(std::find(ch.begin(), ch.end(), a) - ch.begin());
+    oldPos = doc->positionOf(a);
   }
   doc->detach(a);
   if (doc->place(a, order, rel)) return kNoErr;
@@ -143,6 +146,8 @@ HostErr ReorderArt(ArtHandle h, int16_t order, ArtHandle relative) {
   if (oldParent) {
     oldParent->children.insert(oldParent->children.begin() + static_cast<long>(oldPos), a);
     a->parent = oldParent;
+    a->positionHint = oldPos;
+    doc->changed();
   }
   return kBadParameterErr;
 }
@@ -161,6 +166,7 @@ HostErr SetArtUserAttr(ArtHandle h, int32_t mask, int32_t attr) {
   Art* a = findArt(h);
   if (!a) return kBadParameterErr;
   if (mask & kArtSelected) a->selected = attr & kArtSelected;
+  if (a->selected) a->doc->mayHaveSelection = true;
   if (mask & kArtLocked) a->locked = attr & kArtLocked;
   if (mask & kArtHidden) a->hidden = attr & kArtHidden;
   return kNoErr;

@@ -11,7 +11,10 @@ namespace {
 
 HostErr DeselectAll() {
   if (HostErr e = host::EnterCall(kAIMatchingArtSuite, "DeselectAll")) return e;
-  if (Document* d = documents().current()) d->walk([](Art* a) { a->selected = false; });
+  if (Document* d = documents().current(); d != nullptr && d->mayHaveSelection) {
+    d->walk([](Art* a) { a->selected = false; });
+    d->mayHaveSelection = false;
+  }
   return kNoErr;
 }
 

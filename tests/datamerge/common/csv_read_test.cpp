@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,90 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NoRecords", "\r\n\n\r", {}},
         ReadCase{"TextEndsAtNul", std::string("a,b\n1,2\n\0x,y\n", 13), {{"a", "b"}, {"1", "2"}}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+// A reading of records and cells one byte at a time, as the rules state them: a byte of 0xC0
+// and above takes the bytes after it with it, whatever they are.
+struct ByteReading {
+  static std::size_t Unit(std::string_view s, std::size_t k) {
+    return std::min(Utf8SequenceLength(static_cast<unsigned char>(s[k])), s.size() - k);
+  }
+  static CsvRecordSpan Record(std::string_view t, std::size_t pos) {
+    const std::size_t n = t.size();
+    bool quoted = false;
+    for (std::size_t k = pos; k < n;) {
+      const char c = t[k];
+      if (!quoted && c == '\n') return {pos, k, k + 1};
+      if (!quoted && c == '\r') return {pos, k, (k + 1 < n && t[k + 1] == '\n') ? k + 2 : k + 1};
+      if (static_cast<unsigned char>(c) >= 0xC0) {
+        k += Unit(t, k);
+      } else if (k + 1 < n && (c == '"' || c == '\\') && (t[k + 1] == '"' || (c == '\\' && t[k + 1] == '\\'))) {
+        k += 2;
+      } else {
+        if (c == '"') quoted = !quoted;
+        ++k;
+      }
+    }
+    return {pos, n, n};
+  }
+  static CsvCellSpan Cell(std::string_view raw, std::size_t pos, std::string& value) {
+    const std::size_t n = raw.size();
+    bool quoted = false;
+    for (std::size_t k = pos; k < n;) {
+      const char c = raw[k];
+      if (static_cast<unsigned char>(c) >= 0xC0) {
+        value.append(raw.substr(k, Unit(raw, k)));
+        k += Unit(raw, k);
+        continue;
+      }
+      if (c == '"') {
+        if (k + 1 < n && raw[k + 1] == '"') value += '"', k += 2;
+        else quoted = !quoted, ++k;
+        continue;
+      }
+      if (c == '\\' && k + 1 < n) {
+        const std::string_view from = "rnt\\\"", to = "\r\n\t\\\"";
+        const std::size_t e = from.find(raw[k + 1]);
+        if (e != std::string_view::npos) {
+          value += to[e];
+          k += 2;
+          continue;
+        }
+      }
+      if (c == ',' && !quoted) return {pos, k, k + 1};
+      value += c;
+      ++k;
+    }
+    return {pos, n, n};
+  }
+};
+
+// Records and cells are found word by word; on any text, UTF-8 broken or not, they must be
+// exactly those of the byte-by-byte reading.
+TEST(CsvRead, WordSearchFindsWhatTheByteReadingFinds) {
+  std::mt19937 random(11);
+  const std::string pieces[] = {"\"", "\"\"", "\\", "\\\"", "\\\\", ",", "\r", "\n", "\r\n", "ab",
+                                "\xE3\x81\x82", "\xE3\x81", "\xC3", "\xF0\x9F\x98\x80", "\xFC", "x,y", "\x80\xBF", "  "};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 60);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    for (std::size_t i = length(random); i > 0; --i) text += pieces[pick(random)];
+    for (std::size_t pos = 0; pos < text.size();) {
+      const CsvRecordSpan want = ByteReading::Record(text, pos), got = ScanCsvRecord(text, pos);
+      ASSERT_EQ(got.rawEnd, want.rawEnd) << text;
+      ASSERT_EQ(got.next, want.next) << text;
+      const std::string_view raw = std::string_view(text).substr(want.begin, want.RawLength());
+      for (std::size_t cell = 0; cell < raw.size();) {
+        std::string wantValue, gotValue;
+        const CsvCellSpan w = ByteReading::Cell(raw, cell, wantValue), g = SplitCsvCell(raw, cell, &gotValue);
+        ASSERT_EQ(g.end, w.end) << text;
+        ASSERT_EQ(g.next, w.next) << text;
+        ASSERT_EQ(gotValue, wantValue) << text;
+        cell = w.next;
+      }
+      pos = want.next;
+    }
+  }
+}
 
 TEST(CsvRead, MissingRecordsAndCellsGiveNone) {
   CsvStore store;

@@ -165,6 +165,25 @@ TEST(CodePageTextTest, LongResultThatDoesNotFitIsEmpty) {
   EXPECT_EQ(std::strlen(out.data()), 400000u);
 }
 
+// Every byte, and every lead with every byte after it, converts straight to UTF-8 exactly as
+// through UTF-16, alone, before ASCII and at the end of the text.
+TEST(CodePageTextTest, AppendMatchesTheConverterForEveryPair) {
+  for (int c = 0; c < 256; ++c) {
+    for (int d = 0; d < 256; ++d) {
+      for (const std::string& text : {std::string{static_cast<char>(c), static_cast<char>(d)},
+                                      std::string{static_cast<char>(c), static_cast<char>(d), 'A', 'b', ','}}) {
+        std::string appended;
+        ASSERT_TRUE(AppendShiftJisAsUtf8(text.data(), text.size(), appended));
+        ASSERT_EQ(appended, ConvertWhole(932, CP_UTF8, text)) << c << " " << d;
+      }
+    }
+    const std::string one{static_cast<char>(c)};
+    std::string appended;
+    ASSERT_TRUE(AppendShiftJisAsUtf8(one.data(), 1, appended));
+    ASSERT_EQ(appended, ConvertWhole(932, CP_UTF8, one)) << c;
+  }
+}
+
 // NUL bytes are text like any other when a length is given.
 TEST(CodePageTextTest, AppendConvertsNulBytes) {
   std::string target;
