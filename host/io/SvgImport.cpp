@@ -240,7 +240,8 @@ class Reader {
       }
       last = c;
     }
-    while (!s.subpaths.empty() && s.subpaths.back().segments.size() < 2) s.subpaths.pop_back();
+    // A subpath of one point draws nothing.
+    std::erase_if(s.subpaths, [](const SvgSubpath& sub) { return sub.segments.size() < 2; });
     add(std::move(s));
   }
 

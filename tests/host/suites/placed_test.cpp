@@ -101,7 +101,7 @@ TEST_F(PlacedTest, EmbeddedSvgBecomesAGroupOfFilledPaths) {
           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100pt\" height=\"50\">"
           "<rect x=\"10\" y=\"5\" width=\"20\" height=\"10\" fill=\"#ff0000\"/>"
           "<polygon points=\"0,0 10,0 10,10\" fill=\"device-cmyk(0, 1, 1, 0)\" stroke=\"#000000\" stroke-width=\"2\"/>"
-          "<path d=\"M0 50 C 10 40, 20 40, 30 50 Z M40 50 L50 40 L60 50 Z\"/>"
+          "<path d=\"M0 50 C 10 40, 20 40, 30 50 Z M70 0 L70 0 Z M40 50 L50 40 L60 50 Z\"/>"
           "<circle cx=\"5\" cy=\"5\" r=\"5\"/></svg>");
   ArtHandle g = nullptr;
   ASSERT_EQ(Place("C:\\s.svg", false, &g), kNoErr);
