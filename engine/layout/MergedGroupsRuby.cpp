@@ -182,29 +182,35 @@ void PlaceRubyText(ArtHandle frame, int32_t rubyStart, int32_t rubyCount, double
   }
 }
 
+namespace {
+
+// The recorded base's entry, style and glyph origin; false when the host did not set it.
+bool BaseOf(ArtHandle frame, const MergeMark& m, const CharEntry** entry, const InlineStyleRecord** style,
+            RealPoint* origin) {
+  if (m.entry < 0 || m.entry >= InlineOutputList.count) return false;
+  *entry = &InlineOutputList.entries[m.entry];
+  *style = StyleOf(**entry);
+  if (*style == nullptr) return false;
+  GetGlyphOriginAt(frame, m.char_index, origin);
+  return !Unset(*origin);
+}
+
+}  // namespace
+
 void PlaceMergedGroupsAndRuby(ArtHandle frame, const MergeMarks& groups, const MergeMarks& ruby) {
   const bool vertical = Engine()->writing_direction == 1;
+  const CharEntry* e = nullptr;
+  const InlineStyleRecord* s = nullptr;
+  RealPoint origin{};
   for (const MergeMark& m : groups) {
-    if (m.entry < 0 || m.entry >= InlineOutputList.count) continue;
-    const CharEntry& e = InlineOutputList.entries[m.entry];
-    const InlineStyleRecord* s = StyleOf(e);
-    if (s == nullptr) continue;
-    RealPoint origin{};
-    GetGlyphOriginAt(frame, m.char_index, &origin);
-    if (Unset(origin)) continue;
+    if (!BaseOf(frame, m, &e, &s, &origin)) continue;
     const double across = s->size * s->horizontal_scale, down = s->size * s->vertical_scale;
-    PlaceKumimojiText(frame, e.group_start, e.group_count, e.group_kind, vertical ? down : across,
+    PlaceKumimojiText(frame, e->group_start, e->group_count, e->group_kind, vertical ? down : across,
                       vertical ? across : down, origin);
   }
   for (const MergeMark& m : ruby) {
-    if (m.entry < 0 || m.entry >= InlineOutputList.count) continue;
-    const CharEntry& e = InlineOutputList.entries[m.entry];
-    const InlineStyleRecord* s = StyleOf(e);
-    if (s == nullptr) continue;
-    RealPoint origin{};
-    GetGlyphOriginAt(frame, m.char_index, &origin);
-    if (Unset(origin)) continue;
-    PlaceRubyText(frame, e.ruby_start, e.ruby_count, e.ruby_spacing, e.ruby_offset, s->size * s->horizontal_scale,
+    if (!BaseOf(frame, m, &e, &s, &origin)) continue;
+    PlaceRubyText(frame, e->ruby_start, e->ruby_count, e->ruby_spacing, e->ruby_offset, s->size * s->horizontal_scale,
                   s->size * s->vertical_scale, origin);
   }
 }
