@@ -14,7 +14,9 @@ namespace {
 // Scales above 100 (10000 %) are written as 100.
 constexpr Real kScaleMax = 100.0;
 
-void SetCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
+}  // namespace
+
+void SetInlineCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
   CharFeaturesRef f = nullptr;
   if (sATECharFeatures->New(&f) != 0) return;
   const CharFeaturesSuite& c = *sATECharFeatures;
@@ -91,6 +93,8 @@ void SetCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
 }
 
 // The set of a scope whose name equals the field over all its bytes; null when none does.
+namespace {
+
 KinsokuRef FindKinsokuSet(const char (&name)[kSetNameField]) {
   int32_t count = 0;
   if (sATEKinsokuSet == nullptr || sATEKinsokuSet->GetSize(kApplicationResources, &count) != 0) return nullptr;
@@ -120,7 +124,9 @@ MojiKumiRef FindMojiKumiSet(const char (&name)[kSetNameField]) {
   return nullptr;
 }
 
-void SetParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
+}  // namespace
+
+void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
   ParaFeaturesRef f = nullptr;
   if (sATEParaFeatures->New(&f) != 0) return;
   const ParaFeaturesSuite& c = *sATEParaFeatures;
@@ -173,6 +179,8 @@ void SetParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
   c.Release(f);
 }
 
+namespace {
+
 int32_t StorySize(StoryRef story) {
   int32_t size = 0;
   return sATEStory->GetSize(story, &size) == 0 ? size : 0;
@@ -214,8 +222,8 @@ void WriteMergedText(ArtHandle frame, int charset, MergeMarks* groups, MergeMark
         e.style >= 0 && e.style < InlineStyleTable.count ? &InlineStyleTable.records[e.style] : nullptr;
     TextRangeRef at = nullptr;
     if (sATEStory->GetTextRangeAt(story, offset, offset, &at) != 0) break;
-    if (style != nullptr) SetCharFeatures(at, *style);
-    if (e.paragraph >= 0 && e.paragraph < InlineParaTable.count) SetParaFeatures(at, InlineParaTable.records[e.paragraph]);
+    if (style != nullptr) SetInlineCharFeatures(at, *style);
+    if (e.paragraph >= 0 && e.paragraph < InlineParaTable.count) SetInlineParaFeatures(at, InlineParaTable.records[e.paragraph]);
     const int32_t before = StorySize(story);
     InsertTextInCharset(at, text.c_str(), charset);  // releases the range
     // Measured in the story's units, so that a character outside the 16-bit range counts two.
