@@ -114,7 +114,7 @@ TEST_F(TableLayoutTest, CellMinimums) {
       {"nowrap: the line", "TD NOWRAP", "ab cd ef", 0, 48},
       {"wrapping: the widest element", "TD", "abcdef", 0, 6},
       {"wordbreak: the word", "TD", "abcdef gh", 1, 36},
-      {"wordbreak: kanji still break", "TD", std::string(kKanji).append(kKanji).c_str(), 1, 12},
+      {"wordbreak: kanji still break", "TD", "\xE6\xBC\xA2\xE6\xBC\xA2", 1, 12},
   };
   for (const Case& c : cases) {
     Fresh();
