@@ -404,3 +404,9 @@ int16_t AppendSubRunElement(int16_t base, int16_t groupKind, int16_t charStyle, 
   if (b.group_count < kLayoutListMax) ++b.group_count;
   return b.group_count;
 }
+
+int32_t AppendSubRunCopy(const LayoutElement& entry) {
+  const int32_t index = GrowByOne(LayoutSubRuns.entries, LayoutSubRuns.count, LayoutSubRuns.capacity);
+  if (index >= 0) LayoutSubRuns.entries[index] = entry;
+  return index;
+}

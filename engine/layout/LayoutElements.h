@@ -179,6 +179,9 @@ int16_t AppendSubRunElement(int16_t base, int16_t groupKind, int16_t charStyle, 
                             const char* character, int16_t sizeCode, int16_t flags, int32_t face,
                             const ColourSpec& colour, uint8_t collapsible);
 
+// Appends a copy of entry to the sub-run list; its index, -1 when the list is full.
+int32_t AppendSubRunCopy(const LayoutElement& entry);
+
 // The frame character of a combined group kind (0 to 4) in the engine charset.
 const char* GroupFrameCharacter(int16_t kind);
 
