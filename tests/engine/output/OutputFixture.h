@@ -20,41 +20,7 @@
 #include "host/testing/HostFixture.h"
 
 class OutputTest : public host::HostFixture {
- protected:
-  void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-    block_ = std::make_unique<EngineGlobals>();
-    SetEngineStartupValues(*block_);
-    gPluginGlobals = block_.get();
-    ASSERT_EQ(sAIArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group), kNoErr);
-  }
-  void TearDown() override {
-    gPluginGlobals = nullptr;
-    ReleaseSuites(Basic());
-    HostFixture::TearDown();
-  }
-
-  EngineGlobals& g() { return *block_; }
-
-  static LayoutElement Box(int16_t kind, float x, float y, float w, float h) {
-    LayoutElement e;
-    std::memset(&e, 0, sizeof e);
-    e.kind = kind;
-    e.x = x;
-    e.y = y;
-    e.w = w;
-    e.h = h;
-    return e;
-  }
-
-  static ColourSpec Rgb(uint16_t r, uint16_t gr, uint16_t b) { return {kColourRgb, {0, r, gr, b}}; }
-  static ColourSpec Cmyk(uint16_t c, uint16_t m, uint16_t y, uint16_t k) { return {kColourCmyk, {c, m, y, k}}; }
-
+ public:
   // Children of an art, frontmost first.
   static std::vector<ArtHandle> Children(ArtHandle art) {
     std::vector<ArtHandle> out;
@@ -89,6 +55,41 @@ class OutputTest : public host::HostFixture {
     sAIPathStyle->GetPathStyle(path, &s);
     return s;
   }
+
+ protected:
+  void SetUp() override {
+    HostFixture::SetUp();
+    doc = host::doc::documents().newDocument();
+    doc->addLayer(0, "Layer 1");
+    doc->currentLayer = doc->layers[0].get();
+    SetPluginDefinition(&kEngineDefinition);
+    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
+    block_ = std::make_unique<EngineGlobals>();
+    SetEngineStartupValues(*block_);
+    gPluginGlobals = block_.get();
+    ASSERT_EQ(sAIArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group), kNoErr);
+  }
+  void TearDown() override {
+    gPluginGlobals = nullptr;
+    ReleaseSuites(Basic());
+    HostFixture::TearDown();
+  }
+
+  EngineGlobals& g() { return *block_; }
+
+  static LayoutElement Box(int16_t kind, float x, float y, float w, float h) {
+    LayoutElement e;
+    std::memset(&e, 0, sizeof e);
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.w = w;
+    e.h = h;
+    return e;
+  }
+
+  static ColourSpec Rgb(uint16_t r, uint16_t gr, uint16_t b) { return {kColourRgb, {0, r, gr, b}}; }
+  static ColourSpec Cmyk(uint16_t c, uint16_t m, uint16_t y, uint16_t k) { return {kColourCmyk, {c, m, y, k}}; }
 
   host::doc::Document* doc = nullptr;
   ArtHandle group = nullptr;
