@@ -1,6 +1,9 @@
 #include "engine/output/Boxes.h"
 
+#include <vector>
+
 #include "engine/output/OutputPaths.h"
+#include "engine/requests/EngineGlobals.h"
 #include "frame/Suites.h"
 
 namespace {
@@ -42,13 +45,43 @@ void DrawRectangle(ArtHandle group, double left, double top, double right, doubl
   DrawFilledCorners(group, corners, 4, fill);
 }
 
+// A filled copy of an area frame's shape at the bottom of the result group: it lies under the
+// composed text, turns with the group and goes when the group is composed again.
+void FillFrameShape(ArtHandle group, ArtHandle frame, const FxColor& fill) {
+  ArtHandle shape = nullptr;
+  int16_t count = 0;
+  if (sAITextFrame->GetPathObject(frame, &shape) != 0 || shape == nullptr ||
+      sAIPath->GetPathSegmentCount(shape, &count) != 0 || count <= 0)
+    return;
+  std::vector<PathSegment> segments(static_cast<size_t>(count));
+  if (sAIPath->GetPathSegments(shape, 0, count, segments.data()) != 0) return;
+  ArtHandle path = nullptr;
+  if (sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, group, &path) != 0 || path == nullptr) return;
+  const PathStyle style = FilledPathStyle(fill);
+  if (sAIPath->SetPathSegments(path, 0, count, segments.data()) != 0 || sAIPath->SetPathClosed(path, 1) != 0 ||
+      sAIPathStyle->SetPathStyle(path, &style) != 0)
+    sAIArt->DisposeArt(path);
+}
+
 }  // namespace
 
 void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle frame) {
-  (void)frame;
   if (body.body.background.kind == kColourNone) return;
+  const FxColor fill = HostColourOf(body.body.background);
+  int16_t type = kPointTextType;
+  if (frame != nullptr && sAITextFrame->GetType(frame, &type) == 0 && type == kInPathTextType) {
+    uint8_t linked = 0;
+    const EngineGlobals* g = Engine();
+    if (sAITextFrame->PartOfLinkedText(frame, &linked) == 0 && linked != 0 && g != nullptr) {
+      for (int i = 1; i < kFrameTableSize; ++i)
+        if (g->ThreadFrameTable[i] != nullptr) FillFrameShape(group, g->ThreadFrameTable[i], fill);
+    } else {
+      FillFrameShape(group, frame, fill);
+    }
+    return;
+  }
   const double x = body.x, y = body.y, w = body.w, h = body.h;
-  DrawRectangle(group, x, y, x + w, y - h, HostColourOf(body.body.background));
+  DrawRectangle(group, x, y, x + w, y - h, fill);
 }
 
 void DrawHorizontalRule(ArtHandle group, const LayoutElement& rule) {
@@ -108,12 +141,7 @@ ArtHandle DrawCirclePath(ArtHandle parent, RealPoint centre, double diameter) {
   };
   ArtHandle path = nullptr;
   if (sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, parent, &path) != 0 || path == nullptr) return nullptr;
-  PathStyle style{};
-  style.fillPaint = 1;
-  style.fill.color = GrayColour(1);
-  style.stroke.color = GrayColour(1);
-  style.stroke.width = 1;
-  style.stroke.miterLimit = 4;
+  const PathStyle style = FilledPathStyle(GrayColour(1));
   if (sAIPath->SetPathSegments(path, 0, 4, s) != 0 || sAIPath->SetPathClosed(path, 1) != 0 ||
       sAIPathStyle->SetPathStyle(path, &style) != 0) {
     sAIArt->DisposeArt(path);

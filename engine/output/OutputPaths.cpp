@@ -41,6 +41,16 @@ FxColor HostColourOf(const ColourSpec& spec) {
   return none;
 }
 
+PathStyle FilledPathStyle(const FxColor& fill) {
+  PathStyle style{};
+  style.fillPaint = 1;
+  style.fill.color = fill;
+  style.stroke.color = GrayColour(1.0);
+  style.stroke.width = 1.0;
+  style.stroke.miterLimit = 4.0;
+  return style;
+}
+
 ArtHandle DrawFilledCorners(ArtHandle group, const LayoutPoint* corners, int16_t count, const FxColor& fill) {
   ArtHandle path = nullptr;
   if (sAIArt->NewArt(kPathArt, kPlaceInsideOnTop, group, &path) != 0 || path == nullptr) return nullptr;
@@ -49,12 +59,7 @@ ArtHandle DrawFilledCorners(ArtHandle group, const LayoutPoint* corners, int16_t
     const RealPoint p = DocumentPointOf(corners[i].x, corners[i].y);
     segments[static_cast<size_t>(i)] = {p, p, p, 1};
   }
-  PathStyle style{};
-  style.fillPaint = 1;
-  style.fill.color = fill;
-  style.stroke.color = GrayColour(1.0);
-  style.stroke.width = 1.0;
-  style.stroke.miterLimit = 4.0;
+  const PathStyle style = FilledPathStyle(fill);
   if (sAIPath->SetPathSegments(path, 0, count, segments.data()) != 0 || sAIPath->SetPathClosed(path, 1) != 0 ||
       sAIPathStyle->SetPathStyle(path, &style) != 0) {
     sAIArt->DisposeArt(path);

@@ -6,6 +6,7 @@
 
 #include "engine/markup/ColourSpec.h"
 #include "sdk/suites/DocTypes.h"
+#include "sdk/suites/PathStyleSuite.h"
 
 struct LayoutPoint {
   double x, y;
@@ -16,6 +17,9 @@ FxColor HostColourOf(const ColourSpec& spec);
 FxColor GrayColour(double gray);
 FxColor CmykColour(double c, double m, double y, double k);
 FxColor RgbColour(double r, double g, double b);
+
+// Filled, not stroked (the unpainted stroke black, 1 point, miter limit 4).
+PathStyle FilledPathStyle(const FxColor& fill);
 
 // A closed path of corner points, filled and not stroked, inside the group on top; every corner
 // goes through ToDocumentPoint. Null when the host refuses it.

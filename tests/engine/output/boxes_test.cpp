@@ -203,3 +203,50 @@ TEST_F(BoxesTest, OpenCurveBoundsReachItsEndAnchor) {
   EXPECT_EQ(b.right, 100);
   EXPECT_NEAR(b.top, 7.5, 1e-9);
 }
+
+class BackgroundTest : public BoxesTest {
+ protected:
+  ArtHandle Triangle() {
+    ArtHandle p = nullptr;
+    EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &p), kNoErr);
+    const RealPoint pts[3] = {{0, 100}, {100, 0}, {0, 0}};
+    PathSegment s[3];
+    for (int i = 0; i < 3; ++i) s[i] = {pts[i], pts[i], pts[i], 1};
+    EXPECT_EQ(sAIPath->SetPathSegments(p, 0, 3, s), kNoErr);
+    ArtHandle f = nullptr;
+    EXPECT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalText, p, &f), kNoErr);
+    return f;
+  }
+  LayoutElement Coloured() {
+    LayoutElement body = Box(kElementBody, 0, 0, 300, 400);
+    body.body.background = Rgb(0, 65535, 0);
+    return body;
+  }
+};
+
+TEST_F(BackgroundTest, AreaFrameGetsAClosedCopyOfItsShapeUnderTheComposedText) {
+  ArtHandle frame = Triangle();
+  LayoutElement text = Box(kElementRule, 0, 0, 50, 14);
+  text.rule.colour = Rgb(65535, 0, 0);
+  text.rule.noshade = 1;
+  DrawHorizontalRule(group, text);
+  DrawBackgroundBox(group, Coloured(), frame);
+  auto paths = Drawn(group);
+  ASSERT_EQ(paths.size(), 2u);
+  ExpectCorners(paths[0], {{0, 100}, {100, 0}, {0, 0}});
+  uint8_t closed = 0;
+  sAIPath->GetPathClosed(paths[0], &closed);
+  EXPECT_EQ(closed, 1);
+  ExpectRgb(Style(paths[0]).fill.color, 0, 1, 0);
+}
+
+TEST_F(BackgroundTest, ThreadedFramesEachGetACopy) {
+  ArtHandle a = Triangle(), b = Triangle(), c = Triangle();
+  ASSERT_EQ(sAITextFrame->Link(a, b), kNoErr);
+  ASSERT_EQ(sAITextFrame->Link(b, c), kNoErr);
+  g().ThreadFrameTable[1] = a;
+  g().ThreadFrameTable[2] = b;
+  g().ThreadFrameTable[3] = c;
+  DrawBackgroundBox(group, Coloured(), a);
+  EXPECT_EQ(Children(group).size(), 3u);
+}
