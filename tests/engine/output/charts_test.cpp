@@ -58,7 +58,9 @@ TEST_F(ChartsTest, HistogramCounts) {
     DrawHistogram(into, e);
     auto bars = Drawn(static_cast<ArtHandle>(e.art));
     ASSERT_EQ(bars.size(), 20 + c.first);
-    if (c.first == 25) EXPECT_GT(Left(bars.back()), 120);
+    if (c.first == 25) {
+      EXPECT_GT(Left(bars.back()), 120);
+    }
   }
 }
 
