@@ -19,6 +19,24 @@
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
 
+inline void ExpectGray(const FxColor& c, double g) {
+  ASSERT_EQ(c.kind, kGrayColor);
+  EXPECT_NEAR(c.gray, g, 1e-9);
+}
+inline void ExpectCmyk(const FxColor& c, double cy, double m, double y, double k) {
+  ASSERT_EQ(c.kind, kFourColor);
+  EXPECT_NEAR(c.cyan, cy, 1e-9);
+  EXPECT_NEAR(c.magenta, m, 1e-9);
+  EXPECT_NEAR(c.yellow, y, 1e-9);
+  EXPECT_NEAR(c.black, k, 1e-9);
+}
+inline void ExpectRgb(const FxColor& c, double r, double g, double b) {
+  ASSERT_EQ(c.kind, kThreeColor);
+  EXPECT_NEAR(c.red, r, 1e-9);
+  EXPECT_NEAR(c.green, g, 1e-9);
+  EXPECT_NEAR(c.blue, b, 1e-9);
+}
+
 class OutputTest : public host::HostFixture {
  public:
   // Children of an art, frontmost first.

@@ -2,6 +2,7 @@
 
 #include "OutputFixture.h"
 #include "engine/output/Boxes.h"
+#include "engine/output/OutputPaths.h"
 #include "engine/output/PathBounds.h"
 
 namespace {
@@ -13,18 +14,6 @@ void ExpectCorners(ArtHandle path, std::vector<RealPoint> want) {
     EXPECT_NEAR(got[i].h, want[i].h, 1e-4) << "corner " << i;
     EXPECT_NEAR(got[i].v, want[i].v, 1e-4) << "corner " << i;
   }
-}
-
-void ExpectGray(const FxColor& c, double g) {
-  ASSERT_EQ(c.kind, kGrayColor);
-  EXPECT_NEAR(c.gray, g, 1e-9);
-}
-
-void ExpectRgb(const FxColor& c, double r, double g, double b) {
-  ASSERT_EQ(c.kind, kThreeColor);
-  EXPECT_NEAR(c.red, r, 1e-4);
-  EXPECT_NEAR(c.green, g, 1e-4);
-  EXPECT_NEAR(c.blue, b, 1e-4);
 }
 
 }  // namespace
@@ -113,16 +102,8 @@ TEST_F(BoxesTest, BandColourFallbacks) {
     FxColor wantLight, wantDark;
   };
   const ColourSpec red = Rgb(65535, 0, 0), blue = Rgb(0, 0, 65535);
-  FxColor gray0{};
-  gray0.kind = kGrayColor;
-  auto rgb = [](double r, double g, double b) {
-    FxColor c{};
-    c.kind = kThreeColor;
-    c.red = r;
-    c.green = g;
-    c.blue = b;
-    return c;
-  };
+  const FxColor gray0 = GrayColour(0);
+  auto rgb = RgbColour;
   const Case cases[] = {
       {"border without colours: gray 0", true, {}, {}, {}, gray0, gray0},
       {"border bands take the border colour", true, red, {}, {}, rgb(1, 0, 0), rgb(1, 0, 0)},

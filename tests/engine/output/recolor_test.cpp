@@ -17,20 +17,6 @@ bool FakeGet(CustomColorHandle h, CustomColor* c) {
 void FakeSet(CustomColorHandle h, const CustomColor& c) { (*gSpots)[h] = c; }
 const SpotColourAccess kFakeSpots{FakeGet, FakeSet};
 
-void ExpectCmyk(const FxColor& c, double cy, double m, double y, double k) {
-  ASSERT_EQ(c.kind, kFourColor);
-  EXPECT_NEAR(c.cyan, cy, 1e-9);
-  EXPECT_NEAR(c.magenta, m, 1e-9);
-  EXPECT_NEAR(c.yellow, y, 1e-9);
-  EXPECT_NEAR(c.black, k, 1e-9);
-}
-void ExpectRgb(const FxColor& c, double r, double g, double b) {
-  ASSERT_EQ(c.kind, kThreeColor);
-  EXPECT_NEAR(c.red, r, 1e-9);
-  EXPECT_NEAR(c.green, g, 1e-9);
-  EXPECT_NEAR(c.blue, b, 1e-9);
-}
-
 }  // namespace
 
 TEST(RecolorPaint, ProcessColoursMatchWithinATenthPerComponent) {
