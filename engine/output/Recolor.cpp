@@ -123,6 +123,50 @@ int32_t RecolorMesh(ArtHandle mesh, const FxColor* from, const FxColor* to, int3
   return result;
 }
 
+
+// One character's fill and stroke colours, where set, written back as its local features.
+int32_t RecolorCharacter(StoryRef story, int32_t index, const FxColor* from, const FxColor* to, int32_t n) {
+  TextRangeRef range = nullptr;
+  int32_t result = sATEStory->GetTextRangeAt(story, index, index + 1, &range);
+  if (result != 0) return result;
+  CharFeaturesRef features = nullptr;
+  result = sATETextRange->GetCharFeatures(range, &features);
+  if (result == 0) {
+    bool changed = false;
+    for (int32_t id : {static_cast<int32_t>(kCharFillColor), static_cast<int32_t>(kCharStrokeColor)}) {
+      FxColor colour{};
+      uint8_t assigned = 0;
+      if (sATECharFeatures->GetColor(features, id, &colour, &assigned) != 0 || assigned == 0) continue;
+      RecolorPaint(colour, from, to, n);
+      result = sATECharFeatures->SetColor(features, id, &colour);
+      changed = true;
+    }
+    if (changed) result = sATETextRange->ReplaceOrAddLocalCharFeatures(range, features);
+    sATECharFeatures->Release(features);
+  }
+  sATETextRange->Release(range);
+  return result;
+}
+
+// Every character of the frame's story when it is threaded, else of the frame.
+int32_t RecolorText(ArtHandle frame, const FxColor* from, const FxColor* to, int32_t n) {
+  TextRangeRef range = nullptr;
+  int32_t result = sAITextFrame->GetTextRange(frame, &range);
+  if (result != 0) return result;
+  uint8_t linked = 0;
+  int32_t start = 0, end = 0;
+  StoryRef story = nullptr;
+  result = sATETextRange->GetStory(range, &story);
+  if (result == 0 && sAITextFrame->PartOfLinkedText(frame, &linked) == 0 && linked != 0)
+    result = sATEStory->GetSize(story, &end);
+  else if (result == 0 && (result = sATETextRange->GetStart(range, &start)) == 0)
+    result = sATETextRange->GetEnd(range, &end);
+  for (int32_t i = start; result == 0 && i < end; ++i) result = RecolorCharacter(story, i, from, to, n);
+  if (story != nullptr) sATEStory->Release(story);
+  sATETextRange->Release(range);
+  return result;
+}
+
 }  // namespace
 
 const SpotColourAccess& HostSpotColours() {
@@ -173,6 +217,8 @@ int32_t RecolorArt(ArtHandle art, const FxColor* from, const FxColor* to, int32_
       return RecolorPath(art, from, to, n);
     case kMeshArt:
       return RecolorMesh(art, from, to, n);
+    case kTextFrameArt:
+      return RecolorText(art, from, to, n);
     default:
       return result;
   }

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "OutputFixture.h"
+#include "sdk/text/TextHelpers.h"
 #include "engine/output/OutputPaths.h"
 #include "engine/output/Recolor.h"
 #include "engine/output/RecolorPair.h"
@@ -181,4 +182,27 @@ TEST_F(RecolorArtTest, ApplyRecolorPairsUsesTheImagesPairsAndLeavesBarcodes) {
   e.object.barcode_type = 0;
   ApplyRecolorPairs(e);
   ExpectRgb(Style(p).fill.color, 0, 0, 1);
+}
+
+TEST_F(RecolorArtTest, EveryCharacterOfAThreadedStoryIsRecoloured) {
+  auto frameIn = [&](double left) {
+    const LayoutPoint corners[4] = {{left, 0}, {left + 50, 0}, {left + 50, -50}, {left, -50}};
+    ArtHandle shape = DrawFilledCorners(group, corners, 4, GrayColour(0));
+    ArtHandle f = nullptr;
+    EXPECT_EQ(sAITextFrame->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalText, shape, &f), kNoErr);
+    return f;
+  };
+  ArtHandle a = frameIn(0), b = frameIn(100);
+  ASSERT_EQ(sAITextFrame->Link(a, b), kNoErr);
+  ate::Suites suites{sATETextRange, sATEStory, sATECharFeatures, sATEParaFeatures};
+  TextRangeRef r = nullptr;
+  ASSERT_EQ(sAITextFrame->GetTextRange(a, &r), kNoErr);
+  ate::TextRange range(suites, r);
+  range.insertAfter(u"abc");
+  ate::Story story = ate::Story::of(range, suites);
+  ate::CharFeatures f = story.range(0, 3).charFeatures();
+  f.setColor(kCharFillColor, red);
+  story.range(0, 3).replaceOrAddLocalCharFeatures(f);
+  ASSERT_EQ(RecolorArt(b, from, to, 1), kNoErr);
+  for (int32_t i = 0; i < 3; ++i) ExpectRgb(story.range(i, i + 1).charFeatures().getColor(kCharFillColor), 0, 0, 1);
 }
