@@ -3,8 +3,8 @@
 #include "engine/requests/EngineGlobals.h"
 
 void ToDocumentPoint(RealPoint* point) {
-  if (point == nullptr) return;
   const EngineGlobals* g = Engine();
+  if (point == nullptr || g == nullptr) return;
   const RealRect& b = g->frame_bounds;
   const Real x = point->h, y = point->v;
   if (g->writing_direction == 1) {
@@ -14,4 +14,10 @@ void ToDocumentPoint(RealPoint* point) {
     point->h = x + b.left;
     point->v = y + b.top;
   }
+}
+
+RealPoint DocumentPointOf(double x, double y) {
+  RealPoint p{x, y};
+  ToDocumentPoint(&p);
+  return p;
 }

@@ -7,3 +7,6 @@
 // Converts in place through the frame bounds the composition stored; in vertical writing the
 // layout's axes are turned a quarter to the right.
 void ToDocumentPoint(RealPoint* point);
+
+// The same, for callers that build host points.
+RealPoint DocumentPointOf(double x, double y);
