@@ -263,7 +263,14 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
       break;
     case kMeshArt:
       if (flags & 1)
-        for (MeshNode& n : a->mesh.nodes) n.point = apply(m, n.point);
+        for (MeshNode& n : a->mesh.nodes) {
+          n.point = apply(m, n.point);
+          for (MeshNodeSegment& s : n.segments) {
+            // A tangent is a direction: it turns and scales but does not move.
+            s.tangent = {m.a * s.tangent.h + m.c * s.tangent.v, m.b * s.tangent.h + m.d * s.tangent.v};
+            for (RealPoint& p : s.controls) p = apply(m, p);
+          }
+        }
       [[fallthrough]];
     case kPlacedArt:
     case kRasterArt:
@@ -291,6 +298,37 @@ CustomColorEntry* Document::customColor(uint64_t h) {
 
 const CustomColorEntry* Document::customColor(uint64_t h) const {
   return const_cast<Document*>(this)->customColor(h);
+}
+
+GradientEntry* Document::newGradient() {
+  GradientEntry g;
+  g.handle = issue(0);
+  FxColor white{}, black{};
+  white.kind = black.kind = kGrayColor;
+  white.matrix = black.matrix = {1, 0, 0, 1, 0, 0};
+  black.gray = 1;
+  g.stops = {{50, 0, white, 1}, {50, 100, black, 1}};
+  gradients.push_back(g);
+  return &gradients.back();
+}
+
+GradientEntry* Document::gradient(uint64_t h) {
+  for (auto& g : gradients)
+    if (g.handle == h) return &g;
+  return nullptr;
+}
+
+const GradientEntry* Document::gradient(uint64_t h) const { return const_cast<Document*>(this)->gradient(h); }
+
+PatternEntry* Document::newPattern() {
+  patterns.push_back({issue(0), nullptr});
+  return &patterns.back();
+}
+
+PatternEntry* Document::pattern(uint64_t h) {
+  for (auto& p : patterns)
+    if (p.handle == h) return &p;
+  return nullptr;
 }
 
 Art* Document::newPluginArt(const std::string& group) {
@@ -439,6 +477,20 @@ CustomColorEntry* Store::customColor(uint64_t h) const {
   if (!h) return nullptr;
   for (const auto& d : docs_)
     if (CustomColorEntry* c = d->customColor(h)) return c;
+  return nullptr;
+}
+
+GradientEntry* Store::gradient(uint64_t h) const {
+  if (!h) return nullptr;
+  for (const auto& d : docs_)
+    if (GradientEntry* g = d->gradient(h)) return g;
+  return nullptr;
+}
+
+PatternEntry* Store::pattern(uint64_t h) const {
+  if (!h) return nullptr;
+  for (const auto& d : docs_)
+    if (PatternEntry* p = d->pattern(h)) return p;
   return nullptr;
 }
 

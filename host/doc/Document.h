@@ -18,6 +18,8 @@
 #include "host/doc/Story.h"
 #include "sdk/suites/CustomColorSuite.h"
 #include "sdk/suites/DocTypes.h"
+#include "sdk/suites/GradientSuite.h"
+#include "sdk/suites/RasterSuite.h"
 #include "sdk/suites/PathStyleSuite.h"
 #include "sdk/suites/PathSuite.h"
 
@@ -69,9 +71,18 @@ struct PluginArtData {
   int32_t version = 0;
 };
 
+// Segment k of a mesh node: its tangent, smoothness and control points.
+struct MeshNodeSegment {
+  RealPoint tangent{0, 0};
+  bool smooth = false;
+  std::vector<RealPoint> controls;
+  bool operator==(const MeshNodeSegment&) const = default;
+};
+
 struct MeshNode {
   RealPoint point{0, 0};
   FxColor color{};
+  MeshNodeSegment segments[4];
 };
 
 // (i + 1) x (j + 1) nodes, row by row, in document coordinates.
@@ -79,6 +90,35 @@ struct MeshData {
   int32_t kind = 0;  // MeshKind
   int32_t i = 0, j = 0;
   std::vector<MeshNode> nodes;
+};
+
+// Transparency of an art.
+struct BlendData {
+  int32_t mode = 0;
+  Real opacity = 1;
+  bool isolated = false;
+  int32_t knockout = 0;
+  bool alphaIsShape = false;
+  bool operator==(const BlendData&) const = default;
+};
+
+// Raster art's record and pixels (rows of byteWidth bytes, top row first); its matrix and
+// bounding box are PlacedData's.
+struct RasterData {
+  RasterRecord record{0, 0, 0, 0, 0, 0, 255, 0, 255};
+  std::string pixels;
+};
+
+struct GradientEntry {
+  uint64_t handle = 0;
+  int16_t type = kLinearGradient;
+  std::vector<GradientStop> stops;
+};
+
+// A pattern's tile: a copy of the art it was given, outside the tree.
+struct PatternEntry {
+  uint64_t handle = 0;
+  Art* art = nullptr;
 };
 
 struct CustomColorEntry {
@@ -110,6 +150,8 @@ struct Art {
   PlacedData placed;   // placed and raster art
   PluginArtData plugin;  // plug-in art
   MeshData mesh;         // meshes
+  RasterData raster;     // raster art
+  BlendData blend;
 };
 
 struct Layer {
@@ -149,6 +191,8 @@ class Document {
   std::vector<std::u16string> mojiKumiSets;  // the document's own moji-kumi sets
   std::unordered_set<uint64_t> forcedHandles; // handles given from outside, saved with the art
   std::vector<CustomColorEntry> customColors;   // the document's colour table, in order of creation
+  std::vector<GradientEntry> gradients;          // in order of creation
+  std::vector<PatternEntry> patterns;            // in order of creation
   // False only while no art can be selected: deselecting everything then has nothing to do.
   bool mayHaveSelection = true;
 
@@ -177,6 +221,13 @@ class Document {
   CustomColorEntry* newCustomColor(const std::string& name, const CustomColor& color);
   CustomColorEntry* customColor(uint64_t handle);
   const CustomColorEntry* customColor(uint64_t handle) const;
+
+  // A new gradient (white at 0, black at 100) or an empty pattern.
+  GradientEntry* newGradient();
+  GradientEntry* gradient(uint64_t handle);
+  const GradientEntry* gradient(uint64_t handle) const;
+  PatternEntry* newPattern();
+  PatternEntry* pattern(uint64_t handle);
 
   // Plug-in art of a kind, outside the tree, with an empty edit group and its result.
   Art* newPluginArt(const std::string& group);
@@ -244,6 +295,8 @@ class Store {
   Art* art(uint64_t handle) const;
   Layer* layer(uint64_t handle) const;
   CustomColorEntry* customColor(uint64_t handle) const;
+  GradientEntry* gradient(uint64_t handle) const;
+  PatternEntry* pattern(uint64_t handle) const;
   // Kinds of plug-in art by name; a kind's handle is its position + 1.
   std::vector<std::string> pluginGroups;
   // The handle of a kind, added when new.

@@ -599,7 +599,7 @@ void meshFrom(const json& m, Art* a) {
   for (const auto& n : nodes) {
     const json& p = need(n, "point");
     if (!p.is_array() || p.size() != 2) fail("a mesh point has two numbers");
-    mesh.nodes.push_back({{num(p[0]), num(p[1])}, colorFrom(need(n, "color"))});
+    mesh.nodes.push_back({{num(p[0]), num(p[1])}, colorFrom(need(n, "color")), {}});
   }
 }
 

@@ -30,7 +30,7 @@ HostErr Init(ArtHandle h, int32_t kind, int32_t i, int32_t j, const RealRect* bo
     for (int32_t c = 0; c <= j; ++c)
       m.nodes.push_back({{bounds->left + (bounds->right - bounds->left) * c / j,
                           bounds->bottom + (bounds->top - bounds->bottom) * r / i},
-                         white});
+                         white, {}});
   return kNoErr;
 }
 
@@ -118,7 +118,75 @@ HostErr SetPoint(MeshVertex v, const RealPoint* point) {
   return kNoErr;
 }
 
-const MeshVertexSuite kVertexTable = {GetColor, SetColor, GetPoint, SetPoint};
+MeshNodeSegment* FindSegment(const MeshVertex& v, int32_t k) {
+  MeshNode* n = FindNode(v);
+  return n && k >= 0 && k < kMeshVertexSegments ? &n->segments[k] : nullptr;
+}
+
+HostErr GetTangent(MeshVertex v, int32_t k, RealPoint* tangent) {
+  if (HostErr e = host::EnterCall(kAIMeshVertexSuite, "GetTangent")) return e;
+  MeshNodeSegment* s = FindSegment(v, k);
+  if (!s || !tangent) return kBadParameterErr;
+  *tangent = s->tangent;
+  return kNoErr;
+}
+
+HostErr SetTangent(MeshVertex v, int32_t k, const RealPoint* tangent) {
+  if (HostErr e = host::EnterCall(kAIMeshVertexSuite, "SetTangent")) return e;
+  MeshNodeSegment* s = FindSegment(v, k);
+  if (!s || !tangent) return kBadParameterErr;
+  s->tangent = *tangent;
+  return kNoErr;
+}
+
+HostErr GetSmooth(MeshVertex v, int32_t k, uint8_t* smooth) {
+  if (HostErr e = host::EnterCall(kAIMeshVertexSuite, "GetSmooth")) return e;
+  return getFlag(FindSegment(v, k), smooth, &MeshNodeSegment::smooth);
+}
+
+HostErr SetSmooth(MeshVertex v, int32_t k, uint8_t smooth) {
+  if (HostErr e = host::EnterCall(kAIMeshVertexSuite, "SetSmooth")) return e;
+  return setFlag(FindSegment(v, k), smooth, &MeshNodeSegment::smooth);
+}
+
+HostErr GetSegment(MeshVertex v, int32_t k, MeshSegment* segment) {
+  if (HostErr e = host::EnterCall(kAIMeshVertexSuite, "GetSegment")) return e;
+  if (!segment || !FindSegment(v, k)) return kBadParameterErr;
+  *segment = {v.mesh, v.i, v.j, k};
+  return kNoErr;
+}
+
+const MeshVertexSuite kVertexTable = {GetColor,   SetColor,  GetPoint,  SetPoint,  GetTangent,
+                                      SetTangent, GetSmooth, SetSmooth, GetSegment};
 const bool vertexRegistered = host::RegisterSuite(kAIMeshVertexSuite, &kVertexTable);
+
+MeshNodeSegment* FindSegment(const MeshSegment& s) { return FindSegment(MeshVertex{s.mesh, s.i, s.j}, s.k); }
+
+HostErr CountControls(MeshSegment segment, int32_t* count) {
+  if (HostErr e = host::EnterCall(kAIMeshSegmentSuite, "CountControls")) return e;
+  MeshNodeSegment* s = FindSegment(segment);
+  if (!s || !count) return kBadParameterErr;
+  *count = static_cast<int32_t>(s->controls.size());
+  return kNoErr;
+}
+
+HostErr GetControl(MeshSegment segment, int32_t n, RealPoint* point) {
+  if (HostErr e = host::EnterCall(kAIMeshSegmentSuite, "GetControl")) return e;
+  MeshNodeSegment* s = FindSegment(segment);
+  if (!s || !point || n < 0 || static_cast<size_t>(n) >= s->controls.size()) return kBadParameterErr;
+  *point = s->controls[static_cast<size_t>(n)];
+  return kNoErr;
+}
+
+HostErr SetControls(MeshSegment segment, int32_t count, const RealPoint* points) {
+  if (HostErr e = host::EnterCall(kAIMeshSegmentSuite, "SetControls")) return e;
+  MeshNodeSegment* s = FindSegment(segment);
+  if (!s || count < 0 || count > kMeshSegmentControls || (count > 0 && !points)) return kBadParameterErr;
+  s->controls.assign(points, points + count);
+  return kNoErr;
+}
+
+const MeshSegmentSuite kSegmentTable = {CountControls, GetControl, SetControls};
+const bool segmentRegistered = host::RegisterSuite(kAIMeshSegmentSuite, &kSegmentTable);
 
 }  // namespace
