@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/artdb/ArtRebuild.h"
 #include "engine/artdb/RecordFile.h"
 #include "engine/artdb/RecordLayout.h"
 #include "engine/artdb/ShiftJisCut.h"
@@ -12,10 +13,7 @@ namespace {
 
 constexpr std::size_t kReferenceSize = 512;  // a converted reference: 511 bytes and a NUL
 
-// The rebuild of stored art comes with the art rebuild; until then nothing is placed.
-int32_t NoRebuild(ArtHandle, const char*, int32_t) { return 0; }
-
-constexpr ArtDbSeam kDefaults = {NoRebuild};
+constexpr ArtDbSeam kDefaults = {OrbaLoadArt};
 ArtDbSeam gSeam = kDefaults;
 
 // Byte offset of the last c in a Shift-JIS text, stepping over trail bytes; -1 when absent.

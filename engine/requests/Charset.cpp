@@ -14,16 +14,6 @@
 
 namespace {
 
-// Converts a Shift-JIS text to UTF-16 through UTF-8, as the art database's text insertion does.
-std::vector<uint16_t> ShiftJisToUnits(const char* text) {
-  size_t length = std::strlen(text);
-  std::vector<char> utf8(3 * (length + 1));
-  ShiftJisToUtf8(text, utf8.data(), static_cast<int>(utf8.size()));
-  std::vector<uint16_t> units(3 * (length + 1));
-  Utf8ToUtf16(utf8.data(), units.data(), static_cast<int>(units.size()));
-  return units;
-}
-
 // The JIS X 0208 row-cell table (rows and cells 33 to 126) after the published mapping: the
 // Windows code page's double-byte characters of rows 1-8 and 16-84, with the seven points where
 // the published table differs.
@@ -129,6 +119,15 @@ int32_t GetTextInCharset(TextRangeRef range, int maxUnits, char* destination, in
   }
   sATETextRange->Release(range);
   return result;
+}
+
+std::vector<uint16_t> ShiftJisToUnits(const char* text) {
+  size_t length = std::strlen(text);
+  std::vector<char> utf8(3 * (length + 1));
+  ShiftJisToUtf8(text, utf8.data(), static_cast<int>(utf8.size()));
+  std::vector<uint16_t> units(3 * (length + 1));
+  Utf8ToUtf16(utf8.data(), units.data(), static_cast<int>(units.size()));
+  return units;
 }
 
 int32_t InsertTextInCharset(TextRangeRef range, const char* text, int charset) {

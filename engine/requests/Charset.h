@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/text/CodePageText.h"
 #include "frame/text/UnicodeText.h"
@@ -24,6 +25,9 @@ int CharacterLength(const char* p, int charset);
 // bytes including the terminator. The range is released. Returns the host's code.
 int32_t GetTextInCharset(TextRangeRef range, int maxUnits, char* destination, int destinationSize,
                          int charset);
+
+// A Shift-JIS text as UTF-16 (through UTF-8) in a zero-filled buffer of 3 x (length + 1) units.
+std::vector<uint16_t> ShiftJisToUnits(const char* text);
 
 // Inserts a text in the charset after the range, which is then released. Returns the host's code.
 int32_t InsertTextInCharset(TextRangeRef range, const char* text, int charset);

@@ -130,11 +130,41 @@ class Writer {
     return d;
   }
 
-  std::string styleAttrs(const PathStyle& st) const {
-    std::string s = " fill=\"" + (st.fillPaint ? paint(st.fill.color) : std::string("none")) + "\"";
+  // A gradient paint as an SVG gradient written ahead of its user: its ramp from the origin along
+  // the angle for the length, through the paint's matrix, with the stops in their order.
+  std::string gradient(const FxColor& c) {
+    const GradientEntry* g = documents().gradient(handleValue(c.gradient));
+    if (!g || g->stops.empty()) return "#808080";
+    const std::string id = "gradient" + std::to_string(++gradients_);
+    const Real rad = c.gradientAngle * 3.14159265358979323846 / 180;
+    const RealPoint from = apply(c.matrix, c.gradientOrigin);
+    const RealPoint to = apply(c.matrix, {c.gradientOrigin.h + c.gradientLength * std::cos(rad),
+                                          c.gradientOrigin.v + c.gradientLength * std::sin(rad)});
+    if (g->type == kRadialGradient) {
+      out_ += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + x(from.h) + "\" cy=\"" +
+              y(from.v) + "\" r=\"" + number(std::hypot(to.h - from.h, to.v - from.v)) + "\">\n";
+    } else {
+      out_ += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + x(from.h) + "\" y1=\"" +
+              y(from.v) + "\" x2=\"" + x(to.h) + "\" y2=\"" + y(to.v) + "\">\n";
+    }
+    for (const GradientStop& stop : g->stops) {
+      out_ += "<stop offset=\"" + number(std::clamp(stop.rampPoint / 100, 0.0, 1.0)) + "\" stop-color=\"" +
+              paint(stop.color) + "\"";
+      if (stop.opacity < 1) out_ += " stop-opacity=\"" + number(stop.opacity) + "\"";
+      out_ += "/>\n";
+    }
+    out_ += g->type == kRadialGradient ? "</radialGradient>\n" : "</linearGradient>\n";
+    return "url(#" + id + ")";
+  }
+
+  std::string fillOf(const FxColor& c) { return c.kind == kGradientColor ? gradient(c) : paint(c); }
+
+  // Writes the gradients the style uses, and gives its attributes.
+  std::string styleAttrs(const PathStyle& st) {
+    std::string s = " fill=\"" + (st.fillPaint ? fillOf(st.fill.color) : std::string("none")) + "\"";
     if (st.evenodd) s += " fill-rule=\"evenodd\"";
     if (st.strokePaint && st.stroke.color.kind != kNoColor) {
-      s += " stroke=\"" + paint(st.stroke.color) + "\" stroke-width=\"" + number(st.stroke.width) + "\"";
+      s += " stroke=\"" + fillOf(st.stroke.color) + "\" stroke-width=\"" + number(st.stroke.width) + "\"";
       if (st.stroke.dash.length > 0) {
         s += " stroke-dasharray=\"";
         for (int i = 0; i < st.stroke.dash.length && i < kMaxDashComponents; ++i)
@@ -145,11 +175,15 @@ class Writer {
     return s;
   }
 
+  static std::string opacity(const Art& a) {
+    return a.blend.opacity < 1 ? " opacity=\"" + number(a.blend.opacity) + "\"" : std::string();
+  }
+
   void art(const Art& a) {
     if (a.hidden) return;
     switch (a.type) {
       case kGroupArt:
-        out_ += "<g>\n";
+        out_ += "<g" + opacity(a) + ">\n";
         children(a);
         out_ += "</g>\n";
         break;
@@ -157,11 +191,17 @@ class Writer {
         std::string d;
         for (auto it = a.children.rbegin(); it != a.children.rend(); ++it)
           if ((*it)->type == kPathArt) d += (d.empty() ? "" : " ") + pathData(**it);
-        if (!d.empty()) out_ += "<path d=\"" + d + "\"" + styleAttrs(a.style) + "/>\n";
+        if (!d.empty()) {
+          const std::string attrs = styleAttrs(a.style);
+          out_ += "<path d=\"" + d + "\"" + attrs + opacity(a) + "/>\n";
+        }
         break;
       }
       case kPathArt:
-        if (!a.guide && !a.segments.empty()) out_ += "<path d=\"" + pathData(a) + "\"" + styleAttrs(a.style) + "/>\n";
+        if (!a.guide && !a.segments.empty()) {
+          const std::string attrs = styleAttrs(a.style);
+          out_ += "<path d=\"" + pathData(a) + "\"" + attrs + opacity(a) + "/>\n";
+        }
         break;
       case kTextFrameArt: text(a); break;
       case kPlacedArt:
@@ -249,6 +289,7 @@ class Writer {
 
   const Document& doc_;
   std::string out_;
+  int gradients_ = 0;
 };
 
 }  // namespace
