@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "RecordBuilder.h"
+#include "engine/artdb/ArtRebuild.h"
 #include "engine/artdb/ItemList.h"
 #include "engine/artdb/ItemReference.h"
 #include "engine/artdb/Lzss.h"
@@ -431,8 +432,9 @@ TEST_F(RecordFileTest, PlacementStoresAlignmentAndPointAndRebuildsTheRecord) {
   EXPECT_EQ(g->orba_place_y, -3);
   EXPECT_EQ(OrbaPlaceArt(nullptr, "Parts", "Absent", 4, 0, 0), -1);
   EXPECT_EQ(OrbaPlaceArt(nullptr, "Parts", "#", 4, 0, 0), -1);
+  // Without a stand-in the default is only checked to be the rebuild (its own tests drive it).
   ResetArtDbSeam();
-  EXPECT_EQ(OrbaPlaceArt(nullptr, "Parts", "Logo", 4, 0, 0), 0);
+  EXPECT_EQ(ArtDbCalls().LoadArt, &OrbaLoadArt);
 
   PlaceRequest request;
   std::memset(&request, 0xAB, sizeof request);
