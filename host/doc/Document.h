@@ -76,7 +76,7 @@ struct MeshNodeSegment {
   RealPoint tangent{0, 0};
   bool smooth = false;
   std::vector<RealPoint> controls;
-  bool operator==(const MeshNodeSegment&) const = default;
+  bool empty() const { return tangent.h == 0 && tangent.v == 0 && !smooth && controls.empty(); }
 };
 
 struct MeshNode {

@@ -1,6 +1,7 @@
 #include "host/io/JsonDocument.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -195,8 +196,16 @@ json colorJson(const FxColor& c) {
         for (size_t i = 0; i < tColorDocument->customColors.size(); ++i)
           if (tColorDocument->customColors[i].handle == handleValue(c.custom)) j["spot"] = i;
       break;
-    case kPatternColor: j["matrix"] = matrixJson(c.matrix); break;
+    case kPatternColor:
+      j["matrix"] = matrixJson(c.matrix);
+      if (tColorDocument)
+        for (size_t i = 0; i < tColorDocument->patterns.size(); ++i)
+          if (tColorDocument->patterns[i].handle == handleValue(c.pattern)) j["pattern"] = i;
+      break;
     case kGradientColor:
+      if (tColorDocument)
+        for (size_t i = 0; i < tColorDocument->gradients.size(); ++i)
+          if (tColorDocument->gradients[i].handle == handleValue(c.gradient)) j["gradient"] = i;
       j["origin"] = json::array({c.gradientOrigin.h, c.gradientOrigin.v});
       j["angle"] = c.gradientAngle;
       j["length"] = c.gradientLength;
@@ -242,8 +251,22 @@ FxColor colorFrom(const json& j) {
         c.custom = toHandle<CustomColorHandle>(tColorDocument->customColors[static_cast<size_t>(i)].handle);
       }
       break;
-    case kPatternColor: c.matrix = matrixFrom(need(j, "matrix")); break;
+    case kPatternColor:
+      c.matrix = matrixFrom(need(j, "matrix"));
+      if (j.contains("pattern")) {
+        int32_t i = integer(j["pattern"]);
+        if (!tColorDocument || i < 0 || static_cast<size_t>(i) >= tColorDocument->patterns.size())
+          fail("pattern outside the patterns");
+        c.pattern = toHandle<PatternHandle>(tColorDocument->patterns[static_cast<size_t>(i)].handle);
+      }
+      break;
     case kGradientColor: {
+      if (j.contains("gradient")) {
+        int32_t i = integer(j["gradient"]);
+        if (!tColorDocument || i < 0 || static_cast<size_t>(i) >= tColorDocument->gradients.size())
+          fail("gradient outside the gradients");
+        c.gradient = toHandle<GradientHandle>(tColorDocument->gradients[static_cast<size_t>(i)].handle);
+      }
       const json o = triple("origin", 2);
       c.gradientOrigin = {num(o[0]), num(o[1])};
       c.gradientAngle = num(need(j, "angle"));
@@ -524,15 +547,39 @@ json artJson(const Art& a, const SaveContext& ctx) {
       if (a.placed.method != 0 || a.placed.alignment != 4 || a.placed.clip)
         j["placeOptions"] = {{"method", a.placed.method}, {"alignment", a.placed.alignment}, {"clip", a.placed.clip}};
       if (a.type == kPluginArt) pluginInto(j, a, ctx);
+      if (a.type == kRasterArt && !a.raster.pixels.empty()) {
+        const RasterRecord& r = a.raster.record;
+        j["raster"] = {{"record", json::array({r.flags, r.left, r.top, r.right, r.bottom, r.byteWidth, r.colorSpace,
+                                               r.bitsPerPixel, r.originalColorSpace})},
+                       {"pixels", Base64Encode(a.raster.pixels)}};
+      }
       if (a.type == kMeshArt && !a.mesh.nodes.empty()) {
         json nodes = json::array();
-        for (const MeshNode& n : a.mesh.nodes)
-          nodes.push_back({{"point", json::array({n.point.h, n.point.v})}, {"color", colorJson(n.color)}});
+        for (const MeshNode& n : a.mesh.nodes) {
+          json node{{"point", json::array({n.point.h, n.point.v})}, {"color", colorJson(n.color)}};
+          if (!std::all_of(std::begin(n.segments), std::end(n.segments),
+                           [](const MeshNodeSegment& g) { return g.empty(); })) {
+            json segments = json::array();
+            for (const MeshNodeSegment& g : n.segments) {
+              json controls = json::array();
+              for (const RealPoint& p : g.controls) controls.push_back(json::array({p.h, p.v}));
+              segments.push_back({{"tangent", json::array({g.tangent.h, g.tangent.v})},
+                                  {"smooth", g.smooth},
+                                  {"controls", controls}});
+            }
+            node["segments"] = segments;
+          }
+          nodes.push_back(node);
+        }
         j["mesh"] = {{"kind", a.mesh.kind}, {"i", a.mesh.i}, {"j", a.mesh.j}, {"nodes", nodes}};
       }
       break;
     default: break;
   }
+  if (!(a.blend == BlendData{}))
+    j["blend"] = {{"mode", a.blend.mode},         {"opacity", a.blend.opacity},
+                  {"isolated", a.blend.isolated}, {"knockout", a.blend.knockout},
+                  {"alphaIsShape", a.blend.alphaIsShape}};
   if (ctx.doc.forcedHandles.count(a.handle)) j["handle"] = a.handle;
   return j;
 }
@@ -600,7 +647,43 @@ void meshFrom(const json& m, Art* a) {
     const json& p = need(n, "point");
     if (!p.is_array() || p.size() != 2) fail("a mesh point has two numbers");
     mesh.nodes.push_back({{num(p[0]), num(p[1])}, colorFrom(need(n, "color")), {}});
+    if (n.contains("segments")) {
+      const json& segments = n["segments"];
+      if (!segments.is_array() || segments.size() != 4) fail("a mesh node has four segments");
+      for (size_t k = 0; k < 4; ++k) {
+        MeshNodeSegment& g = mesh.nodes.back().segments[k];
+        const json& t = need(segments[k], "tangent");
+        if (!t.is_array() || t.size() != 2) fail("a tangent has two numbers");
+        g.tangent = {num(t[0]), num(t[1])};
+        g.smooth = flag(segments[k], "smooth");
+        for (const json& c : need(segments[k], "controls")) {
+          if (!c.is_array() || c.size() != 2) fail("a control point has two numbers");
+          g.controls.push_back({num(c[0]), num(c[1])});
+        }
+      }
+    }
   }
+}
+
+void rasterFrom(const json& r, Art* a) {
+  const json& v = need(r, "record");
+  if (!v.is_array() || v.size() != 9) fail("a raster record has nine numbers");
+  RasterRecord& rec = a->raster.record;
+  rec = {static_cast<int16_t>(integer(v[0])), integer(v[1]), integer(v[2]), integer(v[3]), integer(v[4]),
+         integer(v[5]), static_cast<int16_t>(integer(v[6])), static_cast<int16_t>(integer(v[7])),
+         static_cast<int16_t>(integer(v[8]))};
+  a->raster.pixels = imageFrom(need(r, "pixels"));
+  const int64_t bytes = static_cast<int64_t>(rec.right - rec.left) * (rec.bottom - rec.top) * RasterPixelBytes(rec);
+  if (rec.right < rec.left || rec.bottom < rec.top || bytes != static_cast<int64_t>(a->raster.pixels.size()))
+    fail("raster pixels do not fit the record");
+}
+
+void blendFrom(const json& b, Art* a) {
+  a->blend.mode = integer(need(b, "mode"));
+  a->blend.opacity = num(need(b, "opacity"));
+  a->blend.isolated = flag(b, "isolated");
+  a->blend.knockout = integer(need(b, "knockout"));
+  a->blend.alphaIsShape = flag(b, "alphaIsShape");
 }
 
 Art* artFrom(const json& j, LoadContext& ctx) {
@@ -616,6 +699,7 @@ Art* artFrom(const json& j, LoadContext& ctx) {
   a->locked = flag(j, "locked");
   a->hidden = flag(j, "hidden");
   a->selected = flag(j, "selected");
+  if (j.contains("blend")) blendFrom(j["blend"], a);
   if (j.contains("tags")) {
     if (!j["tags"].is_array()) fail("\"tags\" must be a list");
     for (const auto& tag : j["tags"])
@@ -684,6 +768,7 @@ Art* artFrom(const json& j, LoadContext& ctx) {
       }
       if (t == kPluginArt) pluginFrom(j, a, ctx);
       if (t == kMeshArt && j.contains("mesh")) meshFrom(j["mesh"], a);
+      if (t == kRasterArt && j.contains("raster")) rasterFrom(j["raster"], a);
       break;
     default: break;
   }
@@ -731,6 +816,20 @@ Document* load(const json& j, Store& store) {
         if (!doc->newCustomColor(bytesFrom(need(c, "name")), color)) fail("a custom colour needs a name of its own");
       }
     }
+    if (j.contains("gradients")) {
+      if (!j["gradients"].is_array()) fail("\"gradients\" must be a list");
+      for (const auto& g : j["gradients"]) {
+        GradientEntry* entry = doc->newGradient();
+        entry->type = text(need(g, "type")) == "radial" ? kRadialGradient : kLinearGradient;
+        entry->stops.clear();
+        const json& stops = need(g, "stops");
+        if (!stops.is_array() || stops.size() > static_cast<size_t>(kMaxGradientStops))
+          fail("a gradient has at most 32 stops");
+        for (const auto& stop : stops)
+          entry->stops.push_back({num(need(stop, "mid")), num(need(stop, "ramp")), colorFrom(need(stop, "color")),
+                                  num(need(stop, "opacity"))});
+      }
+    }
     if (j.contains("pluginGroups")) {
       if (!j["pluginGroups"].is_array()) fail("\"pluginGroups\" must be a list");
       for (const auto& g : j["pluginGroups"]) store.pluginGroup(bytesFrom(g));
@@ -739,6 +838,16 @@ Document* load(const json& j, Store& store) {
     if (j.contains("stories")) {
       if (!j["stories"].is_array()) fail("\"stories\" must be a list");
       for (const auto& s : j["stories"]) ctx.stories.push_back(storyFrom(s, store.config));
+    }
+    if (j.contains("patterns")) {
+      if (!j["patterns"].is_array()) fail("\"patterns\" must be a list");
+      for (size_t n = 0; n < j["patterns"].size(); ++n) doc->newPattern();
+      for (size_t n = 0; n < j["patterns"].size(); ++n)
+        if (j["patterns"][n].contains("art")) {
+          Art* art = artFrom(j["patterns"][n]["art"], ctx);
+          if (art->type == kTextFrameArt) fail("a pattern's art holds no text");
+          doc->patterns[n].art = art;
+        }
     }
     const json& layers = need(j, "layers");
     if (!layers.is_array()) fail("\"layers\" must be a list");
@@ -874,8 +983,26 @@ std::string SaveDocument(const Document& doc) {
     colors.push_back(cj);
   }
   j["customColors"] = colors;
-  j["gradients"] = json::array();
-  j["patterns"] = json::array();
+  json gradients = json::array();
+  for (const GradientEntry& g : doc.gradients) {
+    json stops = json::array();
+    for (const GradientStop& stop : g.stops)
+      stops.push_back({{"mid", stop.midPoint}, {"ramp", stop.rampPoint}, {"color", colorJson(stop.color)},
+                       {"opacity", stop.opacity}});
+    gradients.push_back({{"type", g.type == kRadialGradient ? "radial" : "linear"}, {"stops", stops}});
+  }
+  j["gradients"] = gradients;
+  // A pattern's art is saved without texts: their stories belong to the document's art.
+  std::function<bool(const Art*)> holdsText = [&](const Art* a) {
+    return a->type == kTextFrameArt || std::any_of(a->children.begin(), a->children.end(), holdsText);
+  };
+  json patterns = json::array();
+  for (const PatternEntry& p : doc.patterns) {
+    json pj = json::object();
+    if (p.art && !holdsText(p.art)) pj["art"] = artJson(*p.art, ctx);
+    patterns.push_back(pj);
+  }
+  j["patterns"] = patterns;
   // The kinds of the document's plug-in art, in order of first use.
   json groups = json::array();
   doc.walk([&](const Art* a) {
