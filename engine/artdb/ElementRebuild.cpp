@@ -3,6 +3,7 @@
 
 #include "engine/artdb/MarkerLines.h"
 #include "engine/artdb/RebuildState.h"
+#include "engine/artdb/RecordByteOrder.h"
 #include "engine/artdb/RecordLayout.h"
 #include "engine/artdb/StoredValues.h"
 #include "engine/requests/NumberFormat.h"
@@ -85,35 +86,6 @@ RealPoint Offset(const RebuildState& s, RealPoint p) { return {p.h + s.placeX, p
 RealPoint FixedOffset(const RebuildState& s, const unsigned char* stored) {
   return {FixedToReal(FixedAdd(LoadInt32(stored, 0), RealToFixed(static_cast<float>(s.placeX)))),
           FixedToReal(FixedAdd(LoadInt32(stored, 4), RealToFixed(static_cast<float>(s.placeY))))};
-}
-
-// Whether the (I + 1) x (J + 1) nodes and their segments lie within the element.
-bool MeshNodesFit(const unsigned char* e, std::size_t size, int64_t nodes) {
-  if (nodes > static_cast<int64_t>((size - kMeshNodes) / kMeshNodeSegments)) return false;
-  std::size_t at = kMeshNodes;
-  for (int64_t n = 0; n < nodes; ++n) {
-    if (at + kMeshNodeSegments > size) return false;
-    const int64_t nodeSize = LoadInt32(e, at);
-    const int64_t segments = LoadInt32(e, at + kMeshNodeSegmentCount);
-    if (nodeSize < static_cast<int64_t>(kMeshNodeSegments) || static_cast<int64_t>(at) + nodeSize > static_cast<int64_t>(size) ||
-        segments < 0) {
-      return false;
-    }
-    const std::size_t end = at + static_cast<std::size_t>(nodeSize);
-    std::size_t s = at + kMeshNodeSegments;
-    for (int64_t k = 0; k < segments; ++k) {
-      if (s + kMeshSegmentPoints > end) return false;
-      const int64_t segmentSize = LoadInt32(e, s);
-      const int64_t a = LoadInt32(e, s + kMeshSegmentCountA), b = LoadInt32(e, s + kMeshSegmentCountB);
-      if (segmentSize < static_cast<int64_t>(kMeshSegmentPoints) || static_cast<int64_t>(s) + segmentSize > static_cast<int64_t>(end) ||
-          a < 0 || b < 0 || static_cast<int64_t>(kMeshSegmentPoints) + (a + b) * static_cast<int64_t>(kStoredPointSize) > segmentSize) {
-        return false;
-      }
-      s += static_cast<std::size_t>(segmentSize);
-    }
-    at = end;
-  }
-  return true;
 }
 
 void SetMeshNode(const RebuildState& s, const MeshVertex& vertex, const unsigned char* node) {
@@ -275,7 +247,7 @@ void BuildRasterElement(RebuildState& s, const unsigned char* e, std::size_t siz
 void BuildMeshElement(RebuildState& s, const unsigned char* e, std::size_t size) {
   const int32_t kind = LoadInt32(e, kMeshKind);
   const int64_t across = LoadInt32(e, kMeshI), down = LoadInt32(e, kMeshJ);
-  if (across < 0 || down < 0 || !MeshNodesFit(e, size, (across + 1) * (down + 1))) {
+  if (across < 0 || down < 0 || !MeshNodesFit(e, size, (across + 1) * (down + 1), false)) {
     s.status = -1;
     return;
   }

@@ -81,29 +81,8 @@ bool MeshFits(const unsigned char* e, int64_t size, bool stored) {
   if (i < 0 || j < 0 || nodes < 0) return false;
   const int64_t room = (size - static_cast<int64_t>(kMeshNodes)) / static_cast<int64_t>(kMeshNodeSegments);
   // Every node the grid names takes a node header; I and J each count at least one row of them.
-  if (i > room || j > room || i * j > room || nodes > room) return false;
-  int64_t at = kMeshNodes;
-  for (int64_t n = 0; n < nodes; ++n) {
-    if (at + static_cast<int64_t>(kMeshNodeSegments) > size) return false;
-    const int64_t nodeSize = Read32(e, static_cast<std::size_t>(at), stored);
-    const int64_t segments = Read32(e, static_cast<std::size_t>(at) + kMeshNodeSegmentCount, stored);
-    if (nodeSize < static_cast<int64_t>(kMeshNodeSegments) || at + nodeSize > size || segments < 0) return false;
-    const int64_t nodeEnd = at + nodeSize;
-    int64_t s = at + static_cast<int64_t>(kMeshNodeSegments);
-    for (int64_t k = 0; k < segments; ++k) {
-      if (s + static_cast<int64_t>(kMeshSegmentPoints) > nodeEnd) return false;
-      const int64_t segSize = Read32(e, static_cast<std::size_t>(s), stored);
-      const int64_t a = Read32(e, static_cast<std::size_t>(s) + kMeshSegmentCountA, stored);
-      const int64_t b = Read32(e, static_cast<std::size_t>(s) + kMeshSegmentCountB, stored);
-      if (segSize < static_cast<int64_t>(kMeshSegmentPoints) || s + segSize > nodeEnd || a < 0 || b < 0 ||
-          static_cast<int64_t>(kMeshSegmentPoints) + (a + b) * static_cast<int64_t>(kStoredPointSize) > segSize) {
-        return false;
-      }
-      s += segSize;
-    }
-    at = nodeEnd;
-  }
-  return true;
+  if (i > room || j > room || i * j > room) return false;
+  return MeshNodesFit(e, static_cast<std::size_t>(size), nodes, stored);
 }
 
 void SwapSegments(unsigned char* p, int count) {
@@ -317,6 +296,35 @@ std::size_t ElementSpan(const unsigned char* element, std::size_t available) {
   const int32_t size = LoadInt32(element, kElementSizeField);
   if (size < static_cast<int32_t>(kElementHeaderSize) || static_cast<std::size_t>(size) > available) return 0;
   return static_cast<std::size_t>(size);
+}
+
+bool MeshNodesFit(const unsigned char* e, std::size_t size, int64_t nodes, bool stored) {
+  const int64_t end = static_cast<int64_t>(size);
+  if (size < kMeshNodes || nodes < 0 || nodes > (end - static_cast<int64_t>(kMeshNodes)) / static_cast<int64_t>(kMeshNodeSegments)) {
+    return false;
+  }
+  int64_t at = kMeshNodes;
+  for (int64_t n = 0; n < nodes; ++n) {
+    if (at + static_cast<int64_t>(kMeshNodeSegments) > end) return false;
+    const int64_t nodeSize = Read32(e, static_cast<std::size_t>(at), stored);
+    const int64_t segments = Read32(e, static_cast<std::size_t>(at) + kMeshNodeSegmentCount, stored);
+    if (nodeSize < static_cast<int64_t>(kMeshNodeSegments) || at + nodeSize > end || segments < 0) return false;
+    const int64_t nodeEnd = at + nodeSize;
+    int64_t s = at + static_cast<int64_t>(kMeshNodeSegments);
+    for (int64_t k = 0; k < segments; ++k) {
+      if (s + static_cast<int64_t>(kMeshSegmentPoints) > nodeEnd) return false;
+      const int64_t segSize = Read32(e, static_cast<std::size_t>(s), stored);
+      const int64_t a = Read32(e, static_cast<std::size_t>(s) + kMeshSegmentCountA, stored);
+      const int64_t b = Read32(e, static_cast<std::size_t>(s) + kMeshSegmentCountB, stored);
+      if (segSize < static_cast<int64_t>(kMeshSegmentPoints) || s + segSize > nodeEnd || a < 0 || b < 0 ||
+          static_cast<int64_t>(kMeshSegmentPoints) + (a + b) * static_cast<int64_t>(kStoredPointSize) > segSize) {
+        return false;
+      }
+      s += segSize;
+    }
+    at = nodeEnd;
+  }
+  return true;
 }
 
 bool ElementFits(const unsigned char* element, std::size_t available, bool storedBody) {

@@ -34,6 +34,10 @@ std::size_t ElementSpan(const unsigned char* element, std::size_t available);
 // counts as stored in the file.
 bool ElementFits(const unsigned char* element, std::size_t available, bool storedBody);
 
+// Whether the first nodes mesh nodes from the element's node list, with their segments and
+// points, lie within its size bytes (counts read as stored in the file with stored).
+bool MeshNodesFit(const unsigned char* element, std::size_t size, int64_t nodes, bool stored);
+
 // Turns the record of length bytes (a header read from the file) into native order: the header,
 // and with whole, every element of the unpacked element list at 65,960. An element whose size
 // does not fit ends the walk (earlier ones stay swapped); an element whose inner counts do not
