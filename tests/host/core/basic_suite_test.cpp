@@ -68,15 +68,15 @@ TEST_F(BasicSuiteTest, ServesExactlyTheListedPairs) {
 // answers "not implemented" and leaves a fault that names the suite and the entry.
 TEST_F(BasicSuiteTest, EveryEntryOfAnUnservedSuiteIsAFunction) {
   const void* out = nullptr;
-  ASSERT_EQ(Basic()->AcquireSuite(kAIGradientSuite, 9, &out), kNoErr);
+  ASSERT_EQ(Basic()->AcquireSuite(kAISwatchListSuite, 7, &out), kNoErr);
   using Call = HostErr (*)(void*, int32_t);
   const auto* entries = static_cast<const Call*>(out);
   for (std::size_t i = 0; i < kUnservedEntries; ++i) ASSERT_NE(entries[i], nullptr) << i;
   const std::size_t faults = Faults().size();
   EXPECT_EQ(entries[3](nullptr, 1), kNotImplementedErr);
   ASSERT_EQ(Faults().size(), faults + 1);
-  EXPECT_EQ(Faults().back(), "not implemented: AI Gradient Suite operation 3");
-  EXPECT_EQ(Basic()->ReleaseSuite(kAIGradientSuite, 9), kNoErr);
+  EXPECT_EQ(Faults().back(), "not implemented: AI Swatch List Suite operation 3");
+  EXPECT_EQ(Basic()->ReleaseSuite(kAISwatchListSuite, 7), kNoErr);
 }
 
 TEST_F(BasicSuiteTest, InjectedAcquisitionFailureHitsTheChosenCall) {
