@@ -75,6 +75,7 @@ HWND FieldTitlePanelWindow() {
 
 HostErr CreateFieldTitlePanel(PluginRef plugin) {
   TagPluginGlobals* g = TagPlugin();
+  if (g->common.panel != nullptr) return kNoErr;  // made once: a repeated notice keeps the titles
   const std::string open = datamerge::PlatformText("開く...");
   const datamerge::FlyoutEntry items[] = {{1, open.c_str()}};
   const HostErr err = datamerge::CreatePanelFrame(plugin, g->common, kFieldTitlePanelId, g->common.name, items, 1);

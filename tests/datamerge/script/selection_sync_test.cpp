@@ -137,6 +137,16 @@ TEST_F(SelectionSync, TheFirstTextTypedForAFrameWithoutAScriptMakesOne) {
   EXPECT_EQ(ScriptOf(frame), "[new]");
 }
 
+TEST_F(SelectionSync, ARepeatedStartNoticeKeepsTheBoxAndItsText) {
+  StartScript();
+  TypeInBox("[kept]");
+  HWND box = Box();
+  ASSERT_EQ(host::Notify(kApplicationStartedNotifier, nullptr), kNoErr);
+  EXPECT_EQ(Box(), box);
+  EXPECT_EQ(GetWindow(box, GW_HWNDNEXT), nullptr) << "one box only";
+  EXPECT_EQ(BoxText(), "[kept]");
+}
+
 TEST_F(SelectionSync, WithoutADocumentTheBoxKeepsItsText) {
   Art* frame = AreaFrame(layer->group, "[frame]", RealRect{100, 700, 200, 650});
   frame->selected = true;
