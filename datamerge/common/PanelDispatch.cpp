@@ -2,8 +2,22 @@
 
 #include "frame/Suites.h"
 #include "sdk/Callers.h"
+#include "sdk/suites/PluginSuite.h"
 
 namespace datamerge {
+
+HostErr AddAutoSelectOption(MessageData* message) {
+  int32_t options = 0;
+  if (HostErr err = sAIPlugin->GetPluginOptions(message->self, &options); err != kNoErr) return err;
+  return sAIPlugin->SetPluginOptions(message->self, options | kPluginOptionAutoSelectsResults);
+}
+
+HostErr RegisterPanelPlugin(MessageData* message, PanelPluginCommon& common, const PluginIdentity& identity,
+                            const char* notifierName) {
+  if (HostErr err = RegisterPluginMenus(message, common, identity); err != kNoErr) return err;
+  if (HostErr err = RegisterPluginTimer(message, common, identity); err != kNoErr) return err;
+  return RegisterAppStartedNotifier(message, notifierName);
+}
 
 HostErr RegisterAppStartedNotifier(MessageData* message, const char* notifierName) {
   NotifierHandle notifier = nullptr;

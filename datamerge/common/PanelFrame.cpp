@@ -34,6 +34,21 @@ HostErr CreatePanelFrame(PluginRef plugin, PanelPluginCommon& common, const char
   return err;
 }
 
+HWND PanelPlatformWindow(const PanelPluginCommon& common) {
+  void* window = nullptr;
+  if (common.panel == nullptr || sAIPanel->GetPlatformWindow(common.panel, &window) != kNoErr) return nullptr;
+  return static_cast<HWND>(window);
+}
+
+HWND FitPanelChild(HWND panelWindow) {
+  HWND child = panelWindow != nullptr ? GetDlgItem(panelWindow, kPanelChildId) : nullptr;
+  if (child == nullptr) return nullptr;
+  const RECT area = PanelChildArea(panelWindow);
+  SetWindowPos(child, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  return child;
+}
+
 RECT PanelChildArea(HWND panelWindow) {
   RECT area{};
   GetClientRect(panelWindow, &area);

@@ -33,8 +33,13 @@ HINSTANCE PanelModuleInstance();
 HostErr CreatePanelFrame(PluginRef plugin, PanelPluginCommon& common, const char* id, const char* title,
                          const FlyoutEntry* items, std::size_t count);
 
+// The panel's platform window; null without a panel.
+HWND PanelPlatformWindow(const PanelPluginCommon& common);
+
 // The child's area: the client rectangle inset by the margin, and shorter at the bottom.
 RECT PanelChildArea(HWND panelWindow);
+// Fits the child control to the child area after a resize; returns it, or null without one.
+HWND FitPanelChild(HWND panelWindow);
 
 // Theme colours, background brush, subclassing with proc and a new "system" font of 9 points.
 void PreparePanelWindow(HWND panelWindow, PanelPluginCommon& common, WNDPROC proc);

@@ -9,16 +9,14 @@
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
-#include "datamerge/common/FileBytes.h"
 #include "datamerge/common/PanelPlugin.h"
 #include "datamerge/common/PendingCommand.h"
+#include "datamerge/common/ScriptOptions.h"
 #include "datamerge/folix2/DataMergeGlobals.h"
 #include "datamerge/folix2/Folix2Strings.h"
 #include "frame/Alerts.h"
 #include "frame/Channels.h"
-#include "frame/DataFolder.h"
 #include "frame/FrameScript.h"
-#include "frame/SettingsLine.h"
 #include "frame/Suites.h"
 #include "sdk/FourCC.h"
 
@@ -29,10 +27,6 @@ constexpr ActionKey kTargetKey = FourCC("fxtg");
 constexpr ActionKey kLinkKey = FourCC("link");
 constexpr ActionKey kCharsetKey = FourCC("cset");
 constexpr int32_t kCharsetUtf8 = 1;
-
-constexpr char kScriptSettingsFile[] = "\\Prefs\\FOLIX2Script.ini";
-constexpr char kLinkImageKey[] = "place_linkimage";
-constexpr std::size_t kSettingsLineMax = 255;
 
 }  // namespace
 
@@ -244,24 +238,10 @@ ArtHandle ResetComposedGroup(ArtHandle art) {
   return ResetComposedGroup(copy);
 }
 
-int16_t LinkImageSettingFromText(const char* text, int16_t fallback) {
-  int16_t value = fallback;
-  SettingsLineReader reader(text != nullptr ? text : "", kSettingsLineMax, "=,");
-  while (reader.Next()) {
-    const auto& items = reader.items();
-    if (items.empty() || items[0] != kLinkImageKey) continue;
-    value = static_cast<int16_t>(std::atoi(items.size() > 1 ? items[1].c_str() : ""));
-  }
-  return value;
-}
-
 void ReadLinkImageSetting() {
-  char folder[kDataFolderMax + 1] = {};
-  if (GetIllustratorDataFolder(folder) != kNoErr) return;
-  std::string prefs = std::string(folder) + "\\Prefs";
-  CreateFolder(prefs.c_str());
-  std::string text;
-  if (!datamerge::ReadFileBytes((std::string(folder) + kScriptSettingsFile).c_str(), text)) return;
   DataMergeGlobals* g = Folix2();
-  g->place_linkimage = LinkImageSettingFromText(text.c_str(), g->place_linkimage);
+  datamerge::ScriptOptions options;
+  options.place_linkimage = g->place_linkimage;
+  datamerge::ReadScriptOptionsFile(options);
+  g->place_linkimage = options.place_linkimage;
 }

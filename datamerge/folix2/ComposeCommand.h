@@ -31,5 +31,3 @@ bool HasScript(ArtHandle art);
 
 // Refreshes place_linkimage from FOLIX2Script.ini in the Prefs folder.
 void ReadLinkImageSetting();
-// The value of place_linkimage in a settings text, or fallback when no line sets it.
-int16_t LinkImageSettingFromText(const char* text, int16_t fallback);

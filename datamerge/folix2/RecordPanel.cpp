@@ -105,10 +105,7 @@ void DragRecord(int row) {
 
 HWND PanelWindow() {
   DataMergeGlobals* g = Folix2();
-  void* window = nullptr;
-  if (g == nullptr || g->common.panel == nullptr) return nullptr;
-  if (sAIPanel->GetPlatformWindow(g->common.panel, &window) != kNoErr) return nullptr;
-  return static_cast<HWND>(window);
+  return g != nullptr ? datamerge::PanelPlatformWindow(g->common) : nullptr;
 }
 
 HostErr CreateDataMergePanel(PluginRef plugin) {
@@ -159,13 +156,8 @@ HostErr OnDataMergePanelResize(PanelRef panel) {
   AcquireSuites(g->common.basic);
   PanelSize size{};
   if (sAIPanel->GetSize(panel, &size) == kNoErr && g->common.panel != nullptr) {
-    HWND window = PanelWindow();
-    if (HWND list = RecordList(window); list != nullptr) {
-      const RECT area = datamerge::PanelChildArea(window);
-      SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (HWND list = datamerge::FitPanelChild(PanelWindow()); list != nullptr)
       SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, kRecordColumnWidth);
-    }
   }
   return ReleaseSuites(g->common.basic);
 }

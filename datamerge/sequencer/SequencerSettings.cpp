@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "datamerge/common/FileBytes.h"
-#include "frame/DataFolder.h"
-#include "frame/ReplaceFile.h"
+#include "datamerge/common/SettingsFile.h"
 #include "frame/SettingsLine.h"
 
 namespace {
@@ -17,13 +16,7 @@ void CopyPath(char (&field)[kSequencerPathMax], const std::string& value) {
   std::snprintf(field, sizeof field, "%s", value.c_str());
 }
 
-// The ini file's full name, with the Prefs folder made; empty without a data folder.
-std::string SettingsPath() {
-  char folder[kDataFolderMax + 1] = {};
-  if (GetIllustratorDataFolder(folder) != kNoErr) return std::string();
-  CreateFolder((std::string(folder) + "\\Prefs").c_str());
-  return std::string(folder) + kSequencerSettingsFile;
-}
+std::string SettingsPath() { return datamerge::PrefsFilePath(kSequencerSettingsFile); }
 
 }  // namespace
 
@@ -55,10 +48,5 @@ void ReadSequencerSettings() {
 }
 
 bool WriteSequencerSettings() {
-  const std::string path = SettingsPath();
-  if (path.empty()) return false;
-  const std::string text = SequencerSettingsText(*Sequencer());
-  return ReplaceFileContents(path.c_str(), [&text](HFILE file) {
-           return _lwrite(file, text.data(), static_cast<UINT>(text.size())) == text.size();
-         }) == ReplaceResult::kReplaced;
+  return datamerge::WriteSettingsFile(SettingsPath(), SequencerSettingsText(*Sequencer()));
 }

@@ -6,7 +6,7 @@
 
 #include "datamerge/sequencer/SequencerGlobals.h"
 
-inline constexpr char kSequencerSettingsFile[] = "\\Prefs\\FOLIX2Sequencer.ini";
+inline constexpr char kSequencerSettingsFile[] = "FOLIX2Sequencer.ini";  // in the Prefs folder
 
 std::string SequencerSettingsText(const SequencerGlobals& g);
 // Keys given in the text replace the settings; other lines are passed over.

@@ -70,14 +70,12 @@ const std::vector<std::string>& FieldTitles() { return gTitles; }
 
 HWND FieldTitlePanelWindow() {
   TagPluginGlobals* g = TagPlugin();
-  void* window = nullptr;
-  if (g == nullptr || g->common.panel == nullptr) return nullptr;
-  if (sAIPanel->GetPlatformWindow(g->common.panel, &window) != kNoErr) return nullptr;
-  return static_cast<HWND>(window);
+  return g != nullptr ? datamerge::PanelPlatformWindow(g->common) : nullptr;
 }
 
 HostErr CreateFieldTitlePanel(PluginRef plugin) {
   TagPluginGlobals* g = TagPlugin();
+  if (g->common.panel != nullptr) return kNoErr;  // made once: a repeated notice keeps the titles
   const std::string open = datamerge::PlatformText("開く...");
   const datamerge::FlyoutEntry items[] = {{1, open.c_str()}};
   const HostErr err = datamerge::CreatePanelFrame(plugin, g->common, kFieldTitlePanelId, g->common.name, items, 1);
@@ -121,10 +119,8 @@ HostErr OnFieldTitlePanelResize(PanelRef panel) {
   PanelSize size{};
   if (sAIPanel->GetSize(panel, &size) == kNoErr && g->common.panel != nullptr) {
     HWND window = FieldTitlePanelWindow();
-    if (HWND list = TitleList(window); list != nullptr) {
+    if (HWND list = datamerge::FitPanelChild(window); list != nullptr) {
       const RECT area = datamerge::PanelChildArea(window);
-      SetWindowPos(list, nullptr, 0, 0, area.right - area.left, area.bottom - area.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, kNumberColumnWidth);
       SendMessageW(list, LVM_SETCOLUMNWIDTH, 1, area.right - area.left - kNumberColumnWidth);
     }

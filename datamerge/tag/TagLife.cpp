@@ -9,7 +9,6 @@
 #include "datamerge/tag/TagGlobals.h"
 #include "frame/PluginGlobals.h"
 #include "frame/Suites.h"
-#include "sdk/suites/PluginSuite.h"
 
 const datamerge::PluginIdentity kTagIdentity{"FOLIX2Tag", "2.0.0.1", "FOLIX_INFO_GROUP", "AFOLIX3_TIMER", 12};
 
@@ -21,17 +20,11 @@ constexpr char kTagAppStartedNotifierName[] = "FOLIX2Tag App Started Notifier";
 constexpr datamerge::PanelPluginHooks kTagHooks{FieldTitleAssign, CreateFieldTitlePanel};
 
 HostErr StartupTagPlugin(MessageData* message) {
-  int32_t options = 0;
-  if (HostErr err = sAIPlugin->GetPluginOptions(message->self, &options); err != kNoErr) return err;
-  if (HostErr err = sAIPlugin->SetPluginOptions(message->self, options | kPluginOptionAutoSelectsResults);
-      err != kNoErr)
-    return err;
+  if (HostErr err = datamerge::AddAutoSelectOption(message); err != kNoErr) return err;
   TagPluginGlobals* g = TagPlugin();
   std::memset(g, 0, sizeof *g);
   datamerge::InitPanelPluginCommon(g->common, kTagIdentity);
-  if (HostErr err = datamerge::RegisterPluginMenus(message, g->common, kTagIdentity); err != kNoErr) return err;
-  if (HostErr err = datamerge::RegisterPluginTimer(message, g->common, kTagIdentity); err != kNoErr) return err;
-  return datamerge::RegisterAppStartedNotifier(message, kTagAppStartedNotifierName);
+  return datamerge::RegisterPanelPlugin(message, g->common, kTagIdentity, kTagAppStartedNotifierName);
 }
 
 HostErr ShutdownTagPlugin(MessageData*) {

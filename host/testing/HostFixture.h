@@ -3,12 +3,16 @@
 // plug-ins loaded by name, and the basic suite for plug-in code linked into the test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "host/core/Blocks.h"
 #include "host/core/Plugins.h"
 #include "host/core/Registry.h"
 #include "host/core/Reset.h"
+#include "host/core/Scenario.h"
 
 #ifdef FOLIX_HOST_WINSHIM
 #include "win/testing/WinScript.h"
@@ -40,6 +44,28 @@ class HostFixture : public ::testing::Test {
   // A product plug-in, by file name without ".aip".
   PluginRef LoadPlugin(const std::string& name) { return LoadFrom(FOLIX_PLUGIN_DIR, name); }
 #endif
+#if defined(FOLIX_PLUGIN_DIR) && defined(FOLIX_SOURCE_DIR)
+  // Plays examples/<name>/scenario.txt with every product plug-in, as the runner does, into a
+  // new folder <temporary folder>/<name>_example (set in out); the scenario's error, "" when
+  // it ran.
+  static std::string PlayExample(const std::string& name, std::filesystem::path& out) {
+    out = std::filesystem::path(testing::TempDir()) / (name + "_example");
+    std::filesystem::remove_all(out);
+    std::filesystem::create_directories(out);
+    if (LoadPluginFolder(FOLIX_PLUGIN_DIR) != kNoErr) return "the plug-ins did not load";
+    if (StartPlugins() != kNoErr) return "the plug-ins did not start";
+    return RunScenarioFile(std::filesystem::path(FOLIX_SOURCE_DIR) / "examples" / name / "scenario.txt", out);
+  }
+#endif
+
+  // A whole file of the test's own file system; empty when it cannot be read.
+  static std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
 #ifdef FOLIX_TEST_PLUGIN_DIR
   PluginRef LoadTestPlugin(const std::string& name) { return LoadFrom(FOLIX_TEST_PLUGIN_DIR, name); }
 #endif

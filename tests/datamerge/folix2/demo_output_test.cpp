@@ -2,42 +2,24 @@
 // checked-in copy, whatever is done to make composition faster.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/core/Alerts.h"
-#include "host/core/Plugins.h"
-#include "host/core/Scenario.h"
 #include "host/testing/HostFixture.h"
 
 namespace {
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 using DemoOutputTest = host::HostFixture;
 
 TEST_F(DemoOutputTest, ComposedDocumentMatchesTheCheckedInCopy) {
-  const std::filesystem::path out = std::filesystem::path(testing::TempDir()) / "demo_output_test";
-  std::filesystem::remove_all(out);
-  std::filesystem::create_directories(out);
-  ASSERT_EQ(host::LoadPluginFolder(FOLIX_PLUGIN_DIR), kNoErr);
-  ASSERT_EQ(host::StartPlugins(), kNoErr);
-  const std::string error =
-      host::RunScenarioFile(std::filesystem::path(FOLIX_SOURCE_DIR) / "examples/demo/scenario.txt", out);
-  ASSERT_EQ(error, "");
+  std::filesystem::path out;
+  ASSERT_EQ(PlayExample("demo", out), "");
   EXPECT_TRUE(host::Alerts().empty());
   for (const char* name : {"demo.json", "demo.svg"}) {
-    const std::string made = ReadAll(out / name);
+    const std::string made = ReadWholeFile(out / name);
     ASSERT_FALSE(made.empty()) << name;
     // A mismatch leaves the new file beside the test's output for a diff.
-    EXPECT_TRUE(made == ReadAll(std::filesystem::path(FOLIX_TEST_DATA_DIR) / name))
+    EXPECT_TRUE(made == ReadWholeFile(std::filesystem::path(FOLIX_TEST_DATA_DIR) / name))
         << name << " differs from the checked-in copy; see " << (out / name).string();
   }
 }

@@ -78,6 +78,16 @@ TEST_F(FieldTitle, ThePanelListsTheTitlesOfTheFirstRecord) {
   EXPECT_EQ(Rows().size(), 2u);
 }
 
+TEST_F(FieldTitle, ARepeatedStartNoticeKeepsThePanelAndItsTitles) {
+  StartTag();
+  ImportTitles("A,B\r\n");
+  HWND list = TitleList();
+  ASSERT_EQ(host::Notify(kApplicationStartedNotifier, nullptr), kNoErr);
+  EXPECT_EQ(TitleList(), list);
+  EXPECT_EQ(GetWindow(list, GW_HWNDNEXT), nullptr) << "one list only";
+  EXPECT_EQ(Rows(), (Table{{"1", "A"}, {"2", "B"}}));
+}
+
 TEST_F(FieldTitle, ADroppedTitleBecomesTheFramesScriptAtTheNextTick) {
   Art* target = AreaFrame(layer->group, "", RealRect{100, 700, 200, 650});
   Art* twin = AreaFrame(Group(layer->group), "[old]", RealRect{101, 701, 200, 651});  // centre within 2 pt
