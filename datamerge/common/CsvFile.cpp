@@ -20,7 +20,7 @@ namespace {
 constexpr UINT kChunk = 1u << 20;
 // Files are read through a buffer of this size, small enough to stay in the cache while
 // its bytes are tested and converted.
-constexpr std::size_t kPiece = 256 * 1024;
+constexpr std::size_t kPiece = 64 * 1024;
 
 // A file opened for one load; closed however the load ends.
 class LoadedFile {

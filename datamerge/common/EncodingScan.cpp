@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "datamerge/common/TextEncoding.h"
 #include "frame/text/CodePageText.h"
 
@@ -47,10 +51,29 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
   }
   const std::size_t take = last ? n : n > kKeep ? n - kKeep : 0;
 
-  // Without early exits, so that the compiler can take many bytes a step.
+  // Without early exits, many bytes a step.
   Byte control = 0, highOrEscape = 0;
   std::uint64_t high = 0;
-  for (std::size_t k = 0; k < take; ++k) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  {
+    const __m128i one = _mm_set1_epi8(1), six = _mm_set1_epi8(6), del = _mm_set1_epi8(0x7F),
+                  ff = _mm_set1_epi8(static_cast<char>(0xFF)), esc = _mm_set1_epi8(0x1B), flip = _mm_set1_epi8(static_cast<char>(0x80));
+    __m128i controls = _mm_setzero_si128(), escapes = _mm_setzero_si128();
+    for (; k + 16 <= take; k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+      // 0x01-0x06 as an unsigned range: below 6 after subtracting 1, compared signed with
+      // the top bit flipped.
+      const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, one), flip), _mm_xor_si128(six, flip));
+      controls = _mm_or_si128(controls, _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, ff))));
+      escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(v, esc));
+      high += static_cast<std::uint64_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(v))));
+    }
+    control = _mm_movemask_epi8(controls) != 0;
+    highOrEscape = _mm_movemask_epi8(escapes) != 0 || high != 0;
+  }
+#endif
+  for (; k < take; ++k) {
     const Byte c = p[k];
     control |= static_cast<Byte>(static_cast<Byte>(c - 0x01) < 6) | static_cast<Byte>(c == 0x7F) |
                static_cast<Byte>(c == 0xFF);

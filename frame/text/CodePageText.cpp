@@ -173,7 +173,8 @@ bool AppendShiftJisAsUtf8(const char* source, std::size_t length, std::string& t
   // A byte below 0x80 gives one byte and any other at most three, a pair taken together (lead
   // and trail) at most three too: room for that much means the text is never moved while it
   // grows, and untouched room costs no memory.
-  if (target.capacity() - target.size() < 3 * length) {
+  // A caller that reserved for a whole text converted in parts is not made to count again.
+  if (target.capacity() - target.size() < length) {
     std::size_t high = 0;
     for (std::size_t k = 0; k < length; ++k) high += s[k] >> 7;
     target.reserve(target.size() + length + 2 * high);
