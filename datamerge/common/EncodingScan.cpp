@@ -35,6 +35,26 @@ bool StartsWith(const Byte* p, std::size_t at, std::size_t n, std::string_view w
   return at + what.size() <= n && std::memcmp(p + at, what.data(), what.size()) == 0;
 }
 
+// Counts the bytes of the characters of two bytes (pair) and of three (triple) from k on,
+// past `to`, stepping one byte over any that starts neither; returns where it stopped.
+template <typename Pair, typename Triple>
+std::size_t CountCharacters(const Byte* p, std::size_t k, std::size_t to, std::size_t n, Pair pair, Triple triple,
+                            long long& score) {
+  while (k < to && k + 1 < n) {
+    const Byte c = p[k], d = p[k + 1];
+    if (pair(c, d)) {
+      score += 2;
+      k += 2;
+    } else if (k + 2 < n && triple(c, d, p[k + 2])) {
+      score += 3;
+      k += 3;
+    } else {
+      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
+    }
+  }
+  return k;
+}
+
 // Scores are compared after a block of this many bytes, so that they can stop early.
 constexpr std::size_t kBlock = 64 * 1024;
 
@@ -120,26 +140,17 @@ void EncodingScan::CheckEscapes(const Byte* p, std::size_t to, std::size_t n) {
 // three bytes ahead; n is where the bytes given end (the text's end on the last call).
 void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
   // Shift_JIS: a lead byte with a trail byte.
-  std::size_t k = static_cast<std::size_t>(atSjis_ - base_);
-  long long sjis = 0;
-  while (k < to && k + 1 < n) {
-    const Byte c = p[k], d = p[k + 1];
-    if (IsShiftJisLeadByte(c) && (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC))) {
-      sjis += 2;
-      k += 2;
-    } else {
-      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
-    }
-  }
-  sjis_ += sjis;
-  atSjis_ = base_ + k;
+  atSjis_ = base_ + CountCharacters(
+                        p, static_cast<std::size_t>(atSjis_ - base_), to, n,
+                        [](Byte c, Byte d) { return IsShiftJisLeadByte(c) && (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC)); },
+                        [](Byte, Byte, Byte) { return false; }, sjis_);
 
   // EUC-JP never holds the bytes 0x80-0x8D and 0x90-0xA0, nor a lead byte without its trail
   // bytes; Shift_JIS text uses those all the time (its lead bytes 0x81-0x9F, a half-width
   // katakana before ASCII). Such a text is no EUC-JP, however its pairs score. A sequence
   // cut by the end of the text is let pass.
   if (!eucIllFormed_) {
-    k = static_cast<std::size_t>(atEucForm_ - base_);
+    std::size_t k = static_cast<std::size_t>(atEucForm_ - base_);
     while (k < to && !eucIllFormed_) {
       const Byte c = p[k];
       if (c < 0x80) {
@@ -170,45 +181,27 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
 
   // EUC-JP pairs, half-width katakana and JIS X 0212 triples; no longer counted once the
   // text is known to be no EUC-JP.
-  k = static_cast<std::size_t>(atEuc_ - base_);
-  long long euc = 0;
-  while (!eucIllFormed_ && k < to && k + 1 < n) {
-    const Byte c = p[k], d = p[k + 1];
-    if ((InRange(c, 0xA1, 0xFE) && InRange(d, 0xA1, 0xFE)) || (c == 0x8E && InRange(d, 0xA1, 0xDF))) {
-      euc += 2;
-      k += 2;
-    } else if (k + 2 < n && c == 0x8F && InRange(d, 0xA1, 0xFE) && InRange(p[k + 2], 0xA1, 0xFE)) {
-      euc += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
-    }
+  if (!eucIllFormed_) {
+    atEuc_ = base_ + CountCharacters(
+                         p, static_cast<std::size_t>(atEuc_ - base_), to, n,
+                         [](Byte c, Byte d) {
+                           return (InRange(c, 0xA1, 0xFE) && InRange(d, 0xA1, 0xFE)) || (c == 0x8E && InRange(d, 0xA1, 0xDF));
+                         },
+                         [](Byte c, Byte d, Byte e) { return c == 0x8F && InRange(d, 0xA1, 0xFE) && InRange(e, 0xA1, 0xFE); },
+                         euc_);
   }
-  euc_ += euc;
-  atEuc_ = base_ + k;
 
   // UTF-8 sequences of two and three bytes.
-  k = static_cast<std::size_t>(atUtf8_ - base_);
-  long long utf8 = 0;
-  while (k < to && k + 1 < n) {
-    const Byte c = p[k], d = p[k + 1];
-    if (InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF)) {
-      utf8 += 2;
-      k += 2;
-    } else if (k + 2 < n && InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) && InRange(p[k + 2], 0x80, 0xBF)) {
-      utf8 += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
-    }
-  }
-  utf8_ += utf8;
-  atUtf8_ = base_ + k;
+  atUtf8_ = base_ + CountCharacters(
+                        p, static_cast<std::size_t>(atUtf8_ - base_), to, n,
+                        [](Byte c, Byte d) { return InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF); },
+                        [](Byte c, Byte d, Byte e) { return InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) && InRange(e, 0x80, 0xBF); },
+                        utf8_);
 
   // Bytes of 0x80 and above that start no UTF-8 sequence of one lead and its continuation
   // bytes: half-width katakana of Shift_JIS mostly stand alone like this. A sequence cut by
   // the end of the text is let pass.
-  k = static_cast<std::size_t>(atUtf8Bad_ - base_);
+  std::size_t k = static_cast<std::size_t>(atUtf8Bad_ - base_);
   long long bad = 0;
   while (k < to) {
     const Byte c = p[k];
