@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -123,6 +124,14 @@ std::string HostBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Seconds of this thread's processor time (its system time included, page faults and
+// reads among it): on a busy machine the time on the clock says more about the others.
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 // Seconds that glibc's iconv takes to turn the bytes from CP932 into UTF-8, into one buffer.
 double IconvSeconds(const std::string& sjis, std::string& out) {
   const auto start = std::chrono::steady_clock::now();
@@ -188,22 +197,26 @@ double PeakLoadMemoryRatio(const std::string& path, std::size_t bytes) {
 
 // Load, conversion and reading every cell of a Shift_JIS file of state.range(0) MB, beside
 // iconv's conversion of the same bytes in the same run; "vs_iconv" is the store's speed over
-// iconv's (1 = as fast).
+// iconv's (1 = as fast), by the clock and by processor time.
 void BM_LoadAndReadEveryCell(benchmark::State& state) {
   const std::size_t megabytes = static_cast<std::size_t>(state.range(0));
   const std::string path = MakeFile(megabytes * kMegabyte);
   const std::string sjis = HostBytes(path);
   std::string converted;
-  double store = 0, baseline = 0;
+  double store = 0, baseline = 0, storeCpu = 0, baselineCpu = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
+    double cpu = CpuSeconds();
     const double seconds = LoadAndReadSeconds(path, cells);
+    storeCpu += CpuSeconds() - cpu;
     if (seconds < 0) {
       state.SkipWithError("load failed");
       return;
     }
     store += seconds;
+    cpu = CpuSeconds();
     baseline += IconvSeconds(sjis, converted);
+    baselineCpu += CpuSeconds() - cpu;
     state.SetIterationTime(seconds);
   }
   const double mb = static_cast<double>(sjis.size()) / kMegabyte * static_cast<double>(state.iterations());
@@ -212,6 +225,8 @@ void BM_LoadAndReadEveryCell(benchmark::State& state) {
   state.counters["store_MB/s"] = mb / store;
   state.counters["iconv_MB/s"] = mb / baseline;
   state.counters["vs_iconv"] = baseline / store;
+  state.counters["store_cpu_MB/s"] = mb / storeCpu;
+  state.counters["vs_iconv_cpu"] = baselineCpu / storeCpu;
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["peak_x_file"] = PeakLoadMemoryRatio(path, sjis.size());
 }

@@ -2,12 +2,14 @@
 // must read back and leave the other records as they were.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
+#include "datamerge/common/EncodingScan.h"
 #include "datamerge/common/TextEncoding.h"
 
 using namespace datamerge;
@@ -45,11 +47,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string decoded(all);
   DecodeToUtf8(decoded);
 
+  // The same test fed in pieces, as a file is read, with and without the early verdict.
+  const std::size_t piece = 1 + data[0] % 23;
+  for (bool sized : {false, true}) {
+    EncodingScan scan(sized ? all.size() : EncodingScan::kUnknownSize);
+    std::string buffer;
+    for (std::size_t at = 0;;) {
+      const std::size_t fresh = std::min(piece, all.size() - at);
+      buffer.append(all.substr(at, fresh));
+      at += fresh;
+      const std::size_t taken = scan.Feed(buffer, fresh == 0);
+      if (fresh == 0) break;
+      Check(taken <= buffer.size() && buffer.size() - taken <= EncodingScan::kKeep);
+      buffer.erase(0, taken);
+    }
+    Check(scan.Verdict() == code);
+  }
+
   CsvStore store;
-  if (!store.Assign(std::string(text))) return 0;
+  const bool assigned = store.Assign(std::string(text));
+  // The index made as the text grows finds what the whole text gives.
+  const std::string_view cut = text.substr(0, text.find('\0'));
+  CsvRecordIndexer indexer;
+  bool grown = true;
+  for (std::size_t size = 0; size < cut.size() && grown;) {
+    size = std::min(cut.size(), size + piece);
+    grown = indexer.Extend(cut.substr(0, size), false);
+  }
+  grown = grown && indexer.Extend(cut, true);
+  Check(grown == assigned);
+  if (!assigned) return 0;
   const std::size_t records = store.RecordCount();
+  Check(indexer.Records().size() == records);
   for (std::size_t r = 0; r < records; ++r) {
-    for (std::size_t c = 0; store.ReadCell(r, c); ++c) {
+    const CsvRecordSpan span = indexer.Records().Span(r, cut);
+    const std::string_view raw = cut.substr(span.begin, span.RawLength());
+    std::size_t pos = 0;
+    for (std::size_t c = 0;; ++c) {
+      auto cell = store.ReadCell(r, c);
+      if (!cell) {
+        Check(pos >= raw.size());
+        break;
+      }
+      // Values read straight from the record are those the decoding gives.
+      std::string value;
+      const CsvCellSpan split = SplitCsvCell(raw, pos, &value);
+      if (raw.substr(split.begin, split.end - split.begin) == "\"\"") value.clear();
+      Check(*cell == value || (r == 0 && value.empty()));
+      pos = split.next;
     }
   }
   if (records == 0) return 0;

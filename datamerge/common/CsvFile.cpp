@@ -2,53 +2,230 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "datamerge/common/CsvStore.h"
-#include "datamerge/common/FileBytes.h"
+#include "datamerge/common/EncodingScan.h"
 #include "datamerge/common/TextEncoding.h"
 #include "frame/ReplaceFile.h"
+#include "frame/text/CodePageText.h"
 
 namespace datamerge {
 
 namespace {
 
 constexpr UINT kChunk = 1u << 20;
+// Files are read through a buffer of this size, small enough to stay in the cache while
+// its bytes are tested and converted.
+constexpr std::size_t kPiece = 64 * 1024;
 
-// A NUL byte, or a UTF-16 byte-order mark: text that would load cut short and then be saved
+// A file opened for one load; closed however the load ends.
+class LoadedFile {
+ public:
+  explicit LoadedFile(const char* path) : file_(path != nullptr ? _lopen(path, OF_READ) : HFILE_ERROR) {}
+  ~LoadedFile() {
+    if (file_ != HFILE_ERROR) _lclose(file_);
+  }
+  LoadedFile(const LoadedFile&) = delete;
+  LoadedFile& operator=(const LoadedFile&) = delete;
+
+  bool IsOpen() const { return file_ != HFILE_ERROR; }
+  // The size the file has now, or unknown.
+  std::uint64_t Size() {
+    const LONG size = _llseek(file_, 0, FILE_END);
+    _llseek(file_, 0, FILE_BEGIN);
+    return size >= 0 ? static_cast<std::uint64_t>(size) : EncodingScan::kUnknownSize;
+  }
+  bool Rewind() { return _llseek(file_, 0, FILE_BEGIN) == 0; }
+
+  // Reads the file from where it stands to its end a piece at a time, handing the bytes to
+  // take(bytes, count, fresh, last): fresh of them are new, and take returns how many of
+  // them it used; the others are given again before the next piece. False on a read error
+  // or when take returns more than count (it stops the reading).
+  template <typename Take>
+  bool ReadPieces(std::string& buffer, Take&& take) {
+    std::size_t kept = 0;
+    for (;;) {
+      if (buffer.size() < kept + kPiece) buffer.resize(kept + kPiece);
+      const UINT got = _lread(file_, buffer.data() + kept, static_cast<UINT>(kPiece));
+      if (got == static_cast<UINT>(HFILE_ERROR)) return false;
+      const std::size_t have = kept + got;
+      const bool last = got == 0;
+      const std::size_t used = take(buffer.data(), have, static_cast<std::size_t>(got), last);
+      if (used > have) return false;
+      if (last) return true;
+      std::memmove(buffer.data(), buffer.data() + used, have - used);
+      kept = have - used;
+    }
+  }
+
+ private:
+  HFILE file_;
+};
+
+bool IsLoadableCode(int code) {
+  return code == kEncodingAscii || code == kEncodingUtf8 || code == kEncodingShiftJis || code == kEncodingEucJp ||
+         code == kEncodingIso2022Jp;
+}
+
+constexpr std::size_t kStop = static_cast<std::size_t>(-1);
+
+// The text of a file as UTF-8, read in two passes: the first decides the encoding, the
+// second converts the bytes as they are read, so that the file's bytes are never held
+// whole beside their UTF-8 form. With an indexer, records are indexed as the text grows.
+// A NUL byte or a UTF-16 byte-order mark makes no text: loaded cut short, it would be saved
 // back over the whole file.
-bool IsSurelyNotText(const std::string& bytes) {
-  if (bytes.find('\0') != std::string::npos) return true;
-  return bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') || (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+// With a store, its text is let go once the file is known to load (from then on a failure
+// empties the store in any case), and its memory is used again when it fits.
+bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, CsvStore* store, CsvError& error) {
+  LoadedFile file(path);
+  if (!file.IsOpen()) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  std::string buffer;
+  EncodingScan scan(file.Size());
+  std::uint64_t total = 0;
+  bool read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+    total += fresh;
+    return scan.Feed(std::string_view(bytes, count), last);
+  });
+  if (!read || !file.Rewind()) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  const int code = scan.SawNul() ? kEncodingNonText : scan.Verdict();
+  // The Shift_JIS converter counts its UTF-8 in an int, at most three bytes a byte.
+  if (!IsLoadableCode(code) || (code == kEncodingShiftJis && total > (static_cast<std::uint64_t>(INT_MAX) - 1) / 3)) {
+    error = CsvError::kNotText;
+    return false;
+  }
+
+  std::string out;
+  const std::uint64_t room = code == kEncodingShiftJis                          ? total + 2 * scan.HighBytes()
+                             : code == kEncodingAscii || code == kEncodingUtf8 ? total
+                                                                               : 0;
+  if (store != nullptr) {
+    std::string old = store->TakeText();
+    if (room > 0 && old.capacity() >= room && old.capacity() / 2 <= room) {
+      out = std::move(old);
+      out.clear();
+    }
+  }
+  bool stopped = false;  // a NUL met: the file changed since the first pass
+  bool tooLong = false;
+  auto grown = [&](bool last) {
+    if (indexer != nullptr && !indexer->Extend(out, last)) tooLong = true;
+    return !tooLong;
+  };
+  if (code == kEncodingShiftJis) {
+    // A byte below 0x40 is never a trail byte: each piece is converted up to the last one
+    // and the rest waits for the next piece, so that pieces convert as the whole would.
+    out.reserve(static_cast<std::size_t>(room));
+    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+        stopped = true;
+        return kStop;
+      }
+      std::size_t cut = count;
+      if (!last) {
+        cut = 0;
+        for (std::size_t k = count; k > count - fresh; --k) {
+          if (static_cast<unsigned char>(bytes[k - 1]) < 0x40) {
+            cut = k - 1;
+            break;
+          }
+        }
+      }
+      if (!AppendShiftJisAsUtf8(bytes, cut, out)) {
+        stopped = true;
+        return kStop;
+      }
+      return grown(last) ? cut : kStop;
+    });
+  } else if (code == kEncodingAscii || code == kEncodingUtf8) {
+    out.reserve(static_cast<std::size_t>(room));
+    bool started = false;
+    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+        stopped = true;
+        return kStop;
+      }
+      std::size_t from = 0;
+      if (!started) {
+        // A byte-order mark would stick to the first column title.
+        if (count < 3 && !last) return std::size_t{0};
+        started = true;
+        if (code == kEncodingUtf8 && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) from = 3;
+      }
+      out.append(bytes + from, count - from);
+      return grown(last) ? count : kStop;
+    });
+  } else {
+    // EUC-JP and JIS are converted whole, through Shift_JIS.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(total));
+    read = file.ReadPieces(buffer, [&](const char* piece, std::size_t count, std::size_t, bool) {
+      bytes.append(piece, count);
+      return count;
+    });
+    if (read && bytes.find('\0') != std::string::npos) stopped = true;
+    if (read && !stopped) {
+      const bool converted = code == kEncodingEucJp ? EucJpToUtf8(bytes, out) : Iso2022JpToUtf8(bytes, out);
+      if (!converted) stopped = true;
+      std::string().swap(bytes);
+      if (!stopped) grown(true);
+    }
+  }
+  if (tooLong) {
+    error = CsvError::kRecordTooLong;
+    return false;
+  }
+  if (stopped) {
+    error = CsvError::kNotText;
+    return false;
+  }
+  if (!read) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  text = std::move(out);
+  error = CsvError::kNone;
+  return true;
 }
 
 }  // namespace
 
 bool ReadCsvText(const char* path, std::string& text, CsvError& error) {
-  std::string bytes;
   try {
-    if (!ReadFileBytes(path, bytes)) {
-      error = CsvError::kCannotOpen;
-      return false;
-    }
+    return LoadText(path, text, nullptr, nullptr, error);
   } catch (const std::bad_alloc&) {
     error = CsvError::kOutOfMemory;
     return false;
   }
+}
 
-  if (IsSurelyNotText(bytes)) {
-    error = CsvError::kNotText;
-    return false;
+int LoadCsvFile(const char* path) {
+  CsvStore& store = TheCsvStore();
+  try {
+    std::string text;
+    CsvError error = CsvError::kNone;
+    CsvRecordIndexer indexer;
+    if (!LoadText(path, text, &indexer, &store, error)) {
+      if (error != CsvError::kCannotOpen) store.Clear();
+      store.SetError(error, error == CsvError::kRecordTooLong ? indexer.TooLongRecord() : 0);
+      return 0;
+    }
+    store.Adopt(std::move(text), std::move(indexer.Records()));
+    return 1;
+  } catch (const std::bad_alloc&) {
+    store.Clear();
+    store.SetError(CsvError::kOutOfMemory);
+    return 0;
   }
-  int code = DecodeToUtf8(bytes);
-  if (code != kEncodingAscii && code != kEncodingUtf8 && code != kEncodingShiftJis &&
-      code != kEncodingEucJp && code != kEncodingIso2022Jp) {
-    error = CsvError::kNotText;
-    return false;
-  }
-  text = std::move(bytes);
-  error = CsvError::kNone;
-  return true;
 }
 
 bool WriteCsvFile(const char* path) {

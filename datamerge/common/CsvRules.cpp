@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace datamerge {
 
 namespace {
@@ -38,9 +42,20 @@ struct Specials {
 constexpr Specials kRecordSpecials{'"', '\\', '\r', '\n'};
 constexpr Specials kCellSpecials{'"', '\\', ',', ','};
 
-// The first special byte at or after k, eight bytes a step; n when there is none.
+// The first special byte at or after k, sixteen or eight bytes a step; n when there is none.
 std::size_t FindSpecial(std::string_view s, std::size_t k, const Specials& sp) {
   const std::size_t n = s.size();
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(sp.a), vb = _mm_set1_epi8(sp.b), vc = _mm_set1_epi8(sp.c),
+                vd = _mm_set1_epi8(sp.d);
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (mask != 0) return k + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
   const std::uint64_t a = Broadcast(sp.a), b = Broadcast(sp.b), c = Broadcast(sp.c), d = Broadcast(sp.d);
   for (; k + 8 <= n; k += 8) {
     std::uint64_t word;
@@ -109,10 +124,20 @@ CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos) {
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value) {
   const std::size_t n = raw.size();
   bool quoted = false;
-  std::size_t k = pos;
+  // Whether the value is the raw bytes with nothing taken out but the quotes that open and
+  // close the cell.
+  bool decoded = false;
+  std::size_t toggles = 0, lastToggle = 0;
   auto put = [&](char c) {
     if (value) value->push_back(c);
   };
+  auto form = [&](std::size_t end) {
+    if (decoded) return CsvCellSpan::kDecoded;
+    if (toggles == 0) return CsvCellSpan::kVerbatim;
+    if (toggles == 2 && raw[pos] == '"' && lastToggle + 1 == end) return CsvCellSpan::kInQuotes;
+    return CsvCellSpan::kDecoded;
+  };
+  std::size_t k = pos;
   for (;;) {
     const std::size_t p = NextSpecial(raw, k, kCellSpecials);
     if (value) value->append(raw.data() + k, p - k);
@@ -122,34 +147,38 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
     if (c == '"') {
       if (k + 1 < n && raw[k + 1] == '"') {
         put('"');
+        decoded = true;
         k += 2;
       } else {
         quoted = !quoted;
+        ++toggles;
+        lastToggle = k;
         ++k;
       }
       continue;
     }
     if (c == '\\' && k + 1 < n) {
-      char decoded = 0;
+      char unescaped = 0;
       switch (raw[k + 1]) {
-        case 'r': decoded = '\r'; break;
-        case 'n': decoded = '\n'; break;
-        case 't': decoded = '\t'; break;
-        case '\\': decoded = '\\'; break;
-        case '"': decoded = '"'; break;
+        case 'r': unescaped = '\r'; break;
+        case 'n': unescaped = '\n'; break;
+        case 't': unescaped = '\t'; break;
+        case '\\': unescaped = '\\'; break;
+        case '"': unescaped = '"'; break;
         default: break;
       }
-      if (decoded) {
-        put(decoded);
+      if (unescaped) {
+        put(unescaped);
+        decoded = true;
         k += 2;
         continue;
       }
     }
-    if (c == ',' && !quoted) return {pos, k, k + 1};
+    if (c == ',' && !quoted) return {pos, k, k + 1, form(k)};
     put(c);
     ++k;
   }
-  return {pos, n, n};
+  return {pos, n, n, form(n)};
 }
 
 std::vector<std::string> SplitCsvRecord(std::string_view raw) {

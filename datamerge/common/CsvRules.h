@@ -40,9 +40,13 @@ CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos);
 // One cell found by SplitCsvCell in a raw record: its raw bytes are raw[begin, end); the
 // next cell starts at next, and there is one only when next < raw.size().
 struct CsvCellSpan {
+  // How the decoded value stands in the raw bytes: nowhere as it is (it must be decoded),
+  // as the raw bytes themselves, or as the raw bytes within the enclosing quotes.
+  enum Form : unsigned char { kDecoded, kVerbatim, kInQuotes };
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t next = 0;
+  Form form = kDecoded;
 };
 
 // Splits the cell that starts at pos of a raw record (pos < raw.size()) and, when value is

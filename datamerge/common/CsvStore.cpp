@@ -8,17 +8,13 @@ namespace {
 
 // Indexes the non-empty records of text. False, with the number of the offending record,
 // when a record is longer than the limit.
-bool IndexRecords(std::string_view text, std::vector<CsvRecordSpan>& records, std::size_t& tooLong) {
-  records.clear();
-  for (std::size_t pos = 0; pos < text.size();) {
-    CsvRecordSpan span = ScanCsvRecord(text, pos);
-    if (span.RawLength() > kCsvRecordLimit) {
-      tooLong = records.size();
-      return false;
-    }
-    if (span.RawLength() > 0) records.push_back(span);
-    pos = span.next;
+bool IndexRecords(std::string_view text, CsvRecordIndex& records, std::size_t& tooLong) {
+  CsvRecordIndexer indexer;
+  if (!indexer.Extend(text, true)) {
+    tooLong = indexer.TooLongRecord();
+    return false;
   }
+  records = std::move(indexer.Records());
   return true;
 }
 
@@ -27,7 +23,7 @@ bool IndexRecords(std::string_view text, std::vector<CsvRecordSpan>& records, st
 bool CsvStore::Assign(std::string text) {
   std::size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
-  std::vector<CsvRecordSpan> records;
+  CsvRecordIndex records;
   std::size_t tooLong = 0;
   if (!IndexRecords(text, records, tooLong)) {
     Clear();
@@ -45,7 +41,19 @@ void CsvStore::Clear() {
   splitRow_ = static_cast<std::size_t>(-1);
   text_.reset();
   records_.clear();
-  records_.shrink_to_fit();
+}
+
+std::string CsvStore::TakeText() {
+  std::string text = text_ ? std::move(*text_) : std::string();
+  Clear();
+  return text;
+}
+
+void CsvStore::Adopt(std::string text, CsvRecordIndex records) {
+  text_ = std::move(text);
+  records_ = std::move(records);
+  splitRow_ = static_cast<std::size_t>(-1);
+  SetError(CsvError::kNone);
 }
 
 std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t column) const {
@@ -57,7 +65,7 @@ std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t colum
 bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& value) const {
   value.clear();
   if (!text_ || row >= records_.size()) return false;
-  const CsvRecordSpan& rec = records_[row];
+  const CsvRecordSpan rec = records_.Span(row, *text_);
   std::string_view raw = std::string_view(*text_).substr(rec.begin, rec.RawLength());
   if (splitRow_ != row) {
     splitRow_ = static_cast<std::size_t>(-1);
@@ -70,7 +78,17 @@ bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& va
   }
   if (column >= splitCells_.size()) return false;
   const CsvCellSpan& cell = splitCells_[column];
-  SplitCsvCell(raw, cell.begin, &value);
+  switch (cell.form) {
+    case CsvCellSpan::kVerbatim:
+      value.assign(raw.data() + cell.begin, cell.end - cell.begin);
+      break;
+    case CsvCellSpan::kInQuotes:
+      value.assign(raw.data() + cell.begin + 1, cell.end - cell.begin - 2);
+      break;
+    case CsvCellSpan::kDecoded:
+      SplitCsvCell(raw, cell.begin, &value);
+      break;
+  }
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
   if (raw.substr(cell.begin, cell.end - cell.begin) == "\"\"") value.clear();
@@ -88,7 +106,7 @@ bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view v
     return false;
   }
   const std::string& text = *text_;
-  const CsvRecordSpan rec = records_[row];
+  const CsvRecordSpan rec = records_.Span(row, text);
   std::string_view raw = std::string_view(text).substr(rec.begin, rec.RawLength());
   CsvCellSpan cell;
   std::size_t pos = 0;
@@ -125,7 +143,7 @@ bool CsvStore::WriteCell(std::size_t row, std::size_t column, std::string_view v
     rewritten += style == kCsvCr ? "\r" : style == kCsvLf ? "\n" : "\r\n";
     rewritten.append(text, rec.next, std::string::npos);
   }
-  std::vector<CsvRecordSpan> records;
+  CsvRecordIndex records;
   std::size_t tooLong = 0;
   if (!IndexRecords(rewritten, records, tooLong)) {
     SetError(CsvError::kRecordTooLong, tooLong);
@@ -176,24 +194,6 @@ bool CsvWriteCell(int row, int column, std::string_view value) {
   } catch (const std::bad_alloc&) {
     store.SetError(CsvError::kOutOfMemory);
     return false;
-  }
-}
-
-int LoadCsvFile(const char* path) {
-  CsvStore& store = TheCsvStore();
-  try {
-    std::string text;
-    CsvError error = CsvError::kNone;
-    if (!ReadCsvText(path, text, error)) {
-      if (error != CsvError::kCannotOpen) store.Clear();
-      store.SetError(error);
-      return 0;
-    }
-    return store.Assign(std::move(text)) ? 1 : 0;
-  } catch (const std::bad_alloc&) {
-    store.Clear();
-    store.SetError(CsvError::kOutOfMemory);
-    return 0;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datamerge/common/CsvRecordIndex.h"
 #include "datamerge/common/CsvRules.h"
 
 namespace datamerge {
@@ -36,6 +37,10 @@ class CsvStore {
   // kCsvRecordLimit is refused: the store is emptied and the error says which record.
   bool Assign(std::string text);
   void Clear();
+  // Empties the store and gives up its text, whose memory a load may use again.
+  std::string TakeText();
+  // Takes a text read by LoadCsvFile with the index of its records made while it was read.
+  void Adopt(std::string text, CsvRecordIndex records);
 
   std::size_t RecordCount() const { return records_.size(); }
   std::optional<std::string> ReadCell(std::size_t row, std::size_t column) const;
@@ -54,7 +59,7 @@ class CsvStore {
 
  private:
   std::optional<std::string> text_;
-  std::vector<CsvRecordSpan> records_;  // non-empty records only
+  CsvRecordIndex records_;  // non-empty records only
   // The cells of the record read last, split once for all its columns.
   mutable std::size_t splitRow_ = static_cast<std::size_t>(-1);
   mutable std::vector<CsvCellSpan> splitCells_;

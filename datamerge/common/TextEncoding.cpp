@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "datamerge/common/EncodingScan.h"
 #include "frame/text/CodePageText.h"
 
 namespace datamerge {
@@ -20,157 +21,16 @@ std::string_view UpToNul(std::string_view text) {
 
 bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
 
-// Steps k over whole eight-byte runs of ASCII. Every test below takes an ASCII byte met at
-// the start of a character alone and moves on by one, so it may skip such runs at once.
-std::size_t SkipAscii(std::string_view t, std::size_t k) {
-  while (k + 8 <= t.size()) {
-    std::uint64_t word;
-    std::memcpy(&word, t.data() + k, 8);
-    if (word & 0x8080808080808080u) break;
-    k += 8;
-  }
-  return k;
-}
-
 bool StartsWith(std::string_view text, std::size_t at, std::string_view what) {
   return text.substr(at, what.size()) == what;
-}
-
-// EUC-JP never holds the bytes 0x80-0x8D and 0x90-0xA0, nor a lead byte without its trail
-// bytes; Shift_JIS text uses those all the time (its lead bytes 0x81-0x9F, a half-width
-// katakana before ASCII). Such a text is no EUC-JP, however its pairs score. A sequence cut
-// by the end of the text is let pass.
-bool IsWellFormedEucJp(std::string_view t) {
-  std::size_t n = t.size();
-  for (std::size_t k = 0; k < n;) {
-    Byte c = static_cast<Byte>(t[k]);
-    if (c < 0x80) {
-      k = SkipAscii(t, k + 1);
-      continue;
-    }
-    std::size_t need;
-    if (c == 0x8E) {
-      need = 1;
-      if (k + 1 < n && !InRange(static_cast<Byte>(t[k + 1]), 0xA1, 0xDF)) return false;
-    } else if (c == 0x8F) {
-      need = 2;
-    } else if (InRange(c, 0xA1, 0xFE)) {
-      need = 1;
-    } else {
-      return false;
-    }
-    if (c != 0x8E) {
-      for (std::size_t i = 1; i <= need && k + i < n; ++i) {
-        if (!InRange(static_cast<Byte>(t[k + i]), 0xA1, 0xFE)) return false;
-      }
-    }
-    k += need + 1;
-  }
-  return true;
-}
-
-// Bytes of 0x80 and above that start no UTF-8 sequence of one lead and its continuation
-// bytes: half-width katakana of Shift_JIS mostly stand alone like this. A sequence cut by
-// the end of the text is let pass.
-long MalformedUtf8Count(std::string_view t) {
-  std::size_t n = t.size();
-  long bad = 0;
-  for (std::size_t k = 0; k < n;) {
-    Byte c = static_cast<Byte>(t[k]);
-    std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99;
-    if (trail == 0) {
-      k = SkipAscii(t, k + 1);
-      continue;
-    }
-    bool ok = trail != 99;
-    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) {
-      ok = InRange(static_cast<Byte>(t[k + i]), 0x80, 0xBF);
-    }
-    if (ok) {
-      k += trail + 1;
-    } else {
-      ++bad;
-      ++k;
-    }
-  }
-  return bad;
 }
 
 }  // namespace
 
 int DetectTextEncoding(std::string_view text) {
-  const std::string_view t = UpToNul(text);
-  const std::size_t n = t.size();
-  auto at = [&](std::size_t k) { return static_cast<Byte>(t[k]); };
-
-  // Without early exits, so that the compiler can take many bytes a step.
-  const auto* bytes = reinterpret_cast<const Byte*>(t.data());
-  Byte control = 0, highOrEscape = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    Byte c = bytes[k];
-    control |= static_cast<Byte>(static_cast<Byte>(c - 0x01) < 6) | static_cast<Byte>(c == 0x7F) |
-               static_cast<Byte>(c == 0xFF);
-    highOrEscape |= static_cast<Byte>(c == 0x1B) | static_cast<Byte>(c >= 0x80);
-  }
-  if (control) return kEncodingNonText;
-  if (!highOrEscape) return kEncodingAscii;
-
-  for (std::size_t k = t.find('\x1B'); k != std::string_view::npos && k + 2 < n; k = t.find('\x1B', k + 1)) {
-    if (StartsWith(t, k, "\x1B$@") || StartsWith(t, k, "\x1B$B") || StartsWith(t, k, "\x1B(B") ||
-        StartsWith(t, k, "\x1B(J") || StartsWith(t, k, "\x1B(I")) {
-      return kEncodingIso2022Jp;
-    }
-    if (k + 3 < n && StartsWith(t, k, "\x1B$(D")) return kEncodingIso2022Jp;
-    if (k + 5 < n && StartsWith(t, k, "\x1B&@\x1B$B")) return kEncodingIso2022Jp;
-  }
-
-  long sjis = 0;
-  for (std::size_t k = 0; k + 1 < n;) {
-    Byte c = at(k), d = at(k + 1);
-    if (IsShiftJisLeadByte(c) &&
-        (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC))) {
-      sjis += 2;
-      k += 2;
-    } else {
-      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
-    }
-  }
-
-  long euc = 0;
-  for (std::size_t k = 0; k + 1 < n;) {
-    Byte c = at(k), d = at(k + 1);
-    if ((InRange(c, 0xA1, 0xFE) && InRange(d, 0xA1, 0xFE)) || (c == 0x8E && InRange(d, 0xA1, 0xDF))) {
-      euc += 2;
-      k += 2;
-    } else if (k + 2 < n && c == 0x8F && InRange(d, 0xA1, 0xFE) && InRange(at(k + 2), 0xA1, 0xFE)) {
-      euc += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
-    }
-  }
-  if (euc > 0 && !IsWellFormedEucJp(t)) euc = 0;
-
-  long utf8 = 0;
-  for (std::size_t k = 0; k + 1 < n;) {
-    Byte c = at(k), d = at(k + 1);
-    if (InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF)) {
-      utf8 += 2;
-      k += 2;
-    } else if (k + 2 < n && InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) &&
-               InRange(at(k + 2), 0x80, 0xBF)) {
-      utf8 += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(t, k + 1) : k + 1;
-    }
-  }
-  utf8 -= 2 * MalformedUtf8Count(t);
-
-  if (euc > sjis && euc > utf8) return kEncodingEucJp;
-  if (sjis > euc && sjis > utf8) return kEncodingShiftJis;
-  if (utf8 > euc && utf8 > sjis) return kEncodingUtf8;
-  return kEncodingUndecided;
+  EncodingScan scan;
+  scan.Feed(text, true);
+  return scan.Verdict();
 }
 
 uint16_t JisToShiftJis(uint16_t code) {

@@ -173,9 +173,12 @@ bool AppendShiftJisAsUtf8(const char* source, std::size_t length, std::string& t
   // A byte below 0x80 gives one byte and any other at most three, a pair taken together (lead
   // and trail) at most three too: room for that much means the text is never moved while it
   // grows, and untouched room costs no memory.
-  std::size_t high = 0;
-  for (std::size_t k = 0; k < length; ++k) high += s[k] >> 7;
-  target.reserve(target.size() + length + 2 * high);
+  // A caller that reserved for a whole text converted in parts is not made to count again.
+  if (target.capacity() - target.size() < length) {
+    std::size_t high = 0;
+    for (std::size_t k = 0; k < length; ++k) high += s[k] >> 7;
+    target.reserve(target.size() + length + 2 * high);
+  }
 
   // Converted a block at a time into a small buffer that stays in the cache.
   constexpr std::size_t kBlock = 16 * 1024;

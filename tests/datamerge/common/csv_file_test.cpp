@@ -1,13 +1,16 @@
 // Loading and saving CSV files through the Windows file calls, in the test sandbox.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
+#include "datamerge/common/TextEncoding.h"
 #include "win/testing/WinScript.h"
 
 namespace datamerge {
@@ -153,6 +156,123 @@ TEST_F(CsvFile, OverlongRecordRefusesTheFileWithItsNumber) {
   EXPECT_EQ(CsvLastError(), CsvError::kRecordTooLong);
   EXPECT_NE(CsvErrorMessage().find("レコード2"), std::string::npos) << CsvErrorMessage();
   EXPECT_EQ(CsvRecordCount(), 0);
+}
+
+// Every cell of every record of a store, as the plug-ins read them.
+Rows StoreCells(const CsvStore& store) {
+  Rows rows;
+  for (std::size_t r = 0; r < store.RecordCount(); ++r) {
+    rows.emplace_back();
+    for (std::size_t c = 0;; ++c) {
+      auto cell = store.ReadCell(r, c);
+      if (!cell) break;
+      rows.back().push_back(*cell);
+    }
+  }
+  return rows;
+}
+
+// Files are read and converted a piece at a time: a file of many pieces, with characters,
+// quoted line breaks and lead bytes before low bytes at every place, loads exactly as its
+// whole text converts, and its records and cells are those of that text.
+TEST_F(CsvFile, FileOfManyPiecesLoadsAsItsWholeTextConverts) {
+  std::mt19937 random(7);
+  const std::string sjisPieces[] = {"\x82\xA0", "\x88\x9F", "\xB1", "\xDE", ",", "\r\n", "\"", "\"\"", "\\n",
+                                    "\x82,", "\x81?", "\x82\r\n", "abc", "\x1F", "\xEA\xA4", "\x81\x40"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(sjisPieces) - 1);
+  std::string sjis = "\x94\xD4\x8D\x86,\x8E\x81\x96\xBC\r\n";
+  while (sjis.size() < 700000) {
+    // Quotes are kept in pairs per line so that records stay short.
+    std::string line;
+    for (int i = 0; i < 40; ++i) line += sjisPieces[pick(random)];
+    if (std::count(line.begin(), line.end(), '"') % 2 != 0) line += '"';
+    sjis += line + "\r\n";
+  }
+  // And a record as long as may be with no byte below 0x40, where no piece may end.
+  sjis += std::string(kCsvRecordLimit / 3, '\xB1');
+  sjis += "\r\nend\r\n";
+
+  std::string utf8 = "\xEF\xBB\xBF\xE5\x90\x8D,b\r\n";
+  while (utf8.size() < 600000) utf8 += "\xE5\xB1\xB1\xE7\x94\xB0,\"a\r\nb\",\xC3\xA9\r\n";
+
+  for (const std::string* bytes : {&sjis, &utf8}) {
+    std::string whole = *bytes;
+    const int code = DecodeToUtf8(whole);
+    ASSERT_EQ(code, bytes == &sjis ? kEncodingShiftJis : kEncodingUtf8);
+    CsvStore expected;
+    ASSERT_TRUE(expected.Assign(whole));
+
+    PutFile("C:\\big.csv", *bytes);
+    ASSERT_EQ(LoadCsvFile("C:\\big.csv"), 1) << CsvErrorMessage();
+    ASSERT_EQ(*TheCsvStore().Text(), whole);
+    EXPECT_EQ(StoreCells(TheCsvStore()), StoreCells(expected));
+
+    std::string title;
+    CsvError error = CsvError::kNone;
+    ASSERT_TRUE(ReadCsvText("C:\\big.csv", title, error));
+    EXPECT_EQ(title, whole);
+  }
+}
+
+// A record found too long while the file is still being read refuses it with the record's
+// number; so does a file with no line break at all, read no further than needed.
+TEST_F(CsvFile, OverlongRecordFoundWhileReading) {
+  std::string text;
+  for (int i = 0; i < 30000; ++i) text += "\x82\xA0,row\r\n";
+  text += "\r\n\"" + std::string(kCsvRecordLimit, 'x') + "\"\r\nafter\r\n";
+  PutFile("C:\\long.csv", text);
+  EXPECT_EQ(LoadCsvFile("C:\\long.csv"), 0);
+  EXPECT_EQ(CsvLastError(), CsvError::kRecordTooLong);
+  EXPECT_EQ(TheCsvStore().ErrorRecord(), 30000u);
+
+  std::string pairs;
+  for (int i = 0; i < 1500000; ++i) pairs += "\x82\xA0";
+  for (const std::string& line : {std::string(3000000, 'y'), pairs}) {
+    PutFile("C:\\line.csv", line);
+    EXPECT_EQ(LoadCsvFile("C:\\line.csv"), 0);
+    EXPECT_EQ(CsvLastError(), CsvError::kRecordTooLong);
+    EXPECT_EQ(TheCsvStore().ErrorRecord(), 0u);
+  }
+}
+
+// Loading again takes the memory of the text held before; the texts never mix.
+TEST_F(CsvFile, LoadingAgainGivesEachFileItsOwnText) {
+  std::string large, small = "a,b\r\n1,2\r\n";
+  while (large.size() < 400000) large += "\x8E\x52\x93\x63,\xB1\r\n";
+  std::string largeUtf8 = large;
+  DecodeToUtf8(largeUtf8);
+  PutFile("C:\\large.csv", large);
+  PutFile("C:\\large2.csv", large.substr(0, 300000));
+  PutFile("C:\\small.csv", small);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(LoadCsvFile("C:\\large.csv"), 1);
+    EXPECT_EQ(*TheCsvStore().Text(), largeUtf8);
+    ASSERT_EQ(LoadCsvFile("C:\\large2.csv"), 1);
+    EXPECT_EQ(CsvRecordCount(), 300000 / 8);
+    EXPECT_EQ(CsvReadCell(CsvRecordCount() - 2, 1), "\xEF\xBD\xB1");
+    ASSERT_EQ(LoadCsvFile("C:\\small.csv"), 1);
+    EXPECT_EQ(*TheCsvStore().Text(), small);
+  }
+}
+
+// A read that fails on the way is a file that cannot be read, and leaves nothing half read.
+TEST_F(CsvFile, ReadErrorPartWayLoadsNothing) {
+  std::string text;
+  while (text.size() < 700000) text += "\x82\xA0,1\r\n";
+  PutFile("C:\\flaky.csv", text);
+  for (unsigned nth : {1u, 3u, 6u}) {
+    win::WinScript::FailFiles("*flaky.csv", ERROR_READ_FAULT, nth, win::kFileRead);
+    EXPECT_EQ(LoadCsvFile("C:\\flaky.csv"), 0) << nth;
+    EXPECT_EQ(CsvLastError(), CsvError::kCannotOpen);
+    win::WinScript::ClearFailures();
+    std::string title = "kept";
+    CsvError error = CsvError::kNone;
+    win::WinScript::FailFiles("*flaky.csv", ERROR_READ_FAULT, nth, win::kFileRead);
+    EXPECT_FALSE(ReadCsvText("C:\\flaky.csv", title, error));
+    EXPECT_EQ(error, CsvError::kCannotOpen);
+    EXPECT_EQ(title, "kept");
+    win::WinScript::ClearFailures();
+  }
 }
 
 TEST_F(CsvFile, EditSaveAndLoadAgain) {

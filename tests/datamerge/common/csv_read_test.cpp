@@ -1,9 +1,11 @@
 // Reading records and cells of a CSV text: records, quotes, escapes, line breaks, titles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
@@ -155,6 +157,65 @@ TEST(CsvRead, WordSearchFindsWhatTheByteReadingFinds) {
       }
       pos = want.next;
     }
+  }
+}
+
+// The store hands out most values straight from the record; with the index made as the
+// text grows piece by piece, every cell must still read as the byte-by-byte reading gives it.
+TEST(CsvRead, StoreAndGrowingIndexReadWhatTheByteReadingReads) {
+  std::mt19937 random(12);
+  const std::string pieces[] = {"\"", "\"\"", "\\", "\\\"", "\\\\", "\\n", ",", "\r", "\n", "\r\n", "ab",
+                                "\xE3\x81\x82", "\xC3", "\"x\"", "\"\",", "  "};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 50), step(1, 12);
+  for (int round = 0; round < 5000; ++round) {
+    std::string text;
+    for (std::size_t i = length(random); i > 0; --i) text += pieces[pick(random)];
+    Rows want;
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    for (std::size_t pos = 0; pos < text.size();) {
+      const CsvRecordSpan record = ByteReading::Record(text, pos);
+      pos = record.next;
+      if (record.RawLength() == 0) continue;
+      spans.emplace_back(record.begin, record.rawEnd);
+      const std::string_view raw = std::string_view(text).substr(record.begin, record.RawLength());
+      want.emplace_back();
+      for (std::size_t cell = 0; cell < raw.size();) {
+        std::string value;
+        const CsvCellSpan c = ByteReading::Cell(raw, cell, value);
+        if (raw.substr(c.begin, c.end - c.begin) == "\"\"") value.clear();
+        if (want.size() == 1 && value.empty()) value = "@" + std::to_string(want.back().size());
+        want.back().push_back(value);
+        cell = c.next;
+      }
+    }
+    CsvStore store;
+    ASSERT_TRUE(store.Assign(text));
+    ASSERT_EQ(ReadAll(store), want) << ::testing::PrintToString(text);
+
+    CsvRecordIndexer indexer;
+    for (std::size_t size = 0; size < text.size();) {
+      size = std::min(text.size(), size + step(random));
+      ASSERT_TRUE(indexer.Extend(std::string_view(text).substr(0, size), false));
+    }
+    ASSERT_TRUE(indexer.Extend(text, true));
+    ASSERT_EQ(indexer.Records().size(), spans.size()) << ::testing::PrintToString(text);
+    for (std::size_t r = 0; r < spans.size(); ++r) {
+      const CsvRecordSpan got = indexer.Records().Span(r, text);
+      ASSERT_EQ(std::make_pair(got.begin, got.rawEnd), spans[r]) << ::testing::PrintToString(text);
+      ASSERT_EQ(got.next, ByteReading::Record(text, got.begin).next);
+    }
+  }
+}
+
+// Records past the first 4 GiB of a text keep their places.
+TEST(CsvRead, IndexHoldsRecordsPastFourGibibytes) {
+  CsvRecordIndex index;
+  const std::size_t giB4 = std::size_t{1} << 32;
+  const std::size_t begins[] = {0, giB4 - 10, giB4 + 5, 2 * giB4 + 1, 2 * giB4 + 40000};
+  for (std::size_t begin : begins) index.push_back(begin, begin + 7);
+  for (std::size_t i = 0; i < std::size(begins); ++i) {
+    EXPECT_EQ(index.Span(i, std::string_view()).begin, begins[i]);
+    EXPECT_EQ(index.Span(i, std::string_view()).rawEnd, begins[i] + 7);
   }
 }
 

@@ -1,11 +1,14 @@
 // The encoding test and the EUC-JP and JIS converters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <random>
 #include <string>
 
+#include "datamerge/common/EncodingScan.h"
 #include "datamerge/common/TextEncoding.h"
 
 namespace datamerge {
@@ -79,6 +82,141 @@ TEST(DetectTextEncoding, ShiftJisRichInHalfWidthKatakanaIsShiftJis) {
   // Its katakana bytes pair up as EUC-JP characters and its voicing marks follow letters
   // like UTF-8 continuation bytes; both readings outscore its Shift_JIS pairs.
   EXPECT_EQ(DetectTextEncoding(Fixture("kana.sjis.csv")), kEncodingShiftJis);
+}
+
+// The encoding test as its rules state it, one pass per score and one byte at a time.
+int ReferenceDetect(std::string_view text) {
+  const std::string_view t = text.substr(0, text.find('\0'));
+  const std::size_t n = t.size();
+  auto at = [&](std::size_t k) { return static_cast<unsigned char>(t[k]); };
+  auto in = [](unsigned c, unsigned low, unsigned high) { return c >= low && c <= high; };
+  bool control = false, highOrEscape = false;
+  for (std::size_t k = 0; k < n; ++k) {
+    control = control || in(at(k), 0x01, 0x06) || at(k) == 0x7F || at(k) == 0xFF;
+    highOrEscape = highOrEscape || at(k) == 0x1B || at(k) >= 0x80;
+  }
+  if (control) return kEncodingNonText;
+  if (!highOrEscape) return kEncodingAscii;
+  for (const char* escape : {"\x1B$@", "\x1B$B", "\x1B(B", "\x1B(J", "\x1B(I", "\x1B$(D", "\x1B&@\x1B$B"}) {
+    if (t.find(escape) != std::string_view::npos) return kEncodingIso2022Jp;
+  }
+  long sjis = 0, euc = 0, utf8 = 0;
+  for (std::size_t k = 0; k + 1 < n;) {
+    const bool pair = (in(at(k), 0x81, 0x9F) || in(at(k), 0xE0, 0xFC)) && (in(at(k + 1), 0x40, 0x7E) || in(at(k + 1), 0x80, 0xFC));
+    sjis += pair ? 2 : 0;
+    k += pair ? 2 : 1;
+  }
+  for (std::size_t k = 0; k + 1 < n;) {
+    if ((in(at(k), 0xA1, 0xFE) && in(at(k + 1), 0xA1, 0xFE)) || (at(k) == 0x8E && in(at(k + 1), 0xA1, 0xDF))) {
+      euc += 2, k += 2;
+    } else if (k + 2 < n && at(k) == 0x8F && in(at(k + 1), 0xA1, 0xFE) && in(at(k + 2), 0xA1, 0xFE)) {
+      euc += 3, k += 3;
+    } else {
+      ++k;
+    }
+  }
+  bool wellFormed = true;
+  for (std::size_t k = 0; k < n && wellFormed;) {
+    const unsigned c = at(k);
+    if (c < 0x80) {
+      ++k;
+      continue;
+    }
+    const std::size_t need = c == 0x8F ? 2 : 1;
+    if (c != 0x8E && c != 0x8F && !in(c, 0xA1, 0xFE)) wellFormed = false;
+    for (std::size_t i = 1; i <= need && k + i < n; ++i) {
+      if (!(c == 0x8E ? in(at(k + i), 0xA1, 0xDF) : in(at(k + i), 0xA1, 0xFE))) wellFormed = false;
+    }
+    k += need + 1;
+  }
+  if (!wellFormed) euc = 0;
+  for (std::size_t k = 0; k + 1 < n;) {
+    if (in(at(k), 0xC0, 0xDF) && in(at(k + 1), 0x80, 0xBF)) {
+      utf8 += 2, k += 2;
+    } else if (k + 2 < n && in(at(k), 0xE0, 0xEF) && in(at(k + 1), 0x80, 0xBF) && in(at(k + 2), 0x80, 0xBF)) {
+      utf8 += 3, k += 3;
+    } else {
+      ++k;
+    }
+  }
+  for (std::size_t k = 0; k < n;) {
+    const unsigned c = at(k);
+    const std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 9 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 9;
+    bool ok = trail != 9;
+    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = in(at(k + i), 0x80, 0xBF);
+    if (ok) {
+      k += trail + 1;
+    } else {
+      utf8 -= 2;
+      ++k;
+    }
+  }
+  if (euc > sjis && euc > utf8) return kEncodingEucJp;
+  if (sjis > euc && sjis > utf8) return kEncodingShiftJis;
+  if (utf8 > euc && utf8 > sjis) return kEncodingUtf8;
+  return kEncodingUndecided;
+}
+
+// The text fed as a file is read: pieces of the given size, the bytes not taken given again.
+int DetectInPieces(std::string_view text, std::size_t piece, bool sizeKnown) {
+  EncodingScan scan(sizeKnown ? text.size() : EncodingScan::kUnknownSize);
+  std::string buffer;
+  for (std::size_t at = 0;;) {
+    const std::size_t fresh = std::min(piece, text.size() - at);
+    buffer.append(text.substr(at, fresh));
+    at += fresh;
+    const bool last = fresh == 0;
+    const std::size_t taken = scan.Feed(buffer, last);
+    if (last) break;
+    EXPECT_LE(buffer.size() - taken, EncodingScan::kKeep);
+    buffer.erase(0, taken);
+  }
+  return scan.SawNul() ? kEncodingNonText : scan.Verdict();
+}
+
+// Texts of the pieces that each score reads differently, cut anywhere: the one pass, whole
+// or in pieces, with or without the early verdict, gives what the rules give.
+TEST(DetectTextEncoding, OnePassInPiecesGivesWhatTheRulesGive) {
+  std::mt19937 random(28);
+  const std::string pieces[] = {"a,", "\r\n", "\x82\xA0", "\x88\x9F", "\xB1", "\xDE", "\xA4\xA2", "\x8E\xB1",
+                                "\x8F\xB0\xA1", "\xE3\x81\x82", "\xC3\xA9", "\xE0\xA1", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
+                                "\x1B$B", "\x1B", "\x03", "0123456789", "\xFC\x40", "\x80"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 40), rare(0, 30);
+  int decided[kEncodingUtf8 + 2] = {};
+  for (int round = 0; round < 6000; ++round) {
+    std::string text;
+    for (std::size_t i = length(random); i > 0; --i) {
+      std::size_t p = pick(random);
+      // Escapes and control bytes decide at once: kept rare so that the scores get tested.
+      while ((p == 14 || p == 15 || p == 16) && rare(random) != 0) p = pick(random);
+      text += pieces[p];
+    }
+    const int want = ReferenceDetect(text);
+    ++decided[want + 1];
+    ASSERT_EQ(DetectTextEncoding(text), want) << ::testing::PrintToString(text);
+    for (std::size_t piece : {1u, 3u, 9u, 17u}) {
+      ASSERT_EQ(DetectInPieces(text, piece, true), want) << piece << ::testing::PrintToString(text);
+      ASSERT_EQ(DetectInPieces(text, piece, false), want) << piece << ::testing::PrintToString(text);
+    }
+  }
+  // Every verdict came up, so that none went untested.
+  for (int count : decided) EXPECT_GT(count, 0);
+}
+
+// A large Shift_JIS text is decided before its end; bytes that come after that can still
+// make it no text or JIS.
+TEST(DetectTextEncoding, EarlyVerdictStillSeesControlBytesAndEscapes) {
+  std::string text;
+  while (text.size() < 300000) text += "\x8E\x52\x93\x63,\xB1\xB2,12\r\n";
+  EXPECT_EQ(DetectTextEncoding(text), kEncodingShiftJis);
+  EXPECT_EQ(DetectTextEncoding(text + "\x01"), kEncodingNonText);
+  EXPECT_EQ(DetectTextEncoding(text + "\x1B$B"), kEncodingIso2022Jp);
+  EXPECT_EQ(DetectInPieces(text + "\x7F", 4096, true), kEncodingNonText);
+  // And the reverse: UTF-8 that ends in enough stray bytes is Shift_JIS after all.
+  std::string utf8;
+  while (utf8.size() < 200000) utf8 += "\xE5\xB1\xB1,";
+  EXPECT_EQ(DetectInPieces(utf8, 4096, true), kEncodingUtf8);
+  EXPECT_EQ(DetectInPieces(utf8 + std::string(250000, '\x82'), 4096, true), ReferenceDetect(utf8 + std::string(250000, '\x82')));
 }
 
 TEST(JisToShiftJis, KnownCharacters) {
