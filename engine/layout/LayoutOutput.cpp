@@ -1,6 +1,8 @@
 #include "engine/layout/LayoutOutput.h"
 
 #include "engine/layout/LayoutElements.h"
+#include "engine/output/AlignedPointText.h"
+#include "engine/output/DocumentPoint.h"
 
 namespace {
 
@@ -12,16 +14,15 @@ void KeepAskedSize(int16_t element, double, double) {
   e.h = e.asked_height;
 }
 void NoText(ArtHandle, int16_t) {}
-void SamePoint(RealPoint*) {}
-ArtHandle SameText(ArtHandle pointText, int16_t, RealPoint) { return pointText; }
 void NoGroup(ArtHandle, int16_t, int16_t, int16_t, double, double, RealPoint*) {}
 void NoRuby(ArtHandle, int16_t, int16_t, double, double, double, double, RealPoint*) {}
 void NoBox(ArtHandle, int16_t, ArtHandle) {}
 void NoElement(ArtHandle, int16_t) {}
 void NoCell(ArtHandle, int16_t, int16_t) {}
 
-constexpr LayoutOutputSeam kDefaults = {KeepAskedSize, NoText,     SamePoint, SameText,  NoGroup,  NoRuby,
-                                        NoBox,         NoElement,  NoElement, NoCell,    NoElement};
+constexpr LayoutOutputSeam kDefaults = {KeepAskedSize, NoText,    ToDocumentPoint, RebuildPointTextAligned,
+                                        NoGroup,       NoRuby,    NoBox,           NoElement,
+                                        NoElement,     NoCell,    NoElement};
 
 LayoutOutputSeam gCalls = kDefaults;
 
