@@ -1,8 +1,10 @@
 #include "engine/layout/LayoutOutput.h"
 
 #include "engine/layout/LayoutElements.h"
+#include "engine/output/AlignedPointText.h"
 #include "engine/output/Boxes.h"
 #include "engine/output/CombinedRubyOutput.h"
+#include "engine/output/DocumentPoint.h"
 #include "engine/output/TextRunOutput.h"
 
 namespace {
@@ -14,8 +16,6 @@ void KeepAskedSize(int16_t element, double, double) {
   e.w = e.asked_width;
   e.h = e.asked_height;
 }
-void SamePoint(RealPoint*) {}
-ArtHandle SameText(ArtHandle pointText, int16_t, RealPoint) { return pointText; }
 void NoElement(ArtHandle, int16_t) {}
 
 bool IsKind(int16_t element, int16_t kind) {
@@ -35,9 +35,9 @@ void Cell(ArtHandle group, int16_t table, int16_t cell) {
   if (IsKind(table, kElementTable) && IsKind(cell, kElementCell)) DrawTableCell(group, Element(table), Element(cell));
 }
 
-constexpr LayoutOutputSeam kDefaults = {KeepAskedSize, DrawTextElement, SamePoint, SameText,
-                                        DrawCombinedChars, DrawRubyText, Background, Rule,
-                                        Border, Cell, NoElement};
+constexpr LayoutOutputSeam kDefaults = {KeepAskedSize,     DrawTextElement, ToDocumentPoint, RebuildPointTextAligned,
+                                        DrawCombinedChars, DrawRubyText,    Background,      Rule,
+                                        Border,            Cell,            NoElement};
 
 LayoutOutputSeam gCalls = kDefaults;
 
