@@ -244,13 +244,14 @@ class Writer {
                                  number(size) + "\" fill=\"" + (filled ? paint(fill) : std::string("none")) + "\"";
         Real hs = feature<Real>(r.features, kCharHorizontalScale, 1);
         Real vs = feature<Real>(r.features, kCharVerticalScale, 1);
-        if (hs == 1 && vs == 1) {
+        // A column of glyphs is written glyph by glyph too: viewers set one text's glyphs in a row.
+        if (hs == 1 && vs == 1 && !vertical) {
           out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" " + look + ">" + escape(host::Utf16ToUtf8(chars)) +
                   "</text>\n";
           continue;
         }
-        // Scaled glyphs one by one, each scaled about its own origin; a vertical glyph's box
-        // narrows about the column's centre line.
+        // Glyphs one by one, each scaled about its own origin; a vertical glyph's box narrows
+        // about the column's centre line.
         size_t k = 0;
         for (size_t u = 0; u < chars.size() && k < r.origins.size(); ++k) {
           size_t len = (chars[u] >= 0xD800 && chars[u] <= 0xDBFF && u + 1 < chars.size()) ? 2 : 1;

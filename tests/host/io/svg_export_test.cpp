@@ -106,6 +106,11 @@ TEST_F(SvgExportTest, ScaledGlyphsAreDrawnOneByOneWithTheirScales) {
   EXPECT_NE(svg.find(">b</text>"), std::string::npos);
   // Unscaled runs keep one text with a position per glyph.
   EXPECT_NE(svg.find("x=\"100 106\""), std::string::npos) << svg;
+  // A column is written glyph by glyph, each on the column's centre line.
+  PointText({300, 500}, u"\u3042\u3044", kVerticalText);
+  svg = host::io::ExportSvg(*doc);
+  EXPECT_NE(svg.find("<text transform=\"translate(294 352.56) scale(1 1)\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text transform=\"translate(294 364.56) scale(1 1)\""), std::string::npos) << svg;
 }
 
 TEST_F(SvgExportTest, HiddenArtAndGuidesAreLeftOutAndLayersPaintBottomUp) {
