@@ -11,6 +11,7 @@
 #include "engine/layout/FrameStraightening.h"
 #include "engine/layout/LayoutElements.h"
 #include "engine/layout/MarkupWalk.h"
+#include "engine/layout/MergeFrameCopy.h"
 #include "engine/layout/MergeTextRead.h"
 #include "engine/layout/StyleContexts.h"
 #include "engine/layout/TableLayout.h"
@@ -136,18 +137,6 @@ ArtHandle MakeResultGroup(ArtHandle art) {
   return group;
 }
 
-// The source frame and, for a thread, the frames its story flows into.
-void DisposeFrame(EngineGlobals& g, ArtHandle art, bool threaded) {
-  if (threaded) {
-    for (int i = 1; i < kFrameTableSize; ++i) {
-      if (g.ThreadFrameTable[i] != nullptr && g.ThreadFrameTable[i] != art) sAIArt->DisposeArt(g.ThreadFrameTable[i]);
-      g.ThreadFrameTable[i] = nullptr;
-    }
-    if (g.ThreadFrameTable[0] == art) g.ThreadFrameTable[0] = nullptr;
-  }
-  sAIArt->DisposeArt(art);
-}
-
 // The composition's own rotation, then the frame's matrix again.
 void PutBack(ArtHandle art, const FrameStraightening& s, RealPoint centre, int16_t rotation) {
   if (art == nullptr) return;
@@ -214,7 +203,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
       g->frame_bounds = bounds;
       DrawComposedElements(group, art);
       if (walk.markup_only) {
-        DisposeFrame(*g, art, threaded);
+        DisposeFrameAndFollowers(*g, art, threaded);
         kept = false;
       }
     }

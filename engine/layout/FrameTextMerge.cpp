@@ -130,14 +130,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
       RestoreFrame(art, straightening);
       return nullptr;
     }
-    Dispose(art);
-    if (threaded) {
-      for (int i = 1; i < kFrameTableSize; ++i) {
-        Dispose(g->ThreadFrameTable[i]);
-        g->ThreadFrameTable[i] = nullptr;
-      }
-      if (g->ThreadFrameTable[0] == art) g->ThreadFrameTable[0] = nullptr;
-    }
+    DisposeFrameAndFollowers(*g, art, threaded);
     return nullptr;
   }
 

@@ -187,6 +187,17 @@ TEST_F(ComposeFrameTest, ARotatedFrameIsLaidOutUprightAndPutBack) {
   ExpectTurn(Matrix(Children(art[0])[0]), matrix);
 }
 
+TEST_F(ComposeFrameTest, ASingularMatrixLeavesTheFrameAlone) {
+  ArtHandle f = PointText({10, 100}, u"x <HTML><BODY>y</BODY></HTML>");
+  RealMatrix flat{1, 0, 0, 0, 0, 0};
+  if (sAITransformArt->TransformArt(f, &flat, 1.0, 0x7F) != kNoErr) GTEST_SKIP() << "the host refuses the matrix";
+  const RealMatrix before = Matrix(f);
+  ComposeFrame(f, 0, 0);
+  ASSERT_TRUE(Alive(f));
+  ExpectMatrixNear(Matrix(f), before);
+  EXPECT_EQ(gShown, "y");
+}
+
 TEST_F(ComposeFrameTest, BodyRotateTurnsTheGroupAboutTheFrameCentre) {
   ArtHandle f = AreaText({0, 100, 200, 0}, u"<HTML><BODY ROTATE=90>x</BODY></HTML>");
   ComposeFrame(f, 0, 0);

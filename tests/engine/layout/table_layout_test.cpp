@@ -297,12 +297,11 @@ TEST_F(TableLayoutTest, FinishTextRunAnchorsCentredAndRightRuns) {
     Fresh();
     static std::vector<std::pair<int16_t, RealPoint>> rebuilt;
     rebuilt.clear();
+    LayoutOutputCalls().ToDocumentPoint = [](RealPoint*) {};  // layout points as they are
     LayoutOutputCalls().RebuildPointTextAligned = [](ArtHandle t, int16_t a, RealPoint p) {
       rebuilt.emplace_back(a, p);
       return t;
     };
-    // The anchor is checked in layout co-ordinates.
-    LayoutOutputCalls().ToDocumentPoint = [](RealPoint*) {};
     g().linespacing = 2;
     g().writing_direction = c.vertical;
     Body(300);
