@@ -1,12 +1,14 @@
 // A frame of 2,000 laid-out characters (bold, so every one asks for its style class's font)
 // written as point-text runs into the in-process host: the font is searched once per class, so
-// the time grows with the characters, not with characters times fonts.
+// the time grows with the characters, not with characters times fonts. Argument 1 forgets the
+// found fonts before every character: the cost of searching per character, for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
 
 #include "engine/layout/LayoutElements.h"
+#include "engine/output/ElementFeatures.h"
 #include "engine/output/TextRunOutput.h"
 #include "engine/requests/EngineDefinition.h"
 #include "engine/requests/EngineGlobals.h"
@@ -67,7 +69,10 @@ void TextFrameOutput(benchmark::State& state) {
     ArtHandle group = nullptr;
     sAIArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group);
     BeginTextOutput();
-    for (int16_t i = 1; i < LayoutElements.count; ++i) DrawTextElement(group, i);
+    for (int16_t i = 1; i < LayoutElements.count; ++i) {
+      if (state.range(0) == 1) ForgetClassFonts();
+      DrawTextElement(group, i);
+    }
     state.PauseTiming();
     sAIArt->DisposeArt(group);
     state.ResumeTiming();
@@ -78,6 +83,6 @@ void TextFrameOutput(benchmark::State& state) {
   ReleaseSuites(host::Basic());
   host::Reset();
 }
-BENCHMARK(TextFrameOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextFrameOutput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
