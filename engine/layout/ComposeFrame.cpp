@@ -39,7 +39,6 @@ struct FrameCharacters {
 FrameCharacters ReadCharacters(ArtHandle art, bool threaded, int charset) {
   FrameCharacters f;
   f.whole = ReadStoryCharacters(art, threaded, charset, [&f](const StoryCharacter& c) {
-    if (static_cast<int32_t>(f.chars.size()) >= kLayoutListMax) return false;
     const int16_t style = InternCharStyle(c.style);
     const int16_t para = InternParaStyle(c.para);
     if (c.text[0] != '\0' && style >= 0 && para >= 0) {
@@ -51,7 +50,7 @@ FrameCharacters ReadCharacters(ArtHandle art, bool threaded, int charset) {
       f.offsets.push_back(c.offset);
       f.units.push_back(c.units);
     }
-    return true;
+    return static_cast<int32_t>(f.chars.size()) < kLayoutListMax;
   });
   return f;
 }
@@ -208,8 +207,9 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
     }
   }
 
+  // BODY's ROTATE turns the composition; the frame only gets back the turn the run took off it.
   PutBack(group, straightening, centre, g->compose_rotation);
-  if (kept) PutBack(art, straightening, centre, g->compose_rotation);
+  if (kept) PutBack(art, straightening, centre, rotation);
   if (sAIDocument != nullptr) sAIDocument->SyncDocument();
   FreeLayoutLists();
   FreeStyleContexts();
