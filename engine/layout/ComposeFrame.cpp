@@ -55,21 +55,6 @@ FrameCharacters ReadCharacters(ArtHandle art, bool threaded, int charset) {
   return f;
 }
 
-// Area text: the bounds of its path; point text: its anchor.
-RealRect FrameBounds(ArtHandle art) {
-  RealRect bounds{0, 0, 0, 0};
-  int16_t kind = kPointTextType;
-  sAITextFrame->GetType(art, &kind);
-  if (kind == kPointTextType) {
-    RealPoint anchor{0, 0};
-    sAITextFrame->GetPointTextAnchor(art, &anchor);
-    return RealRect{anchor.h, anchor.v, anchor.h, anchor.v};
-  }
-  ArtHandle path = nullptr;
-  if (sAITextFrame->GetPathObject(art, &path) == 0 && path != nullptr) sAIArt->GetArtBounds(path, &bounds);
-  return bounds;
-}
-
 // Cells spanning past the last column or row are cut to it.
 void CutSpans() {
   for (int32_t i = 0; i < LayoutElements.count; ++i) {
@@ -167,7 +152,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
   const FrameStraightening straightening = StraightenFrame(art);
   LayerHandle layer = nullptr;
   if (sAIArt->GetLayerOfArt(art, &layer) == 0 && layer != nullptr) sAILayer->SetCurrentLayer(layer);
-  const RealRect bounds = FrameBounds(art);
+  const RealRect bounds = TextFrameBounds(art);
   const RealPoint centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
   double width = std::fabs(bounds.right - bounds.left);
   double height = std::fabs(bounds.bottom - bounds.top);
