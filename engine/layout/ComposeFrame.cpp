@@ -40,7 +40,6 @@ struct FrameCharacters {
 FrameCharacters ReadCharacters(ArtHandle art, bool threaded, int charset) {
   FrameCharacters f;
   f.whole = ReadStoryCharacters(art, threaded, charset, [&f](const StoryCharacter& c) {
-    if (static_cast<int32_t>(f.chars.size()) >= kLayoutListMax) return false;
     const int16_t style = InternCharStyle(c.style);
     const int16_t para = InternParaStyle(c.para);
     if (c.text[0] != '\0' && style >= 0 && para >= 0) {
@@ -52,24 +51,9 @@ FrameCharacters ReadCharacters(ArtHandle art, bool threaded, int charset) {
       f.offsets.push_back(c.offset);
       f.units.push_back(c.units);
     }
-    return true;
+    return static_cast<int32_t>(f.chars.size()) < kLayoutListMax;
   });
   return f;
-}
-
-// Area text: the bounds of its path; point text: its anchor.
-RealRect FrameBounds(ArtHandle art) {
-  RealRect bounds{0, 0, 0, 0};
-  int16_t kind = kPointTextType;
-  sAITextFrame->GetType(art, &kind);
-  if (kind == kPointTextType) {
-    RealPoint anchor{0, 0};
-    sAITextFrame->GetPointTextAnchor(art, &anchor);
-    return RealRect{anchor.h, anchor.v, anchor.h, anchor.v};
-  }
-  ArtHandle path = nullptr;
-  if (sAITextFrame->GetPathObject(art, &path) == 0 && path != nullptr) sAIArt->GetArtBounds(path, &bounds);
-  return bounds;
 }
 
 // Cells spanning past the last column or row are cut to it.
@@ -169,7 +153,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
   const FrameStraightening straightening = StraightenFrame(art);
   LayerHandle layer = nullptr;
   if (sAIArt->GetLayerOfArt(art, &layer) == 0 && layer != nullptr) sAILayer->SetCurrentLayer(layer);
-  const RealRect bounds = FrameBounds(art);
+  const RealRect bounds = TextFrameBounds(art);
   const RealPoint centre{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2};
   double width = std::fabs(bounds.right - bounds.left);
   double height = std::fabs(bounds.bottom - bounds.top);
@@ -209,8 +193,9 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
     }
   }
 
+  // BODY's ROTATE turns the composition; the frame only gets back the turn the run took off it.
   PutBack(group, straightening, centre, g->compose_rotation);
-  if (kept) PutBack(art, straightening, centre, g->compose_rotation);
+  if (kept) PutBack(art, straightening, centre, rotation);
   if (sAIDocument != nullptr) sAIDocument->SyncDocument();
   FreeLayoutLists();
   FreeStyleContexts();

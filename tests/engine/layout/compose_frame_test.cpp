@@ -213,6 +213,13 @@ TEST_F(ComposeFrameTest, BodyRotateTurnsTheGroupAboutTheFrameCentre) {
   ASSERT_EQ(sAITextFrame->GetPointTextAnchor(text, &anchor), kNoErr);
   EXPECT_NEAR(anchor.h, 100 - (drawn.v - 50), 1e-3);
   EXPECT_NEAR(anchor.v, 50 + (drawn.h - 100), 1e-3);
+
+  // A frame that keeps a word gets back only the run's own turn.
+  ArtHandle kept = AreaText({0, 100, 200, 0}, u"a <HTML><BODY ROTATE=90>x</BODY></HTML>");
+  ComposeFrame(kept, 0, 30);
+  ASSERT_TRUE(Alive(kept));
+  ExpectTurn(Matrix(kept), Rotation(30));
+  ExpectTurn(Matrix(Children(LayerArt()[0])[0]), Rotation(120));
 }
 
 TEST_F(ComposeFrameTest, ScriptedFrameLeavesAnEmptiedCopyAndTags) {
