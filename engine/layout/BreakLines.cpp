@@ -225,18 +225,7 @@ void FinishLine(LineState& s, int16_t box, int16_t p, double u, double width, do
 
 }  // namespace
 
-int16_t FindParentElement(int16_t element) {
-  if (element <= 0 || element >= LayoutElements.count) return -1;
-  int16_t target = element;
-  for (int32_t i = element - 1; i >= 0; --i) {
-    if (Element(i).next_sibling == target) {
-      target = static_cast<int16_t>(i);
-    } else if (Element(i).first_child == target) {
-      return static_cast<int16_t>(i);
-    }
-  }
-  return -1;
-}
+int16_t FindParentElement(int16_t element) { return ParentElement(element); }
 
 void BreakLines(int16_t box, double x0, double y0, double width) {
   if (box < 0 || box >= LayoutElements.count) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/markup/InlineFonts.h"
 #include "engine/markup/MarkupText.h"
@@ -41,21 +42,30 @@ int32_t GrowByOne(T*& entries, int32_t& count, int32_t& capacity) {
   return count++;
 }
 
+// Beside the element list: each element's parent (-1 none) and last child (0 none), so that
+// neither an append nor a parent lookup walks a row of siblings.
+std::vector<int16_t> gParents;
+std::vector<int16_t> gLastChildren;
+
 void LinkUnder(int16_t parent, int16_t child) {
-  if (parent < 0 || parent >= LayoutElements.count) return;
+  if (parent < 0 || parent >= LayoutElements.count || parent == child) return;
   LayoutElement& p = Element(parent);
   if (p.first_child == 0) {
     p.first_child = child;
-    return;
+  } else {
+    Element(gLastChildren[static_cast<size_t>(parent)]).next_sibling = child;
   }
-  int16_t last = p.first_child;
-  while (Element(last).next_sibling != 0) last = Element(last).next_sibling;
-  Element(last).next_sibling = child;
+  gLastChildren[static_cast<size_t>(parent)] = child;
+  gParents[static_cast<size_t>(child)] = parent;
 }
 
 int16_t AppendElement(int16_t parent, int16_t kind, int16_t indentLevel, int16_t alignment) {
   int32_t index = GrowByOne(LayoutElements.entries, LayoutElements.count, LayoutElements.capacity);
   if (index < 0) return -1;
+  gParents.resize(static_cast<size_t>(LayoutElements.count));
+  gLastChildren.resize(static_cast<size_t>(LayoutElements.count));
+  gParents[static_cast<size_t>(index)] = -1;
+  gLastChildren[static_cast<size_t>(index)] = 0;
   LayoutElement& e = Element(index);
   e.kind = kind;
   e.indent_level = indentLevel;
@@ -85,6 +95,10 @@ bool CollapseBefore(LayoutElementList& list, const char* ch) {
         break;
       }
       before.next_sibling = 0;
+      if (&list == &LayoutElements) {
+        const int16_t parent = gParents[static_cast<size_t>(list.count - 1)];
+        if (parent >= 0) gLastChildren[static_cast<size_t>(parent)] = static_cast<int16_t>(list.count - 2);
+      }
       --list.count;
     }
   }
@@ -243,6 +257,10 @@ void FreeLayoutLists() {
   for (int32_t i = 0; i < LayoutElements.count; ++i) {
     if (Element(i).kind == kElementObject) ReleaseObjectBody(&Element(i).object);
   }
+  gParents.clear();
+  gParents.shrink_to_fit();
+  gLastChildren.clear();
+  gLastChildren.shrink_to_fit();
   FreeMemory(LayoutElements.entries);
   FreeMemory(LayoutSubRuns.entries);
   FreeMemory(LayoutCharStyles.records);
@@ -409,4 +427,9 @@ int32_t AppendSubRunCopy(const LayoutElement& entry) {
   const int32_t index = GrowByOne(LayoutSubRuns.entries, LayoutSubRuns.count, LayoutSubRuns.capacity);
   if (index >= 0) LayoutSubRuns.entries[index] = entry;
   return index;
+}
+
+int16_t ParentElement(int16_t element) {
+  if (element <= 0 || element >= LayoutElements.count || static_cast<size_t>(element) >= gParents.size()) return -1;
+  return gParents[static_cast<size_t>(element)];
 }

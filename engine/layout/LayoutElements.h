@@ -179,6 +179,10 @@ int16_t AppendSubRunElement(int16_t base, int16_t groupKind, int16_t charStyle, 
                             const char* character, int16_t sizeCode, int16_t flags, int32_t face,
                             const ColourSpec& colour, uint8_t collapsible);
 
+// The element's parent as the constructors linked it; -1 for element 0, for an element linked
+// under nothing and for indexes outside the list.
+int16_t ParentElement(int16_t element);
+
 // Appends a copy of entry to the sub-run list; its index, -1 when the list is full.
 int32_t AppendSubRunCopy(const LayoutElement& entry);
 

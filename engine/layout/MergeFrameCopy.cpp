@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/requests/EngineGlobals.h"
 #include "frame/Suites.h"
 
 namespace {
@@ -60,4 +61,15 @@ ArtHandle NewFrameLike(ArtHandle source, ArtHandle relative) {
     if (sAITextFrame->GetOnPathTextRange(source, &start, &end) == 0) sAITextFrame->SetOnPathTextRange(frame, start, end);
   }
   return frame;
+}
+
+void DisposeFrameAndFollowers(EngineGlobals& g, ArtHandle art, bool threaded) {
+  if (threaded) {
+    for (int i = 1; i < kFrameTableSize; ++i) {
+      if (g.ThreadFrameTable[i] != nullptr && g.ThreadFrameTable[i] != art) sAIArt->DisposeArt(g.ThreadFrameTable[i]);
+      g.ThreadFrameTable[i] = nullptr;
+    }
+    if (g.ThreadFrameTable[0] == art) g.ThreadFrameTable[0] = nullptr;
+  }
+  if (art != nullptr) sAIArt->DisposeArt(art);
 }

@@ -133,22 +133,28 @@ TargetLookup FindTarget(int32_t target, const std::vector<LayerHandle>& layers, 
 
 void ForgetTargetIndex() { Index() = TargetIndex{}; }
 
-void RotateArtAboutCenter(ArtHandle art, int16_t angle) {
+RealRect TextFrameBounds(ArtHandle art) {
   RealRect bounds{0, 0, 0, 0};
   int16_t kind = kPointTextType;
   sAITextFrame->GetType(art, &kind);
   if (kind == kPointTextType) {
     RealPoint anchor{0, 0};
     sAITextFrame->GetPointTextAnchor(art, &anchor);
-    bounds = {anchor.h, anchor.v, anchor.h, anchor.v};
-  } else {
-    ArtHandle path = nullptr;
-    if (sAITextFrame->GetPathObject(art, &path) == kNoErr && path != nullptr)
-      sAIArt->GetArtBounds(path, &bounds);
+    return RealRect{anchor.h, anchor.v, anchor.h, anchor.v};
   }
-  const Real x = (bounds.left + bounds.right) / 2;
-  const Real y = (bounds.top + bounds.bottom) / 2;
+  ArtHandle path = nullptr;
+  if (sAITextFrame->GetPathObject(art, &path) == kNoErr && path != nullptr) sAIArt->GetArtBounds(path, &bounds);
+  return bounds;
+}
 
+void RotateArtAboutCenter(ArtHandle art, int16_t angle) {
+  const RealRect bounds = TextFrameBounds(art);
+  RotateArtAbout(art, RealPoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2}, angle);
+}
+
+void RotateArtAbout(ArtHandle art, RealPoint centre, int16_t angle) {
+  const Real x = centre.h;
+  const Real y = centre.v;
   Transform(art, [](RealMatrix& m, Real tx, Real ty) { sAIRealMath->RealMatrixSetTranslate(&m, tx, ty); }, -x, -y);
   Transform(art, [](RealMatrix& m, Real a, Real) { sAIRealMath->RealMatrixSetRotate(&m, a); },
             angle / 180.0 * 3.141593, 0);

@@ -29,6 +29,11 @@ TargetLookup FindTarget(int32_t target, const std::vector<LayerHandle>& layers, 
 // Forgets the index (at shutdown).
 void ForgetTargetIndex();
 
+// Area text: the bounds of its path; point text: its anchor as a rectangle of no size.
+RealRect TextFrameBounds(ArtHandle art);
+
 // Translates the centre to the origin, rotates by angle degrees and translates back (line
 // scale 1, all transform options).
 void RotateArtAboutCenter(ArtHandle art, int16_t angle);
+// The same about a given point.
+void RotateArtAbout(ArtHandle art, RealPoint centre, int16_t angle);

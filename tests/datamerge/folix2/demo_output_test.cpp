@@ -22,6 +22,16 @@ TEST_F(DemoOutputTest, ComposedDocumentMatchesTheCheckedInCopy) {
     EXPECT_TRUE(made == ReadWholeFile(std::filesystem::path(FOLIX_TEST_DATA_DIR) / name))
         << name << " differs from the checked-in copy; see " << (out / name).string();
   }
+  // The order table's frame keeps its caption; the table became the tagged result group, and no
+  // story holds its markup any more (the script tags still do).
+  const std::string json = ReadAll(out / "demo.json");
+  const size_t stories = json.find("\"stories\"");
+  ASSERT_NE(stories, std::string::npos);
+  const std::string storyText = json.substr(stories, json.find("\"version\"", stories) - stories);
+  EXPECT_NE(storyText.find("\xE3\x81\x94\xE6\xB3\xA8\xE6\x96\x87\xE6\x98\x8E\xE7\xB4\xB0"), std::string::npos);  // the caption
+  EXPECT_EQ(storyText.find("<TABLE"), std::string::npos);
+  EXPECT_EQ(storyText.find("<HTML>"), std::string::npos);
+  EXPECT_NE(json.find("\"folix2_group\""), std::string::npos);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(MergeDocumentTest, ConditionsAndInlineStylesReachTheSavedDocument) {
   int merged = 0;
   host::doc::Document* demo = MergeDemo(&merged);
   ASSERT_NE(demo, nullptr);
-  EXPECT_EQ(merged, 2);
+  EXPECT_EQ(merged, 3);
 
   const std::string json = host::io::SaveDocument(*demo);
   EXPECT_NE(json.find("[氏名]様、このたびはご注文ありがとうございます。\\r発送予定日は [発送日] です。"), std::string::npos);

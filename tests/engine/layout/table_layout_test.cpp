@@ -297,6 +297,7 @@ TEST_F(TableLayoutTest, FinishTextRunAnchorsCentredAndRightRuns) {
     Fresh();
     static std::vector<std::pair<int16_t, RealPoint>> rebuilt;
     rebuilt.clear();
+    LayoutOutputCalls().ToDocumentPoint = [](RealPoint*) {};  // layout points as they are
     LayoutOutputCalls().RebuildPointTextAligned = [](ArtHandle t, int16_t a, RealPoint p) {
       rebuilt.emplace_back(a, p);
       return t;
