@@ -1,16 +1,11 @@
 #include "engine/layout/LayoutOutput.h"
 
 #include "engine/layout/LayoutElements.h"
+#include "engine/output/InlineMeasure.h"
+#include "engine/output/InlinePlace.h"
 
 namespace {
 
-// Without an output an object keeps the size it asked for.
-void KeepAskedSize(int16_t element, double, double) {
-  if (element < 0 || element >= LayoutElements.count) return;
-  LayoutElement& e = Element(element);
-  e.w = e.asked_width;
-  e.h = e.asked_height;
-}
 void NoText(ArtHandle, int16_t) {}
 void SamePoint(RealPoint*) {}
 ArtHandle SameText(ArtHandle pointText, int16_t, RealPoint) { return pointText; }
@@ -20,8 +15,8 @@ void NoBox(ArtHandle, int16_t, ArtHandle) {}
 void NoElement(ArtHandle, int16_t) {}
 void NoCell(ArtHandle, int16_t, int16_t) {}
 
-constexpr LayoutOutputSeam kDefaults = {KeepAskedSize, NoText,     SamePoint, SameText,  NoGroup,  NoRuby,
-                                        NoBox,         NoElement,  NoElement, NoCell,    NoElement};
+constexpr LayoutOutputSeam kDefaults = {MeasureInlineGraphic, NoText,     SamePoint, SameText,  NoGroup,  NoRuby,
+                                        NoBox,         NoElement,  NoElement, NoCell,    PlaceInlineObject};
 
 LayoutOutputSeam gCalls = kDefaults;
 

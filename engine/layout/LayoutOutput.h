@@ -1,6 +1,6 @@
 // The only way from the layout and the composition driver to the art output: one table of calls,
-// filled by the output side. The defaults draw nothing, so a frame can be laid out and watched on
-// its own; tests install recorders.
+// filled by the output side. Entries the output does not fill yet draw nothing, so a frame can be
+// laid out and watched on its own; tests install recorders.
 #pragma once
 
 #include <cstdint>
