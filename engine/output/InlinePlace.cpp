@@ -83,7 +83,10 @@ void RecordReload(ArtHandle art, const LayoutElement& e, bool withPairs) {
 
 void PlaceMeasuredArt(ArtHandle group, LayoutElement& e) {
   ArtHandle art = static_cast<ArtHandle>(e.art);
-  if (sAIArt->ReorderArt(art, kPlaceInsideOnTop, group) != kNoErr) return;
+  if (sAIArt->ReorderArt(art, kPlaceInsideOnTop, group) != kNoErr) {
+    sAIArt->DisposeArt(art);  // not left behind in the layer
+    return;
+  }
   Rotate(art, e.object.rotate);
   RealRect b = kEmptyBounds;
   GetArtTreeBounds(art, &b);
@@ -107,7 +110,10 @@ void PlaceOutsideObject(ArtHandle group, LayoutElement& e) {
   sAIActionManager->DeleteParamBlock(block);
   const ArtHandle made = TopmostLayerArt();
   if (made == nullptr || made == before) return;
-  if (sAIArt->ReorderArt(made, kPlaceInsideOnTop, group) != kNoErr) return;
+  if (sAIArt->ReorderArt(made, kPlaceInsideOnTop, group) != kNoErr) {
+    sAIArt->DisposeArt(made);
+    return;
+  }
   const RealPoint c = BoxCentre(e);
   RealMatrix m;
   sAIRealMath->RealMatrixSetTranslate(&m, -w / 2, -h / 2);
@@ -183,7 +189,7 @@ ComposeSlot* ReloadEntryOfPlacedObject() {
 void PlaceInlineObject(ArtHandle group, int16_t element) {
   if (element < 0 || element >= LayoutElements.count) return;
   LayoutElement& e = Element(element);
-  if (e.kind != kElementObject) return;
+  if (e.kind != kElementObject || Engine() == nullptr) return;
   EngineGlobals& g = *Engine();
   if (g.ReloadTable.placed_count < INT16_MAX) ++g.ReloadTable.placed_count;
   const ObjectTagBody& o = e.object;
