@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/layout/FrameStraightening.h"
 #include "engine/layout/MergeFrameCopy.h"
 #include "engine/layout/MergeNeedsPreparation.h"
 #include "engine/layout/MergeTextRead.h"
@@ -24,40 +25,6 @@
 #include "frame/text/CodePageText.h"
 
 namespace {
-
-// Objects, gradients, patterns, masks and children; line widths are not scaled.
-constexpr int32_t kStraightenFlags = kTransformObjects | kTransformFillGradients | kTransformFillPatterns |
-                                     kTransformStrokePatterns | kTransformLinkedMasks | kTransformChildren;
-
-// The frame's turn away from its text matrix: `straighten` puts it upright at the origin of that
-// matrix, `restore` puts a frame back where the source was.
-struct Straightening {
-  RealMatrix straighten;
-  RealMatrix restore;
-  bool done;
-};
-
-Straightening Straighten(ArtHandle art) {
-  Straightening s{};
-  TextFrameRef frame = nullptr;
-  if (sAITextFrame->GetATETextFrame(art, &frame) != 0) return s;
-  RealMatrix m{};
-  const int32_t got = sATETextFrame->GetMatrix(frame, &m);
-  sATETextFrame->Release(frame);
-  if (got != 0) return s;
-  // The text engine's y axis points down, the art's up.
-  m.b = -m.b;
-  m.c = -m.c;
-  s.restore = m;
-  s.straighten = m;
-  if (sAIRealMath->RealMatrixInvert(&s.straighten) != 0) return s;
-  s.done = sAITransformArt->TransformArt(art, &s.straighten, 1.0, kStraightenFlags) == 0;
-  return s;
-}
-
-void Restore(ArtHandle art, const Straightening& s) {
-  if (s.done) sAITransformArt->TransformArt(art, &s.restore, 1.0, kStraightenFlags);
-}
 
 bool HasScriptTag(ArtHandle art) {
   char value[2];
@@ -115,7 +82,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   if (g->fxtg != 0 && g->fxcr != 0) ApplyFrameScript(art, g->fxcr);
 
   ResetInlineTables();
-  const Straightening straightening = Straighten(art);
+  const FrameStraightening straightening = StraightenFrame(art);
   int16_t orientation = kHorizontalText;
   sAITextFrame->GetOrientation(art, &orientation);
   g->writing_direction = orientation;
@@ -129,7 +96,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
     // Merging the part that was read would drop the rest with the source frame.
     std::free(list);
     FreeInlineTables();
-    Restore(art, straightening);
+    RestoreFrame(art, straightening);
     ShowStoryTooLongAlert();
     return art;
   }
@@ -139,7 +106,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   if (list == nullptr || !TextNeedsPreparation(list, count, script)) {
     std::free(list);
     FreeInlineTables();
-    Restore(art, straightening);
+    RestoreFrame(art, straightening);
     return art;
   }
 
@@ -160,7 +127,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   if (!HasPrintable()) {
     FreeInlineTables();
     if (script) {
-      Restore(art, straightening);
+      RestoreFrame(art, straightening);
       return nullptr;
     }
     Dispose(art);
@@ -177,7 +144,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   ArtHandle merged = NewFrameLike(art, art);
   if (merged == nullptr) {
     FreeInlineTables();
-    Restore(art, straightening);
+    RestoreFrame(art, straightening);
     return art;
   }
   CopyStringTags(merged, art);
@@ -195,7 +162,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
         for (ArtHandle made : followers) Dispose(made);
         Dispose(merged);
         FreeInlineTables();
-        Restore(art, straightening);
+        RestoreFrame(art, straightening);
         return art;
       }
       followers.push_back(follower);
@@ -227,7 +194,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
     Dispose(art);
   }
 
-  Restore(merged, straightening);
+  RestoreFrame(merged, straightening);
   FreeInlineTables();
   return merged;
 }

@@ -316,10 +316,7 @@ int32_t StyleRunEnd(StoryRef story, int32_t from, int32_t end) {
 
 }  // namespace
 
-CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count, bool* tooLong) {
-  *count = 0;
-  if (tooLong != nullptr) *tooLong = false;
-  std::vector<CharEntry> entries;
+bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const StoryCharacterVisitor& visit) {
   TextRangeRef frameRange = nullptr;
   StoryRef story = nullptr;
   int32_t start = 0, end = 0;
@@ -350,12 +347,8 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
   int32_t runEnd = start;
   InlineStyleRecord runStyle;
   InlineParaRecord runPara;
-  bool unread = false;
+  bool whole = true;
   for (int32_t i = start; i < end;) {
-    if (static_cast<int>(entries.size()) >= kMergeListMax) {
-      unread = true;
-      break;
-    }
     const size_t k = static_cast<size_t>(i - start);
     const int32_t n = IsHighSurrogate(units[k]) && i + 1 < end && IsLowSurrogate(units[k + 1]) ? 2 : 1;
     TextRangeRef range = nullptr;
@@ -401,21 +394,35 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
     }
     char text[16] = {};
     GetTextInCharset(range, 4, text, sizeof text, charset);  // releases the range
-    const int styleIndex = InternInlineStyle(style);
-    const int paraIndex = InternInlineParaStyle(para);
-    if (text[0] != '\0' && styleIndex >= 0 && paraIndex >= 0) {
+    if (!visit(StoryCharacter{i, n, text, style, para})) {
+      whole = i + n >= end;
+      break;
+    }
+    i += n;
+  }
+  if (story != nullptr) sATEStory->Release(story);
+  return whole;
+}
+
+CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count, bool* tooLong) {
+  *count = 0;
+  if (tooLong != nullptr) *tooLong = false;
+  std::vector<CharEntry> entries;
+  const bool whole = ReadStoryCharacters(frame, threaded, charset, [&](const StoryCharacter& c) {
+    const int styleIndex = InternInlineStyle(c.style);
+    const int paraIndex = InternInlineParaStyle(c.para);
+    if (c.text[0] != '\0' && styleIndex >= 0 && paraIndex >= 0) {
       CharEntry e{};
       e.ruby_spacing = 1.0;
       e.style = static_cast<int16_t>(styleIndex);
       e.paragraph = static_cast<int16_t>(paraIndex);
       // A four-byte character fills the entry's bytes whole.
-      std::memcpy(e.character, text, std::min(std::strlen(text), sizeof e.character));
+      std::memcpy(e.character, c.text, std::min(std::strlen(c.text), sizeof e.character));
       entries.push_back(e);
     }
-    i += n;
-  }
-  if (story != nullptr) sATEStory->Release(story);
-  if (tooLong != nullptr) *tooLong = static_cast<int>(entries.size()) >= kMergeListMax && unread;
+    return static_cast<int>(entries.size()) < kMergeListMax;
+  });
+  if (tooLong != nullptr) *tooLong = !whole;
 
   CharEntry* block = Block(entries);
   if (block != nullptr) *count = static_cast<int16_t>(entries.size());

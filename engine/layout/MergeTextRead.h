@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/markup/InlineChars.h"
 #include "sdk/suites/DocTypes.h"
@@ -12,6 +13,22 @@
 // merged (its tail would be lost).
 inline constexpr int kMergeListMax = 32767;
 inline constexpr int kSetNameField = 128;
+
+// One character of a story as the reader gives it: where it stands in the story (in UTF-16
+// units), its text in the engine charset (empty when it has none) and its features.
+struct StoryCharacter {
+  int32_t offset;
+  int32_t units;  // 2 for a surrogate pair
+  const char* text;
+  const InlineStyleRecord& style;
+  const InlineParaRecord& para;
+};
+// Returns false to stop reading.
+using StoryCharacterVisitor = std::function<bool(const StoryCharacter&)>;
+
+// Hands every character of the frame (of its whole story when it is threaded) to visit, in
+// order, a surrogate pair as one character. False when visit stopped before the end.
+bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const StoryCharacterVisitor& visit);
 
 // The characters of the frame (of its whole story when it is threaded), each with its interned
 // character and paragraph style. A surrogate pair is one character. Returns a malloc'd block

@@ -21,7 +21,9 @@ void FinishTextRun() {
       const double f = g->writing_direction == 1 ? 0.5 : 0.85;
       anchor.v = (a.y + b.y) / 2.0 - ((a.h - g->linespacing) * f + g->linespacing / 2);
       LayoutOutputCalls().ToDocumentPoint(&anchor);
-      run.point_text = LayoutOutputCalls().RebuildPointTextAligned(run.point_text, align, anchor);
+      // A run that cannot be made again stays as it was drawn.
+      if (ArtHandle rebuilt = LayoutOutputCalls().RebuildPointTextAligned(run.point_text, align, anchor))
+        run.point_text = rebuilt;
     }
   }
   run.first_element = -1;

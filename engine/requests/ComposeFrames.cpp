@@ -146,9 +146,12 @@ void RotateArtAboutCenter(ArtHandle art, int16_t angle) {
     if (sAITextFrame->GetPathObject(art, &path) == kNoErr && path != nullptr)
       sAIArt->GetArtBounds(path, &bounds);
   }
-  const Real x = (bounds.left + bounds.right) / 2;
-  const Real y = (bounds.top + bounds.bottom) / 2;
+  RotateArtAbout(art, RealPoint{(bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2}, angle);
+}
 
+void RotateArtAbout(ArtHandle art, RealPoint centre, int16_t angle) {
+  const Real x = centre.h;
+  const Real y = centre.v;
   Transform(art, [](RealMatrix& m, Real tx, Real ty) { sAIRealMath->RealMatrixSetTranslate(&m, tx, ty); }, -x, -y);
   Transform(art, [](RealMatrix& m, Real a, Real) { sAIRealMath->RealMatrixSetRotate(&m, a); },
             angle / 180.0 * 3.141593, 0);

@@ -32,3 +32,5 @@ void ForgetTargetIndex();
 // Translates the centre to the origin, rotates by angle degrees and translates back (line
 // scale 1, all transform options).
 void RotateArtAboutCenter(ArtHandle art, int16_t angle);
+// The same about a given point.
+void RotateArtAbout(ArtHandle art, RealPoint centre, int16_t angle);

@@ -1,13 +1,11 @@
 #include "engine/requests/ComposeSeam.h"
 
+#include "engine/layout/ComposeFrame.h"
 #include "engine/layout/FrameTextMerge.h"
 
 namespace {
 
-// The layout of a merged frame comes with the composition driver.
-int32_t NoLayout(ArtHandle, int32_t, int16_t) { return 0; }
-
-constexpr ComposeSeam kDefaults = {MergeFrameText, NoLayout};
+constexpr ComposeSeam kDefaults = {MergeFrameText, ComposeFrame};
 
 ComposeSeam gSeam = kDefaults;
 
