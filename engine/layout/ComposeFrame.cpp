@@ -15,6 +15,7 @@
 #include "engine/layout/StyleContexts.h"
 #include "engine/layout/TableLayout.h"
 #include "engine/output/InlineMeasure.h"
+#include "engine/output/TextRunOutput.h"
 #include "engine/requests/ComposeFrames.h"
 #include "engine/requests/EngineGlobals.h"
 #include "frame/FrameScript.h"
@@ -210,7 +211,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
         RemoveStoryRange(art, text.offsets[static_cast<size_t>(walk.html_start)],
                          text.offsets[last] + text.units[last]);
       }
-      g->TextRunState = TextRunStateData{-1, nullptr, -1, 0};
+      BeginTextOutput();
       g->frame_bounds = bounds;
       DrawComposedElements(group, art);
       if (walk.markup_only) {

@@ -1,6 +1,5 @@
 // The only way from the layout and the composition driver to the art output: one table of calls,
-// filled by the output side. Entries the output does not fill yet draw nothing, so a frame can be
-// laid out and watched on its own; tests install recorders.
+// whose defaults are the output's operations; tests install recorders in their place.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include "engine/layout/GlyphOrigins.h"
 #include "engine/layout/LayoutElements.h"
-#include "engine/layout/MergeTextWrite.h"
+#include "engine/layout/PointTextWriter.h"
 #include "engine/markup/InlineChars.h"
 #include "engine/markup/InlineFonts.h"
 #include "engine/requests/Charset.h"
@@ -30,51 +30,6 @@ const InlineParaRecord* ParaOf(const CharEntry& e) {
   return e.paragraph >= 0 && e.paragraph < InlineParaTable.count ? &InlineParaTable.records[e.paragraph] : nullptr;
 }
 std::string TextOf(const CharEntry& e) { return std::string(e.character, strnlen(e.character, sizeof e.character)); }
-
-// A point text being filled run by run: each run gets its own local features at the
-// insertion point, then its text.
-class PointTextWriter {
- public:
-  PointTextWriter(ArtHandle frame, int16_t orientation, RealPoint anchor) {
-    ArtHandle text = nullptr;
-    if (sAITextFrame->NewPointText(kPlaceAbove, frame, orientation, anchor, &text) != 0 || text == nullptr) return;
-    TextRangeRef range = nullptr;
-    if (sAITextFrame->GetTextRange(text, &range) != 0) return;
-    if (sATETextRange->GetStory(range, &story_) != 0) story_ = nullptr;
-    sATETextRange->Release(range);
-  }
-  ~PointTextWriter() {
-    if (story_ != nullptr) sATEStory->Release(story_);
-  }
-  PointTextWriter(const PointTextWriter&) = delete;
-  PointTextWriter& operator=(const PointTextWriter&) = delete;
-
-  bool ok() const { return story_ != nullptr; }
-
-  void Append(const std::string& text, const InlineStyleRecord& style, const InlineParaRecord* paragraph,
-              int32_t justification) {
-    TextRangeRef at = nullptr;
-    if (story_ == nullptr || sATEStory->GetTextRangeAt(story_, offset_, offset_, &at) != 0) return;
-    SetInlineCharFeatures(at, style);
-    // The point text keeps no kinsoku or moji-kumi set: empty names clear them.
-    InlineParaRecord p;
-    std::memset(&p, 0, sizeof p);
-    if (paragraph != nullptr) std::memcpy(&p, paragraph, sizeof p);
-    p.justification = justification;
-    p.kinsoku_set[0] = '\0';
-    p.mojikumi_set[0] = '\0';
-    SetInlineParaFeatures(at, p);
-    int32_t before = 0, after = 0;
-    sATEStory->GetSize(story_, &before);
-    InsertTextInCharset(at, text.c_str(), Engine()->charset);  // releases the range
-    sATEStory->GetSize(story_, &after);
-    offset_ += std::max(after - before, 0);
-  }
-
- private:
-  StoryRef story_ = nullptr;
-  int32_t offset_ = 0;
-};
 
 InlineStyleRecord Copy(const InlineStyleRecord& s) {
   InlineStyleRecord c;
@@ -115,7 +70,7 @@ void PlaceKumimojiText(ArtHandle frame, int32_t groupStart, int32_t groupCount, 
   const double fitH = width > 0 ? std::min(w / width, 1.0) : 1.0;
   const double fitV = cross > 0 ? std::min(h / cross, 1.0) : 1.0;
 
-  PointTextWriter out(frame, kHorizontalText, {x, y});
+  PointTextWriter out(kPlaceAbove, frame, kHorizontalText, {x, y});
   if (!out.ok()) return;
   for (int32_t i = groupStart; i < end;) {
     const CharEntry& first = InlineAuxList.entries[i];
@@ -137,7 +92,7 @@ void PlaceKumimojiText(ArtHandle frame, int32_t groupStart, int32_t groupCount, 
         style.fill_color = gray;
         style.stroke_color = gray;
       }
-      out.Append(text, style, ParaOf(first), kJustifyCenter);
+      out.Append(text, style, PointTextParagraph(ParaOf(first), kJustifyCenter));
     }
     i = j;
   }
@@ -163,7 +118,7 @@ void PlaceRubyText(ArtHandle frame, int32_t rubyStart, int32_t rubyCount, double
     anchor.h += f * offset;
   }
 
-  PointTextWriter out(frame, vertical ? kVerticalText : kHorizontalText, anchor);
+  PointTextWriter out(kPlaceAbove, frame, vertical ? kVerticalText : kHorizontalText, anchor);
   if (!out.ok()) return;
   const int32_t end = std::min<int32_t>(rubyStart + rubyCount, InlineAuxList.count);
   for (int32_t i = rubyStart; i < end; ++i) {
@@ -173,11 +128,11 @@ void PlaceRubyText(ArtHandle frame, int32_t rubyStart, int32_t rubyCount, double
     InlineStyleRecord style = Copy(*s);
     style.size = static_cast<float>(style.size * 0.5);
     style.horizontal_scale = static_cast<float>(style.horizontal_scale * std::min(spacing, 1.0));
-    out.Append(TextOf(e), style, ParaOf(e), kJustifyLeft);
+    out.Append(TextOf(e), style, PointTextParagraph(ParaOf(e), kJustifyLeft));
     if (spacing > 1 && i + 1 < end) {
       InlineStyleRecord space = Copy(style);
       space.horizontal_scale = static_cast<float>(style.horizontal_scale * (spacing - 1));
-      out.Append(GroupFrameCharacter(0), space, ParaOf(e), kJustifyLeft);
+      out.Append(GroupFrameCharacter(0), space, PointTextParagraph(ParaOf(e), kJustifyLeft));
     }
   }
 }

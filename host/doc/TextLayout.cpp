@@ -113,9 +113,13 @@ FrameLayout layoutPoint(const Art& f) {
     Real w = 0;
     for (size_t i = a; i < b; ++i)
       if (gs[i].cp != u'\r') w += gs[i].advance + gs[i].kern;
-    int32_t just = get<int32_t>(story.effectivePara(story.paragraphOf(gs[a].start), f.doc->paraDefaults),
-                                kParaJustification, 0);
-    Real start = just == kCenterJustify ? -w / 2 : just == kRightJustify ? -w : 0;
+    const FeatureSet para = story.effectivePara(story.paragraphOf(gs[a].start), f.doc->paraDefaults);
+    int32_t just = get<int32_t>(para, kParaJustification, 0);
+    // Every line of point text begins a paragraph: the first-line indent (negative pulls the
+    // line back) widens the line before it is justified.
+    Real indent = get<Real>(para, kParaFirstLineIndent, 0);
+    Real extent = w + indent;
+    Real start = (just == kCenterJustify ? -extent / 2 : just == kRightJustify ? -extent : 0) + indent;
     std::vector<RealPoint> pos;
     Real along = start;
     for (size_t i = a; i < b; ++i) {

@@ -240,10 +240,27 @@ class Writer {
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
         FxColor fill = feature<FxColor>(r.features, kCharFillColor, FxColor{});
-        out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" font-family=\"" + escape(font ? font->name : "") +
-                "\" font-size=\"" + number(size) + "\" fill=\"" +
-                (filled ? paint(fill) : std::string("none")) + "\">" + escape(host::Utf16ToUtf8(chars)) +
-                "</text>\n";
+        const std::string look = "font-family=\"" + escape(font ? font->name : "") + "\" font-size=\"" +
+                                 number(size) + "\" fill=\"" + (filled ? paint(fill) : std::string("none")) + "\"";
+        Real hs = feature<Real>(r.features, kCharHorizontalScale, 1);
+        Real vs = feature<Real>(r.features, kCharVerticalScale, 1);
+        if (hs == 1 && vs == 1) {
+          out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" " + look + ">" + escape(host::Utf16ToUtf8(chars)) +
+                  "</text>\n";
+          continue;
+        }
+        // Scaled glyphs one by one, each scaled about its own origin; a vertical glyph's box
+        // narrows about the column's centre line.
+        size_t k = 0;
+        for (size_t u = 0; u < chars.size() && k < r.origins.size(); ++k) {
+          size_t len = (chars[u] >= 0xD800 && chars[u] <= 0xDBFF && u + 1 < chars.size()) ? 2 : 1;
+          const RealPoint& o = r.origins[k];
+          Real gx = vertical ? o.h - hs * size / 2 : o.h;
+          Real gy = vertical ? o.v - vs * 0.88 * size : o.v;
+          out_ += "<text transform=\"translate(" + x(gx) + " " + y(gy) + ") scale(" + number(hs) + " " + number(vs) +
+                  ")\" " + look + ">" + escape(host::Utf16ToUtf8(chars.substr(u, len))) + "</text>\n";
+          u += len;
+        }
       }
   }
 

@@ -301,6 +301,8 @@ TEST_F(TableLayoutTest, FinishTextRunAnchorsCentredAndRightRuns) {
       rebuilt.emplace_back(a, p);
       return t;
     };
+    // The anchor is checked in layout co-ordinates.
+    LayoutOutputCalls().ToDocumentPoint = [](RealPoint*) {};
     g().linespacing = 2;
     g().writing_direction = c.vertical;
     Body(300);

@@ -108,6 +108,25 @@ TEST_F(TextFrameTest, GlyphRunsBreakAtFeatureChangesAndControlCharacters) {
   EXPECT_DOUBLE_EQ(ls[1][1].origins[0].h, 16);
 }
 
+TEST_F(TextFrameTest, PointTextLinesTakeTheFirstLineIndentBeforeJustifying) {
+  struct Case {
+    int32_t justification;
+    double indent, first;  // x of the first glyph, the line being 12 pt wide (two 0.5-em letters)
+  } cases[] = {{kLeftJustify, -6, 4},    {kLeftJustify, 3, 13},   {kCenterJustify, -6, 1},
+               {kRightJustify, -6, -2},  {kLeftJustify, 0, 10}};
+  for (const Case& c : cases) {
+    ArtHandle f = PointText({10, 100}, u"ab");
+    ate::ParaFeatures p(ate);
+    p.setInt(kParaJustification, c.justification);
+    p.setReal(kParaFirstLineIndent, c.indent);
+    ate::Story::of(Range(f), ate).whole().setLocalParaFeatures(p);
+    auto ls = Lines(f);
+    ASSERT_EQ(ls.size(), 1u);
+    EXPECT_DOUBLE_EQ(ls[0][0].origins[0].h, c.first) << c.justification << " " << c.indent;
+    EXPECT_DOUBLE_EQ(ls[0][0].origins[1].h, c.first + 6);
+  }
+}
+
 TEST_F(TextFrameTest, VerticalPointTextRunsDownFromTheAnchor) {
   ArtHandle f = PointText({100, 100}, u"あい", kVerticalText);
   auto ls = Lines(f);

@@ -92,6 +92,22 @@ TEST_F(SvgExportTest, ExportIsWellFormedAndShowsTextPathsAndPlacedArt) {
   EXPECT_NE(host::io::SaveDocument(*doc).find("\"hex\": \"ff\""), std::string::npos);
 }
 
+TEST_F(SvgExportTest, ScaledGlyphsAreDrawnOneByOneWithTheirScales) {
+  ArtHandle t = PointText({100, 700}, u"ab");
+  ate::CharFeatures narrow(ate);
+  narrow.setReal(kCharHorizontalScale, 0.5);
+  narrow.setReal(kCharVerticalScale, 0.7);
+  ate::Story::of(Range(t), ate).whole().setLocalCharFeatures(narrow);
+  PointText({100, 600}, u"cd");
+  std::string svg = host::io::ExportSvg(*doc);
+  EXPECT_EQ(CheckXml(svg), "") << svg;
+  EXPECT_NE(svg.find("<text transform=\"translate(100 142) scale(0.5 0.7)\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<text transform=\"translate(103 142) scale(0.5 0.7)\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find(">b</text>"), std::string::npos);
+  // Unscaled runs keep one text with a position per glyph.
+  EXPECT_NE(svg.find("x=\"100 106\""), std::string::npos) << svg;
+}
+
 TEST_F(SvgExportTest, HiddenArtAndGuidesAreLeftOutAndLayersPaintBottomUp) {
   ArtHandle shown = PointText({0, 0}, u"shown");
   ArtHandle hidden = PointText({0, 0}, u"hidden");
