@@ -1,6 +1,7 @@
 // Composition of a document of N scripted groups from a CSV file of N records through FOLIX2's
 // compose-all, played as the runner plays it: records per second, complexity in N, and memory
-// per composed record.
+// per composed record. Two documents: the demo's text frames, and the objects demo's cards
+// (table, rule, ruby, picture, barcode and 2D code through the stand-in code plug-ins).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -23,10 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The demo's two scripted groups (field references, inline styles, a condition) made into one
-// group, N times over, each frame with its own story.
-std::string MakeDocument(int groups) {
-  std::ifstream in(fs::path(FOLIX_SOURCE_DIR) / "examples/demo/document.json");
+// An example's scripted frames (the demo's: field references, inline styles, a condition) made
+// into one group, N times over, each frame with its own story.
+std::string MakeDocument(const char* example, int groups) {
+  std::ifstream in(fs::path(FOLIX_SOURCE_DIR) / "examples" / example / "document.json");
   json demo = json::parse(in);
   json doc = demo;
   const json& art = demo["layers"][0]["art"];
@@ -34,7 +35,10 @@ std::string MakeDocument(int groups) {
   for (const json& a : art) {
     if (a["type"] != "group") continue;
     for (const json& child : a["art"]) {
-      if (child.contains("tags") && child["tags"].dump().find('<') != std::string::npos) frames.push_back(child);
+      if (child.contains("tags") && child["tags"].dump().find('<') != std::string::npos) {
+        frames.push_back(child);
+        if (example != std::string("demo")) break;  // one card a group
+      }
     }
   }
   json stories = json::array(), layerArt = json::array();
@@ -65,12 +69,27 @@ std::string MakeRecords(int records) {
   return csv;
 }
 
+// Shift-JIS records of the objects demo's columns; each has its own codes.
+std::string MakeObjectRecords(int records) {
+  std::string csv = "\x95\x69\x96\xBC,\x93\xC7\x82\xDD,\x89\xBF\x8A\x69,\x89\xE6\x91\x9C,JAN,URL\r\n";  // 品名,読み,価格,画像
+  for (int i = 0; i <= records; ++i) {
+    const std::string n = std::to_string(100000 + i);
+    csv += "\x8E\x4D" + std::to_string(i) + ",\x82\xB3\x82\xE7," + std::to_string(1000 + i) + ",cup.png,490123" + n +
+           ",https://example.com/item/" + n + "\r\n";  // 皿, さら
+  }
+  return csv;
+}
+
 struct Workspace {
   fs::path folder;
-  explicit Workspace(int n) : folder(fs::temp_directory_path() / ("compose_bench_" + std::to_string(n))) {
+  Workspace(const char* example, int n)
+      : folder(fs::temp_directory_path() / ("compose_bench_" + std::string(example) + std::to_string(n))) {
     fs::create_directories(folder);
-    std::ofstream(folder / "document.json") << MakeDocument(n);
-    std::ofstream(folder / "records.csv", std::ios::binary) << MakeRecords(n);
+    std::ofstream(folder / "document.json") << MakeDocument(example, n);
+    const bool objects = example != std::string("demo");
+    std::ofstream(folder / "records.csv", std::ios::binary) << (objects ? MakeObjectRecords(n) : MakeRecords(n));
+    if (objects) fs::copy_file(fs::path(FOLIX_SOURCE_DIR) / "examples/objects/cup.png", folder / "cup.png",
+                                fs::copy_options::overwrite_existing);
   }
   ~Workspace() {
     std::error_code ec;
@@ -106,21 +125,26 @@ long ResidentKb() {
   return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void BM_ComposeAll(benchmark::State& state) {
+void ComposeAll(benchmark::State& state, const char* example) {
   const int n = static_cast<int>(state.range(0));
-  Workspace w(n);
+  Workspace w(example, n);
+  const bool objects = example != std::string("demo");
   double heapPerRecord = 0, peakPerRecord = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FreshHost();
     const char* folder = std::getenv("COMPOSE_BENCH_PLUGINS");  // another build's plug-ins, to compare
-    if (host::LoadPluginFolder(folder != nullptr ? folder : FOLIX_PLUGIN_DIR) != kNoErr || host::StartPlugins() != kNoErr) {
+    if (host::LoadPluginFolder(folder != nullptr ? folder : FOLIX_PLUGIN_DIR) != kNoErr ||
+        (objects && host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR) != kNoErr) || host::StartPlugins() != kNoErr) {
       state.SkipWithError("the plug-ins did not start");
       break;
     }
     const std::string error = Play(w,
                                    "open document.json\n"
-                                   "copy-in records.csv C:\\Users\\standin\\Documents\\records.csv\n"
+                                   "copy-in records.csv C:\\Users\\standin\\Documents\\records.csv\n" +
+                                       std::string(objects ? "copy-in cup.png C:\\Users\\standin\\Documents\\Adobe\\"
+                                                             "Illustrator\\QWG\\IMAGE\\cup.png\n"
+                                                           : "") +
                                    "show-panel FOLIX2\nflyout FOLIX2 1\n"
                                    "file-dialog C:\\Users\\standin\\Documents\\records.csv\n"
                                    "tick 12\nselect-row FOLIX2 1\n");
@@ -145,6 +169,10 @@ void BM_ComposeAll(benchmark::State& state) {
   state.counters["heap_per_record"] = heapPerRecord;
   state.counters["peak_rss_per_record"] = peakPerRecord;
 }
+void BM_ComposeAll(benchmark::State& state) { ComposeAll(state, "demo"); }
+void BM_ComposeObjects(benchmark::State& state) { ComposeAll(state, "objects"); }
+
+BENCHMARK(BM_ComposeObjects)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
 BENCHMARK(BM_ComposeAll)
     ->Arg(100)
     ->Arg(1000)

@@ -15,6 +15,7 @@
 #include "engine/layout/MergeTextRead.h"
 #include "engine/layout/StyleContexts.h"
 #include "engine/layout/TableLayout.h"
+#include "engine/output/InlineMeasure.h"
 #include "engine/output/TextRunOutput.h"
 #include "engine/requests/ComposeFrames.h"
 #include "engine/requests/EngineGlobals.h"
@@ -193,6 +194,8 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
     }
   }
 
+  // Objects the measuring made for a group that could not be made.
+  DisposeUnplacedInlineArt();
   // BODY's ROTATE turns the composition; the frame only gets back the turn the run took off it.
   PutBack(group, straightening, centre, g->compose_rotation);
   if (kept) PutBack(art, straightening, centre, rotation);

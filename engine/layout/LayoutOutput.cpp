@@ -5,17 +5,12 @@
 #include "engine/output/Boxes.h"
 #include "engine/output/CombinedRubyOutput.h"
 #include "engine/output/DocumentPoint.h"
+#include "engine/output/InlineMeasure.h"
+#include "engine/output/InlinePlace.h"
 #include "engine/output/TextRunOutput.h"
 
 namespace {
 
-// Without an output an object keeps the size it asked for.
-void KeepAskedSize(int16_t element, double, double) {
-  if (element < 0 || element >= LayoutElements.count) return;
-  LayoutElement& e = Element(element);
-  e.w = e.asked_width;
-  e.h = e.asked_height;
-}
 void NoElement(ArtHandle, int16_t) {}
 
 bool IsKind(int16_t element, int16_t kind) {
@@ -35,9 +30,9 @@ void Cell(ArtHandle group, int16_t table, int16_t cell) {
   if (IsKind(table, kElementTable) && IsKind(cell, kElementCell)) DrawTableCell(group, Element(table), Element(cell));
 }
 
-constexpr LayoutOutputSeam kDefaults = {KeepAskedSize,     DrawTextElement, ToDocumentPoint, RebuildPointTextAligned,
-                                        DrawCombinedChars, DrawRubyText,    Background,      Rule,
-                                        Border,            Cell,            NoElement};
+constexpr LayoutOutputSeam kDefaults = {MeasureInlineGraphic, DrawTextElement, ToDocumentPoint, RebuildPointTextAligned,
+                                        DrawCombinedChars,    DrawRubyText,    Background,      Rule,
+                                        Border,               Cell,            PlaceInlineObject};
 
 LayoutOutputSeam gCalls = kDefaults;
 

@@ -108,7 +108,10 @@ void ComposePass(EngineGlobals& g) {
     if (slot.rotation != 0) RotateArtAboutCenter(slot.art, static_cast<int16_t>(-slot.rotation));
     g.recolor_first = slot.first_pair;
     g.recolor_count = slot.pair_count;
+    g.ReloadTable.frame_first = g.ReloadTable.count;
     slot.art = seam.MergeFrameText(slot.art, slot.first_rule, slot.rule_count);
+    g.ReloadTable.frame_end = g.ReloadTable.count;
+    g.ReloadTable.placed_count = 0;
     if (slot.art == nullptr) continue;
     seam.ComposeFrame(slot.art, 0, slot.rotation);
     slot.art = nullptr;
@@ -117,7 +120,7 @@ void ComposePass(EngineGlobals& g) {
 
 void FreeReloadTable(EngineGlobals& g) {
   FreeMemory(g.ReloadTable.entries);
-  g.ReloadTable = {0, 0, nullptr};
+  g.ReloadTable = {0, 0, nullptr, 0, 0};
 }
 
 // The frames inside the objects that the pass placed become the next pass's FrameTable.
@@ -139,7 +142,7 @@ void CollectReloadedFrames(EngineGlobals& g) {
 
 void RunPasses(EngineGlobals& g) {
   for (int pass = 0;; ++pass) {
-    g.ReloadTable = {0, 0, nullptr};
+    g.ReloadTable = {0, 0, nullptr, 0, 0};
     ComposePass(g);
     if (g.ReloadTable.count == 0) break;
     if (pass + 1 >= kMaxComposePasses) break;

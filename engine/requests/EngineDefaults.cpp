@@ -114,7 +114,7 @@ void SetEngineStartupValues(EngineGlobals& g) {
   g.inur = 1.0;
   g.fxtg = 0;
   g.fxcr = 0;
-  g.ReloadTable = {0, 0, nullptr};
+  g.ReloadTable = {0, 0, nullptr, 0, 0};
   g.byte_order_flag = 1;
   g.orba_name_limit = 63;
   g.AIEPSFormat = 1;

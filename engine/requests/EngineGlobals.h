@@ -49,8 +49,12 @@ struct FrameTableData {
 
 struct ReloadTableData {
   int16_t count;
-  int16_t placed_count;
+  int16_t placed_count;  // objects placed for the frame being composed
   ComposeSlot* entries;
+  // The entries recorded while the frame being composed was merged: its objects pair with
+  // these only.
+  int16_t frame_first;
+  int16_t frame_end;
 };
 
 struct ReplaceRuleStoreData {

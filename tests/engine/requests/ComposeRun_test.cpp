@@ -97,6 +97,33 @@ TEST_F(ComposeRunTest, AThreadedStoryIsMergedOnceFromItsFirstFrame) {
 
 // A first pass places an object whose frame is composed in a second pass, upright, with the
 // object's rotation and rule and recolour slices.
+// Each frame's objects pair only with the reload entries its own merge recorded: the run notes
+// where they start and end around the merge and starts the frame's placed count at 0.
+TEST_F(ComposeRunTest, EachFrameIsLaidOutWithTheReloadEntriesOfItsOwnMerge) {
+  host::doc::Layer* layer = AddLayer("L1");
+  Art* target = Group(layer->group);
+  for (int i = 0; i < 3; ++i) Frame(target);
+  onMerge = [&](EngineGlobals& g, ArtHandle art) {
+    // Two objects recorded in the first frame merged, none in the second, one in the third.
+    const int16_t add = merges.size() == 1 ? 2 : merges.size() == 2 ? 0 : 1;
+    void* grown = ReallocMemory(g.ReloadTable.entries, sizeof(ComposeSlot) * (g.ReloadTable.count + add));
+    g.ReloadTable.entries = static_cast<ComposeSlot*>(grown);
+    for (int i = 0; i < add; ++i) g.ReloadTable.entries[g.ReloadTable.count++] = {};
+    g.ReloadTable.placed_count = 7;  // left over from a frame that placed more than it recorded
+    return art;
+  };
+  static std::vector<std::vector<int>> seen;
+  seen.clear();
+  ComposeCalls().ComposeFrame = [](ArtHandle, int32_t, int16_t) {
+    const ReloadTableData& t = Engine()->ReloadTable;
+    seen.push_back({t.frame_first, t.frame_end, t.placed_count});
+    Engine()->ReloadTable.placed_count = 5;
+    return 0;
+  };
+  Compose(Low(target), 1);
+  EXPECT_EQ(seen, (std::vector<std::vector<int>>{{0, 2, 0}, {2, 2, 0}, {2, 3, 0}}));
+}
+
 TEST_F(ComposeRunTest, FramesInPlacedObjectsAreComposedUprightInTheNextPass) {
   host::doc::Layer* layer = AddLayer("L1");
   Art* source = Frame(layer->group);
