@@ -179,16 +179,23 @@ TEST_F(InstallTest, OverwriteAsksByDateAndAllCoversOlderOnes) {
   EXPECT_TRUE(g_setup->yesToAll);
 }
 
-TEST_F(InstallTest, EscapeInAnAbortRetryIgnoreBoxAsksToAbort) {
-  Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\nFLCOPY missing.txt C:\\\\\nMKDIR C:\\\\Never\n");
+TEST_F(InstallTest, EscapeInAbortRetryIgnoreBoxesAsksToAbort) {
+  Put("C:\\out.txt", "kept");
+  Begin(std::string(kGeneral) +
+        "[INSTALL-SCRIPT]\nMERGE C:\\\\out.txt missing.txt\nMKDIR C:\\\\No\\\\Such\nMKDIR C:\\\\Never\n");
   Answer(IDOK);
-  StartInstall();
-  Answer(IDCANCEL);  // Escape on "cannot find"
-  Answer(IDYES);     // yes, abort
-  Run();
-  EXPECT_EQ(boxes_[2].substr(0, 6), "0x144 ");
+  Answer(IDCANCEL);  // Escape on "cannot find": the abort question
+  Answer(IDNO);
+  Answer(IDIGNORE);
+  Answer(IDCANCEL);  // Escape on the failed folder
+  Answer(IDYES);
+  Install();
+  std::vector<std::string> types;
+  for (const std::string& b : boxes_) types.push_back(b.substr(0, b.find(' ')));
+  EXPECT_EQ(types, (std::vector<std::string>{"0x41", "0x112", "0x144", "0x112", "0x42", "0x144"}));
+  EXPECT_EQ(Bytes("C:\\out.txt"), "kept");  // no source: the destination stays
   EXPECT_FALSE(Exists("C:\\Never"));
-  EXPECT_EQ(g_setup->commandCounter, 1);
+  EXPECT_EQ(g_setup->commandCounter, 2);
 }
 
 TEST_F(InstallTest, UninstallRemovesTheTreeAndTheKey) {
