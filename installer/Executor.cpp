@@ -314,7 +314,10 @@ void SetStatus(int key, std::initializer_list<const char*> texts) {
 
 int ShowSetupBox(const std::string& text, uint32_t type) { return ShowMessageBox(text.c_str(), Caption(306), type); }
 
-bool ConfirmAbort() { return ShowMessageBox(MessageOf(1001).c_str(), Caption(307), 0x144) == IDYES; }
+bool ConfirmAbort() {
+  int answer = ShowMessageBox(MessageOf(1001).c_str(), Caption(307), 0x144);
+  return answer == IDYES || answer < 0;  // a question that cannot be shown cannot be waited for
+}
 
 void StartInstall() {
   SetupState& s = *g_setup;
