@@ -85,10 +85,11 @@ TEST_F(ProgramsTest, AWaitEndsWhenTheProgramEndsEvenWithCode259AndACloseEndsItTo
   WinScript::ScriptLaunch({33, 0, 0, 100000});
   RunProgramAndWait("forever.exe", "SHOW");
   EXPECT_TRUE(IsWindow(main_));
-  win::WindowScript::At(win::WindowScript::Milliseconds() + 120, [this] { PostMessageA(main_, WM_CLOSE, 0, 0); });
+  const DWORD before = win::WindowScript::Milliseconds();
+  win::WindowScript::At(before + 120, [this] { PostMessageA(main_, WM_CLOSE, 0, 0); });
   WinScript::ScriptLaunch({33, 0, 0, 100000});
   RunProgramAndWait("forever.exe", "SHOW");
-  EXPECT_LT(win::WindowScript::Milliseconds(), 100000u);
+  EXPECT_LT(win::WindowScript::Milliseconds(), before + 1000);
   Run();
   EXPECT_FALSE(IsWindow(main_));
 }
