@@ -44,16 +44,18 @@ class Arguments {
  public:
   Arguments(const char* line, int position) : line_(line), position_(position) {}
 
-  // False when the argument is missing or empty, or lacks the quotes it must have.
+  // False when the argument is missing, empty without quotes, or lacks the quotes it must have.
   bool Next(std::string& out, bool quoted = false) {
     char token[kTextSize];
     bool cut = false;
+    bool wasQuoted = false;
     out.clear();
     if (line_[position_] == 0) return false;
     if (line_[position_] == '"') {
       ++position_;
       NextToken('"', position_, line_, token, &cut);
       if (line_[position_] == '"') ++position_;
+      wasQuoted = true;
     } else {
       if (quoted) return false;
       NextToken(' ', position_, line_, token, &cut);
@@ -61,7 +63,7 @@ class Arguments {
     if (line_[position_] == ' ') ++position_;
     cut_ = cut_ || cut;
     out = token;
-    return !out.empty();
+    return !out.empty() || wasQuoted;  // "" is an empty argument, not a missing one
   }
   // The section form: a name up to the next blank, then a quoted line right after that blank.
   bool Section(std::string& section, std::string& line) {

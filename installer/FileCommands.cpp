@@ -152,6 +152,14 @@ bool CopyOne(const std::string& source, const std::string& destination, bool exp
   return true;
 }
 
+// Shows the step in the status line and asks before writing over: 1 or 4 to write, 5 to skip,
+// 3 to stop.
+int AnnounceAndConfirm(int statusKey, const std::string& source, const std::string& target) {
+  SetStatus(statusKey, {source.c_str(), target.c_str()});
+  RedrawStatus();
+  return ConfirmOverwrite(target.c_str(), source.c_str(), true);
+}
+
 std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string current;
@@ -293,9 +301,7 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     if (!recursive && !MatchWildcard(sourcePattern, source.c_str())) continue;
     std::string target = recursive ? destinationFolder + name : ApplyWildcardName(destination.c_str(), name.c_str());
     if (expand) target = ExpandedDestination(target, source);
-    SetStatus(1004, {source.c_str(), target.c_str()});
-    RedrawStatus();
-    int answer = ConfirmOverwrite(target.c_str(), source.c_str(), true);
+    int answer = AnnounceAndConfirm(1004, source, target);
     if (answer == 3) {
       result = 3;
       break;
@@ -330,9 +336,7 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
     const std::string source = folder + name;
     if (!MatchWildcard(sourcePattern, source.c_str())) continue;
     const std::string target = ApplyWildcardName(destinationSpec, name.c_str());
-    SetStatus(1039, {source.c_str(), target.c_str()});
-    RedrawStatus();
-    int answer = ConfirmOverwrite(target.c_str(), source.c_str(), true);
+    int answer = AnnounceAndConfirm(1039, source, target);
     if (answer == 3) {
       result = 3;
       break;

@@ -94,6 +94,22 @@ TEST_F(InstallTest, OneCommandPerTickAndBusyTicksAreNotCounted) {
   EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
 }
 
+TEST_F(InstallTest, LinesAndArgumentsCutForLengthTakeTheirTickAndDoNothing) {
+  const std::string longName(600, 'A');
+  Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\" + longName + "\nMKDIR C:\\\\Short\n" +
+        "MKDIR C:\\\\" + [] { std::string a; for (int i = 0; i < 40; ++i) a += "$A"; return a; }() + "\n");
+  Answer(IDOK);
+  StartInstall();
+  EXPECT_EQ(g_setup->commandTotal, 3);
+  RunNextCommand();
+  EXPECT_EQ(g_setup->commandCounter, 1);
+  EXPECT_FALSE(Exists("C:\\" + longName.substr(0, 200)));
+  RunNextCommand();
+  EXPECT_TRUE(Exists("C:\\Short"));
+  RunNextCommand();  // the expanded folder does not fit a token
+  EXPECT_EQ(WinScript::ChangeLog(), std::vector<std::string>{"mkdir C:\\Short"});
+}
+
 TEST_F(InstallTest, AnEmptySectionEndsOnTheFirstTick) {
   Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\X 5\n\n[DELETE-SCRIPT]\n");
   Answer(IDOK);

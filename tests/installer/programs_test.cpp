@@ -37,6 +37,7 @@ TEST_F(ProgramsTest, RegistryNumbersAndFailures) {
   EXPECT_EQ(value("Hex"), std::string("\x10\0\0\0", 4));
   EXPECT_EQ(value("Octal"), std::string("\x08\0\0\0", 4));
   EXPECT_EQ(value("Plain"), std::string("\x0a\0\0\0", 4));
+  EXPECT_EQ(value(""), std::string("default", 8));  // the key's default value
   EXPECT_EQ(value("Early"), "<none>");
   EXPECT_EQ(value("Late"), "<none>");
   EXPECT_EQ(boxes_, (std::vector<std::string>{
