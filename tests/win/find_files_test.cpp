@@ -52,7 +52,7 @@ class FindFilesTest : public ::testing::Test {
 TEST_F(FindFilesTest, ListingsFollowTheWindowsPatternRules) {
   ASSERT_TRUE(CreateDirectoryA("C:\\SRC", nullptr));
   ASSERT_TRUE(CreateDirectoryA("C:\\SRC\\sub", nullptr));
-  for (const char* name : {"C:\\SRC\\b.aip", "C:\\SRC\\A.AIP", "C:\\SRC\\README", "C:\\SRC\\a.bak", "C:\\SRC\\c.AIPX"})
+  for (const char* name : {"C:\\SRC\\b.Aip", "C:\\SRC\\A.AIP", "C:\\SRC\\README", "C:\\SRC\\a.bak", "C:\\SRC\\c.AIPX"})
     Write(name);
   struct Case {
     const char* pattern;
@@ -60,7 +60,7 @@ TEST_F(FindFilesTest, ListingsFollowTheWindowsPatternRules) {
   } cases[] = {
       {"C:\\SRC\\*", "./ ../ A.AIP a.bak b.aip c.AIPX README sub/ "},
       {"C:\\SRC\\*.*", "./ ../ A.AIP a.bak b.aip c.AIPX README sub/ "},
-      {"C:\\SRC\\*.AIP", "A.AIP b.aip "},
+      {"C:\\SRC\\*.AIP", "A.AIP b.Aip "},
       {"C:\\SRC\\?.BAK", "a.bak "},
       {"C:\\SRC\\README.*", "README "},
       {"C:\\SRC\\sub", "sub/ "},
@@ -72,7 +72,7 @@ TEST_F(FindFilesTest, ListingsFollowTheWindowsPatternRules) {
   for (const Case& c : cases) EXPECT_EQ(List(c.pattern), c.listing) << c.pattern;
   // Relative to the working folder.
   WinScript::SetCurrentDirectory("C:\\SRC");
-  EXPECT_EQ(List("*.AIP"), "A.AIP b.aip ");
+  EXPECT_EQ(List("*.AIP"), "A.AIP b.Aip ");
   EXPECT_EQ(List("C:*.BAK"), "a.bak ");
 }
 
