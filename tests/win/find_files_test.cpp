@@ -58,8 +58,8 @@ TEST_F(FindFilesTest, ListingsFollowTheWindowsPatternRules) {
     const char* pattern;
     const char* listing;
   } cases[] = {
-      {"C:\\SRC\\*", "./ ../ A.AIP a.bak b.aip c.AIPX README sub/ "},
-      {"C:\\SRC\\*.*", "./ ../ A.AIP a.bak b.aip c.AIPX README sub/ "},
+      {"C:\\SRC\\*", "./ ../ A.AIP a.bak b.Aip c.AIPX README sub/ "},
+      {"C:\\SRC\\*.*", "./ ../ A.AIP a.bak b.Aip c.AIPX README sub/ "},
       {"C:\\SRC\\*.AIP", "A.AIP b.Aip "},
       {"C:\\SRC\\?.BAK", "a.bak "},
       {"C:\\SRC\\README.*", "README "},
