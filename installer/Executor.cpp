@@ -77,7 +77,6 @@ class Arguments {
     ++position_;
     return Next(line, true);
   }
-  bool AtBlankThenWord() const { return line_[position_] != 0; }
   int Position() const { return position_; }
   bool Cut() const { return cut_; }
 
@@ -376,7 +375,6 @@ void RunNextCommand() {
   }
   char line[kTextSize], token[kTextSize];
   std::string disk = "#", label;
-  bool ended = false;
   for (;;) {
     const int32_t start = s.cursor;
     bool cut = false;
@@ -398,22 +396,15 @@ void RunNextCommand() {
     int32_t condition = ParseLineCondition(line);
     if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) != 0) continue;
     if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
-    if (diskChanged && !ChangeDisk(disk)) {
-      ended = true;
-      break;
-    }
+    if (diskChanged && !ChangeDisk(disk)) break;
     int command = FindCommand(token);
     if (command < 0) continue;
     // A line cut for length would run with a different argument: it takes its tick only.
     if (cut || tokenCut) break;
     if (line[position] == ' ') ++position;
-    if (RunCommand(command, line, position) == 3) {
-      PostClose();
-      ended = true;
-    }
+    if (RunCommand(command, line, position) == 3) PostClose();
     break;
   }
-  (void)ended;
   if (main != nullptr && IsWindow(main)) UpdateWindow(main);
   s.busy = 0;
 }

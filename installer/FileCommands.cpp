@@ -56,13 +56,6 @@ void ForEach(const std::string& pattern, const std::function<void(const WIN32_FI
   FindClose(find);
 }
 
-// The first entry of a listing, or nothing.
-bool Listing(const std::string& pattern) {
-  bool any = false;
-  ForEach(pattern, [&](const WIN32_FIND_DATAA&) { any = true; });
-  return any;
-}
-
 bool IsFolder(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 bool IsLink(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 
