@@ -1,19 +1,25 @@
 // The start-up file editor on any text and any line: the input is split at its first NUL
 // into the file's text and the line (or folder); the second byte picks the edit. Every edit
 // must keep the text's other bytes, and adding then deleting the same path entry leaves a
-// listed entry out.
+// listed entry out. The last edit runs on AUTOEXEC.BAT in the sandbox, in text mode.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+#include <fstream>
+
 #include "installer/ConfigLines.h"
+#include "installer/SetupState.h"
+#include "installer/SystemFiles.h"
+#include "win/testing/WinScript.h"
 
 using namespace cairnset;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
-  const int edit = data[0] % 6;
+  const int edit = data[0] % 7;
   const char* section = data[1] & 1 ? "Fonts" : nullptr;
   std::string input(reinterpret_cast<const char*>(data + 2), size - 2);
   std::size_t split = input.find('\0');
@@ -32,6 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       AddConfigLine(text, delimiter, section, line.c_str());
       DeleteConfigLine(text, delimiter, section, line.c_str());
       break;
+    case 6: {
+      if (g_setup == nullptr) CreateSetupState(nullptr);
+      const auto host = win::WinScript::HostPath("C:\\AUTOEXEC.BAT");
+      std::filesystem::remove(win::WinScript::HostPath("C:\\AUTOEXEC.ADD"));
+      std::ofstream(host, std::ios::binary | std::ios::trunc) << text;
+      if (data[1] & 4)
+        DeleteConfigLineFromFile(kAutoexecBat, section, line.c_str());
+      else
+        AddConfigLineToFile(kAutoexecBat, section, line.c_str());
+      if (win::WinScript::OpenHandleCount() != 0) std::abort();
+      return 0;
+    }
     default:
       AddPathEntry(text, line.c_str());
       AddPathEntry(text, line.c_str());

@@ -10,3 +10,5 @@
 #include <sysinfoapi.h>
 #include <winnls.h>
 #include <winuser.h>
+#include <winreg.h>
+#include <processthreadsapi.h>

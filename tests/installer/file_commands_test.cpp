@@ -1,0 +1,190 @@
+// The file commands on their own: patterns, expansion, the plug-ins folder rule, tree copies
+// and removals around links, moves, merges, attributes and shortcuts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallFixture.h"
+#include "installer/FileCommands.h"
+#include "win/testing/Szdd.h"
+
+namespace cairnset {
+namespace {
+
+using win::WinScript;
+
+class FileCommandsTest : public testing::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    Begin("[GENERAL]\nLANGUAGE=ENGLISH\n");
+  }
+  static std::string Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(WinScript::HostPath(folder)))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const auto& n : names) out += n + " ";
+    return out;
+  }
+};
+
+TEST_F(FileCommandsTest, CopyPatternsFollowTheEightThreeRules) {
+  for (const char* n : {"A.AIP", "A.BAK", "README", "x.txt"}) Put(std::string("D:\\SETUP\\SRC\\") + n, n);
+  struct Case {
+    const char* source;
+    const char* destination;
+    const char* copied;
+  } cases[] = {
+      {"SRC\\*.*", "C:\\T1\\", "A.AIP A.BAK x.txt "},  // no README
+      {"SRC\\*", "C:\\T2\\", "README "},               // only README
+      {"SRC\\*.AIP", "C:\\T3\\*.BAK", "A.BAK "},
+      {"SRC\\x.txt", "C:\\T4\\y.doc", "y.doc "},
+  };
+  for (const Case& c : cases) {
+    std::string folder = std::string(c.destination).substr(0, 5);
+    Folder(folder);
+    EXPECT_EQ(CopyFiles(c.destination, c.source, false, false), 1) << c.source;
+    EXPECT_EQ(Names(folder), c.copied) << c.source;
+  }
+  EXPECT_EQ(Bytes("C:\\T3\\A.BAK"), "A.AIP");
+}
+
+TEST_F(FileCommandsTest, LzCopyExpandsAndTakesTheRecordedName) {
+  Put("D:\\SETUP\\SETUP.EX_", win::PackSzddLiterals("MZ setup", 'E'));
+  Put("D:\\SETUP\\ABC.DA_",
+      std::string("SZDD\x88\xF0\x27\x33" "A\0\x09\0\0\0\x07" "ABC\xF0\xF3", 20));  // no recorded name
+  Folder("C:\\Out");
+  EXPECT_EQ(CopyFiles("C:\\Out\\", "SETUP.EX_", true, false), 1);
+  EXPECT_EQ(Bytes("C:\\Out\\SETUP.EXE"), "MZ setup");
+  EXPECT_FALSE(Exists("C:\\Out\\SETUP.EX_"));
+  EXPECT_EQ(CopyFiles("C:\\Out\\Given.bin", "SETUP.EX_", true, false), 1);
+  EXPECT_EQ(Bytes("C:\\Out\\Given.bin"), "MZ setup");
+  EXPECT_EQ(CopyFiles("C:\\Out\\", "ABC.DA_", true, false), 1);
+  EXPECT_EQ(Bytes("C:\\Out\\ABC.DA_"), "ABCABCABC");
+}
+
+TEST_F(FileCommandsTest, PlugInsFolderOfALocalisedHost) {
+  const std::string host = "C:\\Program Files\\Adobe\\Adobe Illustrator 2024";
+  for (const char* f : {"\\Zusatzmodule\\Illustrator Filters", "\\Zusatzmodule\\Illustrator Formats",
+                        "\\Zusatzmodule\\Photoshop Filters", "\\Zusatzmodule\\Photoshop Effects",
+                        "\\Zusatzmodule\\Photoshop Formats", "\\Other\\Illustrator A", "\\Other\\Illustrator B",
+                        "\\Other\\Photoshop A"})
+    Folder(host + f);
+  Put("D:\\SETUP\\PLUG\\F.AIP", "f");
+  EXPECT_EQ(CopyFiles((host + "\\Plug-ins\\").c_str(), "PLUG\\*.AIP", false, false), 1);
+  EXPECT_EQ(Bytes(host + "\\Zusatzmodule\\F.AIP"), "f");
+  EXPECT_FALSE(Exists(host + "\\Plug-ins"));
+}
+
+TEST_F(FileCommandsTest, TreesAreCopiedAndRemovedWithoutGoingThroughLinks) {
+  Put("D:\\SETUP\\TREE\\README", "r");
+  Put("D:\\SETUP\\TREE\\sub\\a.txt", "a");
+  Put("C:\\Keep\\precious.txt", "p");
+  WinScript::MakeJunction("D:\\SETUP\\TREE\\link", "C:\\Keep");
+  EXPECT_EQ(CopyTree("C:\\App", "TREE", false), 1);
+  EXPECT_EQ(Names("C:\\App"), "README sub ");  // dotless files too, no link
+  EXPECT_EQ(Bytes("C:\\App\\sub\\a.txt"), "a");
+
+  WinScript::MakeJunction("C:\\App\\link", "C:\\Keep");
+  WinScript::SetReadOnly("C:\\App\\sub\\a.txt", true);
+  RemoveTree("C:\\App");  // the read-only file stays: 32 rounds, then it gives up
+  EXPECT_EQ(Names("C:\\App"), "sub ");
+  EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p");
+  WinScript::SetReadOnly("C:\\App\\sub\\a.txt", false);
+  RemoveTree("C:\\App");
+  EXPECT_FALSE(Exists("C:\\App"));
+}
+
+TEST_F(FileCommandsTest, TreeRemovalNeverTakesARootOrTheSystemFolders) {
+  Put("C:\\file.txt", "x");
+  Put("C:\\WINDOWS\\win.ini", "w");
+  Put("D:\\SETUP\\setup.ini", "s");
+  g_setup->installDir[0] = 0;
+  for (const char* path : {"", "C:\\", "C:", "\\", "C:\\WINDOWS", "c:\\windows\\.\\", "C:\\WINDOWS\\SYSTEM32",
+                           "..\\..\\..", "C:\\WINDOWS\\..\\WINDOWS"})
+    RemoveTree(path);
+  EXPECT_TRUE(Exists("C:\\file.txt"));
+  EXPECT_TRUE(Exists("C:\\WINDOWS\\win.ini"));
+  EXPECT_TRUE(Exists("D:\\SETUP\\setup.ini"));
+  EXPECT_EQ(FullPath("sub\\..\\x"), "D:\\SETUP\\x");
+  EXPECT_EQ(FullPath("C:x"), "C:\\x");
+}
+
+TEST_F(FileCommandsTest, DestinationsAboveTheRootWriteNothingOutside) {
+  Put("D:\\SETUP\\a.txt", "a");
+  auto before = std::filesystem::directory_iterator(WinScript::SandboxRoot());
+  std::size_t entries = std::distance(before, std::filesystem::directory_iterator());
+  EXPECT_EQ(CopyFiles("..\\..\\..\\..\\", "a.txt", false, false), 1);
+  Answer(IDIGNORE);
+  EXPECT_EQ(MakeDirectory("..\\..\\..\\..\\evil"), 5);  // no folder above the root
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WinScript::SandboxRoot()),
+                          std::filesystem::directory_iterator()),
+            static_cast<std::ptrdiff_t>(entries));
+  EXPECT_FALSE(std::filesystem::exists(WinScript::SandboxRoot().parent_path() / "a.txt"));
+  EXPECT_FALSE(WinScript::RefusedPaths().empty());
+}
+
+TEST_F(FileCommandsTest, MovesAndMerges) {
+  Put("D:\\SETUP\\m1.txt", "one ");
+  Put("D:\\SETUP\\m2.txt", "two ");
+  Put("D:\\SETUP\\m3.txt", "three");
+  const auto first = WinScript::FileTimeOf(2001, 2, 3, 4, 5, 6);
+  WinScript::SetWriteTime("D:\\SETUP\\m1.txt", first);
+  Put("C:\\merged.txt", "old");
+  Answer(IDOK);  // the existing destination
+  MergeFiles("C:\\merged.txt", {"m1.txt", "m2.txt", "m3.txt"});
+  EXPECT_EQ(Bytes("C:\\merged.txt"), "one two three");
+  EXPECT_EQ(WinScript::WriteTime("C:\\merged.txt"), first);
+  EXPECT_FALSE(Exists("D:\\SETUP\\m1.txt"));
+
+  Put("D:\\SETUP\\mv.txt", "moved");
+  WinScript::SetWriteTime("D:\\SETUP\\mv.txt", first);
+  Put("C:\\Dest\\mv.txt", "old");
+  WinScript::FailFiles("C:\\Dest\\mv.txt", ERROR_ACCESS_DENIED, 2, win::kFileMove);  // the move itself fails
+  Answer(IDOK);
+  EXPECT_EQ(MoveFiles("C:\\Dest\\", "mv.txt"), 1);
+  EXPECT_EQ(Bytes("C:\\Dest\\mv.txt"), "old");  // put back
+  EXPECT_EQ(Bytes("D:\\SETUP\\mv.txt"), "moved");
+  WinScript::ClearFailures();
+  Answer(IDOK);
+  EXPECT_EQ(MoveFiles("C:\\Dest\\", "mv.txt"), 1);
+  EXPECT_EQ(Bytes("C:\\Dest\\mv.txt"), "moved");
+  EXPECT_EQ(WinScript::WriteTime("C:\\Dest\\mv.txt"), first);
+  EXPECT_EQ(Names("C:\\Dest"), "mv.txt ");
+  Put("D:\\SETUP\\Folder\\f.txt", "f");
+  EXPECT_EQ(MoveFiles("C:\\Dest\\Moved", "Folder"), 1);  // a folder moves whole
+  EXPECT_EQ(Bytes("C:\\Dest\\Moved\\f.txt"), "f");
+}
+
+TEST_F(FileCommandsTest, AttributesAndShortcuts) {
+  Put("D:\\SETUP\\a.txt", "a");
+  Put("D:\\SETUP\\b.txt", "b");
+  ApplyAttributes("*.txt", "hidden+readonly");
+  EXPECT_EQ(WinScript::Attributes("D:\\SETUP\\a.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  ApplyAttributes("a.txt", "NORMAL");
+  EXPECT_EQ(WinScript::Attributes("D:\\SETUP\\a.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_NORMAL));
+  EXPECT_EQ(WinScript::Attributes("D:\\SETUP\\b.txt"), static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+
+  CreateShortcut("C:\\Folio.lnk", "C:\\Missing.exe");
+  EXPECT_FALSE(Exists("C:\\Folio.lnk"));
+  Put("C:\\Folio.lnk", "stale");
+  CreateShortcut("C:\\Folio.lnk", "D:\\SETUP\\a.txt");
+  EXPECT_EQ(Bytes("C:\\Folio.lnk"), "target=D:\\SETUP\\a.txt");
+  EXPECT_EQ(WinScript::CoInitializeCount(), WinScript::CoUninitializeCount());
+}
+
+TEST_F(FileCommandsTest, MakeDirectoryAsksAgainOnRetry) {
+  WinScript::FailFiles("C:\\New", ERROR_ACCESS_DENIED, 1, win::kFileDirectory);
+  Answer(IDRETRY);
+  EXPECT_EQ(MakeDirectory("C:\\New"), 1);
+  EXPECT_TRUE(Exists("C:\\New"));
+  Answer(IDIGNORE);
+  EXPECT_EQ(MakeDirectory("C:\\No\\Parent"), 5);
+  EXPECT_EQ(boxes_[0], "0x42 Create 'C:\\New' Directory is Failed.\nAccess is denied or directory name is invalid.");
+}
+
+}  // namespace
+}  // namespace cairnset
