@@ -10,3 +10,4 @@
 #include <sysinfoapi.h>
 #include <winnls.h>
 #include <winuser.h>
+#include <windraw.h>

@@ -3,6 +3,7 @@
 #include "win/testing/WinScript.h"
 
 #include "../src/Sandbox.h"
+#include "win/testing/MachineScript.h"
 
 namespace win {
 namespace detail {
@@ -29,6 +30,7 @@ void WinScript::Reset() {
   state.beeps.clear();
   state.lastError = 0;
   detail::ResetSystem();
+  MachineScript::Reset();
   detail::Root();
 }
 
