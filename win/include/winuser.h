@@ -412,6 +412,17 @@ BOOL WINAPI TranslateMessage(const MSG* msg);
 LRESULT WINAPI DispatchMessageW(const MSG* msg);
 LRESULT WINAPI DispatchMessageA(const MSG* msg);
 void WINAPI PostQuitMessage(int exitCode);
+// Waits for the next message of the thread (of the window, in the range): a queued one, else a
+// due WM_TIMER; an idle queue moves the virtual clock on to the next timer or scripted event.
+// Returns 0 for WM_QUIT, and also when nothing can ever come (a stall, which WindowScript
+// reports). PeekMessage also delivers a WM_TIMER that is due, without moving the clock.
+BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT first, UINT last);
+BOOL WINAPI GetMessageA(LPMSG msg, HWND window, UINT first, UINT last);
+
+// Window timers on the virtual clock; intervals below 10 ms count as 10 ms.
+typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
+UINT_PTR WINAPI SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC proc);
+BOOL WINAPI KillTimer(HWND window, UINT_PTR id);
 
 // The window tree. Top-level windows are the desktop's children; the first is the topmost.
 HWND WINAPI GetDesktopWindow(void);

@@ -318,7 +318,13 @@ void ResetDialogs() {
 void ClearDialogFailures() { D().failures.clear(); }
 
 void RunTicks(int count) {
-  if (D().ticks && count > 0) D().ticks(count);
+  if (count <= 0) return;
+  if (D().ticks) {
+    D().ticks(count);
+  } else {
+    // No host: the ticks are only time passing (1/60 s each), for the window timers.
+    win::WindowScript::AdvanceClock(static_cast<DWORD>(count) * 1000 / 60);
+  }
 }
 
 // The dialog class: the dialog procedure first, then the default handling.

@@ -130,9 +130,11 @@ BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 BOOL WINAPI PeekMessageW(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
+  RunDueEvents();
   auto& queue = Wins().queue;
   auto it = std::find_if(queue.begin(), queue.end(), [&](const MSG& m) { return Matches(m, window, first, last); });
-  if (it == queue.end()) return FALSE;
+  // As on Windows, a due timer is reported only when nothing else is queued.
+  if (it == queue.end()) return TakeTimerMessage(window, first, last, (remove & PM_REMOVE) != 0, msg) ? TRUE : FALSE;
   if (msg != nullptr) *msg = *it;
   if (remove & PM_REMOVE) queue.erase(it);
   return TRUE;
@@ -145,6 +147,10 @@ BOOL WINAPI PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT rem
 BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
 
 LRESULT WINAPI DispatchMessageW(const MSG* msg) {
+  if (msg != nullptr && msg->message == WM_TIMER && msg->lParam != 0) {
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, msg->time);
+    return 0;
+  }
   if (msg == nullptr || msg->hwnd == nullptr) return 0;
   return Send(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }

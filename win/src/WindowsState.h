@@ -140,4 +140,10 @@ void* MakeIdList(const std::string& path);
 // Runs one host-time step for a dialog's kTicks.
 void RunTicks(int count);
 
+// Timers (Timers.cpp): runs the scripted events whose time has come; takes a due WM_TIMER of
+// the window (null: any) in the message range, restarting its period when removed.
+void ResetTimers();
+void RunDueEvents();
+bool TakeTimerMessage(HWND window, UINT first, UINT last, bool remove, MSG* msg);
+
 }  // namespace win::detail

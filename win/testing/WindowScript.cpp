@@ -17,6 +17,7 @@ void WindowScript::Reset() {
   ResetInput();
   ResetGdi();
   ResetWindows();
+  ResetTimers();
 }
 
 void WindowScript::FailWindows(const std::string& className, unsigned nth) {

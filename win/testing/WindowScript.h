@@ -145,6 +145,13 @@ struct WindowScript {
   // Dispatches every queued message; returns how many.
   static int DispatchPosted();
 
+  // The message loop. The event runs once the virtual clock reaches the time (milliseconds
+  // from the start); an idle GetMessage moves the clock on to it as to a timer.
+  static void At(DWORD milliseconds, std::function<void()> event);
+  // How often GetMessage found nothing queued, due or scripted, and ended the loop.
+  static int Stalls();
+  static std::size_t TimerCount();  // timers set and not killed (of live windows)
+
   // Graphics.
   static std::size_t LiveGdiObjects();  // created by the program and not deleted
   static std::size_t LiveDeviceContexts();
