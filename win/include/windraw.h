@@ -171,5 +171,7 @@ HWND WINAPI GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 #define VK_NUMPAD0 0x60
 #define VK_F1 0x70
 #define SS_OWNERDRAW 0x0000000DL
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 
 WIN_END_C

@@ -52,6 +52,7 @@ namespace win {
 void WizardScript::Reset() {
   detail::ResetPainting();
   detail::ResetBrowse();
+  detail::ResetInputScript();
 }
 
 void WizardScript::AnswerBrowse(std::optional<std::string> folder) { detail::B().answers.push_back(std::move(folder)); }

@@ -134,6 +134,11 @@ int PaintPending();
 bool KeyIsDown(int key);
 void ResetPainting();
 void ResetBrowse();
+// Scripted input (ScriptedInput.cpp): runs the next action when its time has come; the time
+// the next one waits for, when it waits.
+bool TakeScriptedInput();
+bool NextInputTime(DWORD* at);
+void ResetInputScript();
 // An item list of the path (UTF-8), as the shell hands them out (Shell.cpp).
 void* MakeIdList(const std::string& path);
 

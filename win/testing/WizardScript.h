@@ -2,6 +2,9 @@
 // What tests and the installer's runner use beyond windows and dialogs: keys held down,
 // painting of what waits for it, and the answers of the shell's folder browser.
 
+#include <windows.h>
+
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +29,16 @@ struct WizardScript {
   static void AnswerBrowse(std::optional<std::string> folder);
   static std::size_t PendingBrowseAnswers();
   static const std::vector<BrowseRecord>& Browses();
+
+  // Input a user gives while the program waits: each action runs, in order, when GetMessage
+  // finds nothing queued or due; a pause lets that much time pass (timers fire) before the
+  // next action.
+  static void AddInput(std::function<void()> action);
+  static void AddPause(DWORD milliseconds);
+  static std::size_t PendingInput();
+  // A key pressed on the focused window (WM_SYSKEYDOWN with Alt); Shift is held until the
+  // next input.
+  static void PressKey(int virtualKey, bool alt = false, bool shift = false);
 };
 
 }  // namespace win
