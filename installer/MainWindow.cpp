@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "installer/Bitmaps.h"
+#include "installer/Executor.h"
 #include "installer/FreeSpace.h"
 #include "installer/MessageBox.h"
 #include "installer/MessageCatalog.h"
@@ -261,6 +262,7 @@ void FreeSetupResources() {
 void InitSetup(HINSTANCE instance) {
   if (CreateSetupState(instance) == nullptr) return;
   SetupState& s = *g_setup;
+  SetInstallSeams(InstallSeams{ShowPage, DrawStatusText, FilterMessage});
   FindProgramFolder();
   ReadSettings();
   s.charWidth = s.languageOffset == kEnglish ? 9 : 8;

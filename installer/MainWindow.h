@@ -20,8 +20,4 @@ void FreeSetupResources();
 // The message loop of the program: until the quit message (or nothing more can come).
 int RunMessageLoop();
 
-// The installation itself (one command per timer tick).
-void StartInstall();
-void RunNextCommand();
-
 }  // namespace cairnset

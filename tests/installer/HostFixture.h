@@ -1,13 +1,9 @@
 #pragma once
 // Host programs in the sandbox for the host search: program files with a PE header and a
-// version resource, and a folder listing read from the sandbox (folders can be marked as
-// junctions).
+// version resource, folders and junctions.
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,48 +15,11 @@ namespace cairnset::testing {
 
 class HostFixture : public SetupFixture {
  protected:
-  void SetUp() override {
-    SetupFixture::SetUp();
-    Junctions().clear();
-    SetFolderLister(&ListSandbox);
-  }
-
-  void TearDown() override {
-    SetFolderLister(nullptr);
-    SetupFixture::TearDown();
-  }
-
-  static std::set<std::string>& Junctions() {
-    static std::set<std::string> junctions;
-    return junctions;
-  }
-
-  static std::string Upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-  }
-
-  // Lists like the system's file search: "." and ".." first, then the names sorted upper-case.
-  static bool ListSandbox(const char* pattern, std::vector<FolderEntry>& entries) {
-    std::string p = pattern;
-    std::string folder = p.substr(0, p.find_last_of('\\'));
-    auto host = win::WinScript::HostPath(folder + "\\");
-    std::error_code error;
-    if (!std::filesystem::is_directory(host, error)) return false;
-    std::vector<FolderEntry> found;
-    for (const auto& e : std::filesystem::directory_iterator(host)) {
-      FolderEntry entry;
-      entry.name = e.path().filename().string();
-      entry.folder = e.is_directory();
-      entry.reparse = Junctions().count(Upper(folder + "\\" + entry.name)) != 0;
-      found.push_back(entry);
-    }
-    std::sort(found.begin(), found.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return Upper(a.name) < Upper(b.name); });
-    entries.push_back(FolderEntry{".", true, false});
-    entries.push_back(FolderEntry{"..", true, false});
-    entries.insert(entries.end(), found.begin(), found.end());
-    return true;
+  // A junction: a link in the sandbox, which the system's listing marks as a reparse point.
+  static void MakeJunction(const std::string& path, const std::string& target) {
+    auto host = win::WinScript::HostPath(path);
+    std::filesystem::create_directories(host.parent_path());
+    std::filesystem::create_directory_symlink(win::WinScript::HostPath(target), host);
   }
 
   // A program file: "MZ", then "PE\0\0" and the machine word at 0x80.

@@ -14,15 +14,11 @@
 
 namespace cairnset::testing {
 
-// What the installation was asked to do (the command run itself is not part of these tests).
-inline int g_installsStarted = 0;
-
 class WizardFixture : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
     FreeSetupState();  // InitSetup makes its own
-    g_installsStarted = 0;
     win::WinScript::SetDrives({{'C', DRIVE_FIXED, 100ull << 20}, {'D', DRIVE_CDROM, 0}});
     RegisterWindowClasses(nullptr);
   }

@@ -119,12 +119,13 @@ TEST_F(HostSearchTest, SearchKeyNamesAreSplitAtCommas) {
 
 TEST_F(HostSearchTest, JunctionsAreListedButNotEntered) {
   AddHost("C:\\Apps\\Real\\Illustrator.exe", 16, 0, false);
-  AddHost("C:\\Apps\\Link\\Illustrator.exe", 17, 0, false);
-  Junctions().insert("C:\\APPS\\LINK");
+  AddHost("C:\\Other\\Illustrator.exe", 17, 0, false);
+  MakeJunction("C:\\Apps\\Link", "C:\\Other");
+  MakeJunction("C:\\Apps\\Real\\Loop", "C:\\Apps");
   SetSearchKey("Illustrator.exe");
   SearchHosts();
-  ASSERT_EQ(g_setup->hostCount, 1);
-  EXPECT_STREQ(g_setup->hosts[0].folder, "C:\\Apps\\Real");
+  std::vector<Host> expected = {{16, 0, 0, "C:\\Apps\\Real"}, {17, 0, 0, "C:\\Other"}};
+  EXPECT_EQ(Hosts(), expected);  // each once: neither link is followed
 }
 
 TEST_F(HostSearchTest, ProgressBoxIsRedrawnOncePer300Entries) {

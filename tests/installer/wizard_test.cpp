@@ -12,12 +12,6 @@
 #include "win/testing/MachineScript.h"
 #include "win/testing/WindowScript.h"
 
-namespace cairnset {
-// The installation's own commands are not part of these tests: they only count.
-void StartInstall() { ++testing::g_installsStarted; }
-void RunNextCommand() {}
-}  // namespace cairnset
-
 namespace cairnset::testing {
 namespace {
 
@@ -54,20 +48,22 @@ TEST_F(WizardTest, InstallModeDecidesWhetherTheOptionsPageIsShown) {
     int page;
     int installs;
   };
-  const Case cases[] = {{"SI", 1, 1}, {"MI", 1, 1}, {"CI", 2, 0}, {"SD", 1, 1}, {"CD", 2, 0}};
+  const Case cases[] = {{"SI", 3, 1}, {"MI", 3, 1}, {"CI", 2, 0}, {"SD", 3, 1}, {"CD", 2, 0}};
   for (const Case& c : cases) {
     Start(English(std::string("INSTALLSET1=Set,") + c.descriptor));
-    g_installsStarted = 0;
     ASSERT_EQ(g_setup->page, 1);
+    win::WindowScript::AnswerDialog({win::DialogStep::Click(IDOK)});  // the question before starting
     Command(kForwardButton);
     EXPECT_EQ(g_setup->page, c.page) << c.descriptor;
-    EXPECT_EQ(g_installsStarted, c.installs) << c.descriptor;
+    EXPECT_EQ(g_setup->commandCounter >= 0, c.installs == 1) << c.descriptor;
     if (c.page == 2) {
       EXPECT_EQ(Caption(kForwardButton), c.descriptor[1] == 'D' ? "BUninstall" : "BInstall");
       Command(kForwardButton);
-      EXPECT_EQ(g_installsStarted, 1);
+      EXPECT_EQ(g_setup->page, 3);
+      EXPECT_EQ(g_setup->commandCounter, 0);
     }
     DestroyWindow(main_);
+    win::WindowScript::DispatchPosted();
   }
 }
 
@@ -80,8 +76,9 @@ TEST_F(WizardTest, EnterAndEscapeWorkFromTheOptionList) {
   EXPECT_EQ(g_setup->page, 1);
   Command(kForwardButton);
   SetFocus(GetDlgItem(g_setup->optionList, kFirstOptionRow + 1));
+  win::WindowScript::AnswerDialog({win::DialogStep::Click(IDOK)});
   Key(VK_RETURN);
-  EXPECT_EQ(g_installsStarted, 1);
+  EXPECT_EQ(g_setup->page, 3);
 }
 
 TEST_F(WizardTest, OnTheProgressPageOnlyTheAbortButtonWorks) {

@@ -1,7 +1,8 @@
 #pragma once
-// Drives: which exist, their kind and their free space.
+// Drives: which exist, their kind and their free space. Folder listings, attributes and times.
 
 #include <windef.h>
+#include <minwinbase.h>
 
 WIN_BEGIN_C
 
@@ -30,5 +31,28 @@ BOOL WINAPI GetDiskFreeSpaceExA(LPCSTR directory, PULARGE_INTEGER freeToCaller, 
                                 PULARGE_INTEGER totalFree);
 BOOL WINAPI GetDiskFreeSpaceA(LPCSTR root, LPDWORD sectorsPerCluster, LPDWORD bytesPerSector,
                               LPDWORD freeClusters, LPDWORD totalClusters);
+
+// Listing a folder: "." and ".." first (not in a drive's root), then the names in upper-case
+// order. "*" and "?" are the wildcards; a final ".*" also matches names without a dot.
+// Symbolic links show as reparse points (FILE_ATTRIBUTE_REPARSE_POINT) and are never entered.
+#define IO_REPARSE_TAG_MOUNT_POINT 0xA0000003u
+HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
+BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
+BOOL WINAPI FindClose(HANDLE find);
+
+// Removes an empty folder (or a link itself, never what it points to).
+BOOL WINAPI RemoveDirectoryA(LPCSTR path);
+BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes);
+
+// Times: a file written through the layer takes the virtual clock's time; a file never
+// written through it has the clock's start time (2000-01-01 00:00 UTC).
+BOOL WINAPI GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILETIME lastWrite);
+BOOL WINAPI SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess,
+                        const FILETIME* lastWrite);
+// Local time is the configured offset from UTC (0 by default).
+BOOL WINAPI FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local);
+BOOL WINAPI FileTimeToSystemTime(const FILETIME* time, LPSYSTEMTIME system);
+BOOL WINAPI SystemTimeToFileTime(const SYSTEMTIME* system, LPFILETIME time);
+LONG WINAPI CompareFileTime(const FILETIME* a, const FILETIME* b);
 
 WIN_END_C

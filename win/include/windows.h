@@ -11,3 +11,5 @@
 #include <winnls.h>
 #include <winuser.h>
 #include <windraw.h>
+#include <winreg.h>
+#include <processthreadsapi.h>

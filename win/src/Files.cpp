@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
+#include "FileMeta.h"
 #include "Sandbox.h"
 #include "win/testing/WinScript.h"
 
@@ -98,13 +100,17 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
     SetError(ErrorFromErrno(errno));
     return 0;
   }
+  if (creating || truncating) {
+    if (creating) StampCreated(p.host); else StampWritten(p.host);
+    LogChange((creating ? "create " : "write ") + p.windows);
+  }
   if (creating && (attributes & FILE_ATTRIBUTE_READONLY)) {
     ::fchmod(fd, 0444);  // the new file is read-only; this handle may still write
   }
   State& state = GetState();
   std::uintptr_t id = state.nextHandle;
   state.nextHandle += 4;
-  state.files[id] = OpenFile{fd, p.windows, read, write};
+  state.files[id] = OpenFile{fd, p.windows, read, write, p.host};
   bool existed = p.exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return id;
@@ -175,6 +181,7 @@ bool WriteBytes(std::uintptr_t id, const void* buffer, std::size_t count, std::s
     }
     done += static_cast<std::size_t>(n);
   }
+  if (count > 0) StampWritten(file->host);
   return true;
 }
 
@@ -254,6 +261,7 @@ UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
       SetError(ERROR_WRITE_FAULT);
       return static_cast<UINT>(HFILE_ERROR);
     }
+    StampWritten(open->host);
     return 0;
   }
   std::size_t done = 0;
@@ -317,7 +325,10 @@ DWORD WINAPI SetFilePointer(HANDLE file, LONG distance, PLONG distanceHigh, DWOR
   return static_cast<DWORD>(position);
 }
 
-BOOL WINAPI CloseHandle(HANDLE object) { return CloseFileHandle(HandleId(object)) ? TRUE : FALSE; }
+BOOL WINAPI CloseHandle(HANDLE object) {
+  if (CloseProcessHandle(HandleId(object))) return TRUE;
+  return CloseFileHandle(HandleId(object)) ? TRUE : FALSE;
+}
 
 BOOL WINAPI FlushFileBuffers(HANDLE handle) {
   OpenFile* file = FindFile(HandleId(handle));
@@ -354,6 +365,10 @@ BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  DropMeta(p->host);
+  MetaOf(p->host).creation = MetaOf(p->host).access = MetaOf(p->host).write = Now();
+  MetaOf(p->host).attributes = 0;
+  LogChange("mkdir " + p->windows);
   return TRUE;
 }
 
@@ -377,6 +392,8 @@ BOOL WINAPI DeleteFileA(LPCSTR path) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  DropMeta(p->host);
+  LogChange("delete " + p->windows);
   return TRUE;
 }
 
@@ -419,6 +436,9 @@ BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  if (destination != source->host) DropMeta(destination);
+  MoveMeta(source->host, destination);
+  LogChange("move " + source->windows + " -> " + target->windows);
   if ((flags & MOVEFILE_WRITE_THROUGH) != 0) {
     // The rename itself reaches the disk: the folder that holds the name is flushed.
     const int folder = ::open(destination.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -450,7 +470,7 @@ BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
       SetError(ERROR_FILE_EXISTS);
       return FALSE;
     }
-    if (target->isDirectory || IsReadOnly(target->host)) {
+    if (target->isDirectory || IsReadOnly(target->host) || IsHidden(target->host)) {
       SetError(ERROR_ACCESS_DENIED);
       return FALSE;
     }
@@ -471,7 +491,13 @@ BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     SetError(ErrorFromErrno(ec.value()));
     return FALSE;
   }
-  SetReadOnlyFlag(target->host, IsReadOnly(source->host));
+  // The copy keeps the source's attributes and last-write time; it is new otherwise.
+  DWORD attributes = AttributesOf(source->host);
+  FileMeta times = TimesOf(source->host);
+  StampCreated(target->host);
+  SetAttributesOf(target->host, attributes | FILE_ATTRIBUTE_ARCHIVE);
+  MetaOf(target->host).write = times.write;
+  LogChange("copy " + source->windows + " -> " + target->windows);
   return TRUE;
 }
 
@@ -483,9 +509,61 @@ DWORD WINAPI GetFileAttributesA(LPCSTR path) {
     SetError(MissingError(*p));
     return INVALID_FILE_ATTRIBUTES;
   }
-  DWORD attributes = p->isDirectory ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
-  if (IsReadOnly(p->host)) attributes |= FILE_ATTRIBUTE_READONLY;
-  return attributes;
+  return AttributesOf(p->host);
+}
+
+BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes) {
+  auto p = ResolvePath(path);
+  if (!p) return FALSE;
+  if (!p->exists || p->blocked) {
+    SetError(MissingError(*p));
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileQuery, p->windows)) return FALSE;
+  SetAttributesOf(p->host, attributes);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(attributes));
+  LogChange("attributes " + p->windows + " " + hex);
+  return TRUE;
+}
+
+BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
+  auto p = ResolvePath(path);
+  if (!p) return FALSE;
+  if (p->isLink) {
+    // A junction goes by itself; what it points to stays.
+    if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+    if (::unlink(p->host.c_str()) != 0) {
+      SetError(ErrorFromErrno(errno));
+      return FALSE;
+    }
+    LogChange("rmdir " + p->windows);
+    return TRUE;
+  }
+  if (p->blocked) {
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!p->exists) {
+    SetError(MissingError(*p));
+    return FALSE;
+  }
+  if (!p->isDirectory) {
+    SetError(ERROR_DIRECTORY);
+    return FALSE;
+  }
+  if (p->host.parent_path() == Root()) {  // a drive's root
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (::rmdir(p->host.c_str()) != 0) {
+    SetError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno));
+    return FALSE;
+  }
+  DropMeta(p->host);
+  LogChange("rmdir " + p->windows);
+  return TRUE;
 }
 
 }  // extern "C"

@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace win::detail {
-namespace {
-
-constexpr std::size_t kMaxPathChars = 259;
 
 char16_t FoldCase(char16_t c) {
   if (c >= u'a' && c <= u'z') return c - 0x20;
@@ -25,6 +22,10 @@ char16_t FoldCase(char16_t c) {
   if (c >= 0x450 && c <= 0x45F) return c - 0x50;
   return c;
 }
+
+namespace {
+
+constexpr std::size_t kMaxPathChars = 259;
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
   std::u16string ua = Utf8ToUtf16String(a), ub = Utf8ToUtf16String(b);
@@ -123,8 +124,13 @@ std::optional<ResolvedPath> Resolve(const std::u16string& path, const std::strin
     components = currentComponents();
   }
 
-  for (const std::u16string& part : Split(rest)) {
+  for (std::u16string part : Split(rest)) {
     if (part.empty() || part == u".") continue;
+    if (part != u"..") {
+      // As on Windows, a name loses its trailing dots and blanks ("A.AIP. " is "A.AIP").
+      while (!part.empty() && (part.back() == u'.' || part.back() == u' ')) part.pop_back();
+      if (part.empty()) continue;
+    }
     if (part == u"..") {
       if (components.empty()) {
         state.refusedPaths.push_back(original);
@@ -179,6 +185,7 @@ std::optional<ResolvedPath> Resolve(const std::u16string& path, const std::strin
     }
     dir /= name;
     if (entry == Entry::kLink) result.blocked = true;
+    if (last && entry == Entry::kLink) result.isLink = true;
     if (last) {
       result.exists = entry == Entry::kFile || entry == Entry::kDirectory;
       result.isDirectory = entry == Entry::kDirectory;

@@ -16,6 +16,7 @@ struct ResolvedPath {
   bool isDirectory = false;
   bool parentExists = false;   // every folder above it is there
   bool blocked = false;        // a symbolic link lies on the way
+  bool isLink = false;         // the last component itself is a symbolic link
 };
 
 // Resolves a path in the system code page; on failure sets the last error and gives nullopt.
@@ -25,6 +26,10 @@ std::optional<ResolvedPath> ResolveUtf8Path(const std::string& path);
 
 // True (with the last error set) when an injected failure applies to this call.
 bool FileCallMustFail(unsigned op, const std::string& windowsPath);
+
+// The upper-case form of a character as names compare (ASCII, Latin-1, Greek, Cyrillic,
+// full-width letters).
+char16_t FoldCase(char16_t c);
 
 bool IsReadOnly(const std::filesystem::path& host);
 void SetReadOnlyFlag(const std::filesystem::path& host, bool readOnly);

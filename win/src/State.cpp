@@ -14,6 +14,8 @@ void RemoveOwnedRoot() {
   State& state = GetState();
   for (auto& [id, file] : state.files) ::close(file.fd);
   state.files.clear();
+  state.finds.clear();
+  state.meta.clear();
   if (state.rootOwned && !state.root.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(state.root, ignored);
@@ -57,6 +59,8 @@ const std::filesystem::path& Root() {
 void ReleaseRoot() { RemoveOwnedRoot(); }
 
 void SetError(DWORD code) { GetState().lastError = code; }
+
+void LogChange(std::string line) { GetState().changeLog.push_back(std::move(line)); }
 
 }  // namespace win::detail
 

@@ -18,6 +18,21 @@ struct OpenFile {
   std::string windowsPath;  // UTF-8, for failure patterns
   bool canRead = false;
   bool canWrite = false;
+  std::filesystem::path host;
+};
+
+// What the real file system here cannot hold: the attributes beyond read-only and the three
+// times, by host path.
+struct FileMeta {
+  DWORD attributes = FILE_ATTRIBUTE_ARCHIVE;  // without read-only and directory
+  std::uint64_t creation = 0;  // FILETIME values; 0: the clock's start
+  std::uint64_t access = 0;
+  std::uint64_t write = 0;
+};
+
+struct FindListing {
+  std::vector<WIN32_FIND_DATAA> entries;
+  std::size_t next = 0;
 };
 
 struct FileFailure {
@@ -37,6 +52,12 @@ struct State {
   std::uintptr_t nextHandle = 0x100;
   std::vector<FileFailure> fileFailures;
   std::vector<std::string> refusedPaths;
+  std::map<std::string, FileMeta> meta;
+  std::map<std::uintptr_t, FindListing> finds;  // open folder listings
+  int timeZoneMinutes = 0;  // local time minus UTC
+
+  // Every change the layer made for a program: files, registry, launches, DDE.
+  std::vector<std::string> changeLog;
 
   // Code pages
   UINT codePage = 932;
@@ -67,6 +88,9 @@ void ReleaseRoot();            // closes handles, removes a temporary root
 void CreateSpecialFolders();   // makes the configured shell folders exist in the sandbox
 
 void SetError(DWORD code);
+void LogChange(std::string line);
+// Closes a process or thread handle (Processes.cpp); false when it is none.
+bool CloseProcessHandle(std::uintptr_t id);
 
 // Code-page helpers (CodePages.cpp).
 UINT ResolveCodePage(UINT codePage);  // CP_ACP and friends to the configured page; 0 if unknown

@@ -2,12 +2,16 @@
 
 #include "win/testing/WinScript.h"
 
+#include "../src/FileMeta.h"
 #include "../src/Sandbox.h"
 #include "win/testing/MachineScript.h"
 
 namespace win {
 namespace detail {
-void ResetSystem();  // System.cpp
+void ResetSystem();    // System.cpp
+void ResetRegistry();  // Registry.cpp
+void ResetProcesses(); // Processes.cpp
+void ResetDde();       // Dde.cpp
 }  // namespace detail
 
 using detail::GetState;
@@ -19,6 +23,8 @@ void WinScript::Reset() {
   state.nextHandle = 0x100;
   state.fileFailures.clear();
   state.refusedPaths.clear();
+  state.changeLog.clear();
+  state.timeZoneMinutes = 0;
   state.codePage = 932;
   state.allocFailArmed = false;
   state.allocFailNth = 0;
@@ -31,6 +37,9 @@ void WinScript::Reset() {
   state.lastError = 0;
   detail::ResetSystem();
   MachineScript::Reset();
+  detail::ResetRegistry();
+  detail::ResetProcesses();
+  detail::ResetDde();
   detail::Root();
 }
 
@@ -64,6 +73,53 @@ void WinScript::SetReadOnly(const std::string& windowsPathUtf8, bool readOnly) {
   }
 }
 
+DWORD WinScript::Attributes(const std::string& windowsPathUtf8) {
+  auto resolved = detail::ResolveUtf8Path(windowsPathUtf8);
+  if (!resolved || !(resolved->exists || resolved->isLink)) return INVALID_FILE_ATTRIBUTES;
+  return detail::AttributesOf(resolved->host);
+}
+
+std::uint64_t WinScript::WriteTime(const std::string& windowsPathUtf8) {
+  auto resolved = detail::ResolveUtf8Path(windowsPathUtf8);
+  return resolved && resolved->exists ? detail::TimesOf(resolved->host).write : 0;
+}
+
+void WinScript::SetWriteTime(const std::string& windowsPathUtf8, std::uint64_t fileTime) {
+  auto resolved = detail::ResolveUtf8Path(windowsPathUtf8);
+  if (!resolved || !resolved->exists) return;
+  detail::FileMeta times = detail::TimesOf(resolved->host);
+  detail::FileMeta& m = detail::MetaOf(resolved->host);
+  m.creation = times.creation;
+  m.access = times.access;
+  m.write = fileTime;
+}
+
+std::uint64_t WinScript::FileTimeOf(int year, int month, int day, int hour, int minute, int second) {
+  SYSTEMTIME st{};
+  st.wYear = static_cast<WORD>(year);
+  st.wMonth = static_cast<WORD>(month);
+  st.wDay = static_cast<WORD>(day);
+  st.wHour = static_cast<WORD>(hour);
+  st.wMinute = static_cast<WORD>(minute);
+  st.wSecond = static_cast<WORD>(second);
+  FILETIME ft{};
+  SystemTimeToFileTime(&st, &ft);
+  return detail::FromFileTime(ft);
+}
+
+void WinScript::SetTimeZoneOffset(int minutes) { GetState().timeZoneMinutes = minutes; }
+
+void WinScript::MakeJunction(const std::string& linkUtf8, const std::string& targetUtf8) {
+  auto link = detail::ResolveUtf8Path(linkUtf8);
+  auto target = detail::ResolveUtf8Path(targetUtf8);
+  if (!link || !target) return;
+  std::error_code ignored;
+  std::filesystem::create_directory_symlink(target->host, link->host, ignored);
+}
+
+std::vector<std::string> WinScript::ChangeLog() { return GetState().changeLog; }
+void WinScript::ClearChangeLog() { GetState().changeLog.clear(); }
+
 void WinScript::SetCodePage(UINT codePage) { GetState().codePage = codePage == 949 ? 949 : 932; }
 
 void WinScript::FailFiles(const std::string& pattern, DWORD error, unsigned nth, unsigned ops) {
@@ -91,7 +147,7 @@ void WinScript::SetSpecialFolder(int csidl, std::optional<std::string> windowsPa
 }
 
 std::vector<std::string> WinScript::RefusedPaths() { return GetState().refusedPaths; }
-std::size_t WinScript::OpenHandleCount() { return GetState().files.size(); }
+std::size_t WinScript::OpenHandleCount() { return GetState().files.size() + GetState().finds.size(); }
 std::size_t WinScript::LiveBlockCount() { return GetState().liveBlocks; }
 std::size_t WinScript::LiveIdListCount() { return GetState().liveIdLists; }
 int WinScript::CoInitializeCount() { return GetState().coInitialize; }

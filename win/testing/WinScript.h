@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -39,6 +40,22 @@ struct WinScript {
   static void SetCurrentDirectory(const std::string& windowsPathUtf8);
   static std::string CurrentDirectory();
   static void SetReadOnly(const std::string& windowsPathUtf8, bool readOnly);
+  // Attributes and the last-write time (a FILETIME value) of an existing entry.
+  static DWORD Attributes(const std::string& windowsPathUtf8);  // INVALID_FILE_ATTRIBUTES if missing
+  static std::uint64_t WriteTime(const std::string& windowsPathUtf8);
+  static void SetWriteTime(const std::string& windowsPathUtf8, std::uint64_t fileTime);
+  // A FILETIME value of a calendar time (UTC).
+  static std::uint64_t FileTimeOf(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+  // Local time is UTC plus this many minutes.
+  static void SetTimeZoneOffset(int minutes);
+  // Makes linkPath a junction (a symbolic link) to targetPath; both Windows paths.
+  static void MakeJunction(const std::string& linkUtf8, const std::string& targetUtf8);
+
+  // Every change made through the layer, in order: "mkdir P", "rmdir P", "create P",
+  // "write P", "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the
+  // registry, launch, DDE and shell link lines of their areas.
+  static std::vector<std::string> ChangeLog();
+  static void ClearChangeLog();
 
   // Code pages: the system code page behind CP_ACP (932 or 949).
   static void SetCodePage(UINT codePage);
@@ -76,6 +93,40 @@ struct WinScript {
   static void SetDrives(std::vector<Drive> drives);
   // GetProcAddress on the system library gives null for this name (an older system).
   static void HideProcedure(const std::string& name);
+
+  // The registry. A key path starts with its root's name ("HKEY_LOCAL_MACHINE\SOFTWARE\X");
+  // the value name "*" asks only whether the key exists; "" is the key's default value.
+  struct RegistryValue {
+    DWORD type = 0;
+    std::string bytes;  // as stored (a REG_SZ with its NUL)
+  };
+  static std::optional<RegistryValue> Registry(const std::string& keyUtf8, const std::string& nameUtf8);
+  static std::filesystem::path RegistryFile();  // rewritten after every change
+  static std::size_t OpenRegistryKeyCount();
+
+  // Program starts take the scripted answers in order; without one: WinExec gives 33, a
+  // process starts, ends at once and exits with 0.
+  struct Launch {
+    UINT winExecResult = 33;
+    DWORD createError = 0;  // CreateProcessA fails with this error
+    DWORD exitCode = 0;
+    DWORD runMilliseconds = 0;  // on the virtual clock
+  };
+  struct LaunchRecord {
+    std::string api;      // "WinExec" or "CreateProcess"
+    std::string command;  // UTF-8
+    UINT show = 0;
+    std::string folder;
+    bool waited = false;  // someone saw it end
+  };
+  static void ScriptLaunch(Launch launch);
+  static const std::vector<LaunchRecord>& Launches();
+  static std::size_t OpenProcessHandleCount();
+
+  // DDE: whether the program manager answers (it does by default), and the commands it got.
+  static void SetProgramManager(bool available);
+  static const std::vector<std::string>& DdeCommands();
+  static std::size_t OpenDdeCount();  // instances, string handles and conversations not freed
 };
 
 }  // namespace win

@@ -1,0 +1,455 @@
+// File commands: folders, copies (with LZ expansion and the plug-ins folder rule), moves,
+// merges, attributes and shortcuts. A written file keeps its source's times.
+
+#include "installer/FileCommands.h"
+
+#include <windows.h>
+#include <lzexpand.h>
+#include <shobjidl.h>
+
+#include <cstring>
+#include <functional>
+
+#include "installer/Executor.h"
+#include "installer/SetupState.h"
+#include "installer/Wildcards.h"
+
+namespace cairnset {
+namespace {
+
+constexpr int kTreeRounds = 32;
+
+struct Times {
+  FILETIME creation{}, access{}, write{};
+  bool known = false;
+};
+
+int Step(const std::string& text, std::size_t at) {
+  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+// The text up to and including the last backslash ("" without one).
+std::string FolderOf(const std::string& path) {
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(Step(path, at)))
+    if (path[at] == '\\') end = at + 1;
+  return path.substr(0, end);
+}
+
+std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
+
+std::string WithBackslash(const std::string& folder) {
+  if (folder.empty() || folder.back() == '\\') return folder;
+  // A trailing byte 0x5C may be the second half of a character: look at the folder part.
+  return FolderOf(folder).size() == folder.size() ? folder : folder + "\\";
+}
+
+// Calls visit for every entry of the listing but "." and "..".
+void ForEach(const std::string& pattern, const std::function<void(const WIN32_FIND_DATAA&)>& visit) {
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA(pattern.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (std::strcmp(data.cFileName, ".") == 0 || std::strcmp(data.cFileName, "..") == 0) continue;
+    visit(data);
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+}
+
+// The first entry of a listing, or nothing.
+bool Listing(const std::string& pattern) {
+  bool any = false;
+  ForEach(pattern, [&](const WIN32_FIND_DATAA&) { any = true; });
+  return any;
+}
+
+bool IsFolder(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+bool IsLink(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
+
+bool FolderExists(const char* path) {
+  DWORD a = GetFileAttributesA(path);
+  return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+
+Times TimesOf(const char* path) {
+  Times t;
+  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return t;
+  t.known = GetFileTime(file, &t.creation, &t.access, &t.write) != FALSE;
+  CloseHandle(file);
+  return t;
+}
+
+void GiveTimes(const char* path, const Times& t) {
+  if (!t.known) return;
+  HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  SetFileTime(file, &t.creation, &t.access, &t.write);
+  CloseHandle(file);
+}
+
+bool StartsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
+
+// A localised host keeps its plug-ins in a folder of another name, recognised by the host
+// folders it holds.
+std::string PlugInsFolder(const std::string& destination) {
+  static const char kEnding[] = "\\Plug-ins\\";
+  const std::size_t ending = sizeof kEnding - 1;
+  if (destination.find("Illustrator") == std::string::npos || destination.size() <= 10 ||
+      destination.size() < ending || destination.compare(destination.size() - ending, ending, kEnding) != 0)
+    return destination;
+  const std::string host = destination.substr(0, destination.size() - ending);
+  std::string chosen;
+  ForEach(host + "\\*", [&](const WIN32_FIND_DATAA& d) {
+    if (!chosen.empty() || !IsFolder(d) || IsLink(d) || d.cFileName[0] == '.') return;
+    int illustrator = 0, photoshop = 0;
+    ForEach(host + "\\" + d.cFileName + "\\*", [&](const WIN32_FIND_DATAA& inner) {
+      if (!IsFolder(inner) || inner.cFileName[0] == '.') return;
+      if (StartsWith(inner.cFileName, "Illustrator")) ++illustrator;
+      if (StartsWith(inner.cFileName, "Photoshop")) ++photoshop;
+    });
+    if (illustrator >= 2 && photoshop >= 3) chosen = host + "\\" + d.cFileName + "\\";
+  });
+  return chosen.empty() ? destination : chosen;
+}
+
+// The destination's last component becomes the name the packed source records, when it
+// stands for the source's own 8.3 name.
+std::string ExpandedDestination(const std::string& destination, const std::string& source) {
+  std::string last = NameOf(destination), sourceName = NameOf(source);
+  std::size_t dot = last.find('.');
+  if (!EqualsIgnoringCase(last, sourceName) || last.size() > 12 || dot == std::string::npos || dot < 1 || dot > 8)
+    return destination;
+  char recorded[MAX_PATH + 16] = {};
+  std::string src = source;
+  if (src.size() >= MAX_PATH || GetExpandedNameA(src.data(), recorded) != 1) return destination;
+  std::string recordedName = NameOf(recorded);
+  if (EqualsIgnoringCase(recordedName, sourceName)) return destination;
+  return FolderOf(destination) + recordedName;
+}
+
+bool CopyOne(const std::string& source, const std::string& destination, bool expand) {
+  Times t = TimesOf(source.c_str());
+  // An agreed overwrite must not fail on a read-only or hidden file.
+  if (Exists(destination.c_str())) SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+  bool ok;
+  if (expand) {
+    OFSTRUCT info;
+    std::string src = source, dst = destination;
+    INT in = LZOpenFileA(src.data(), &info, OF_READ);
+    INT out = in >= 0 ? LZOpenFileA(dst.data(), &info, OF_CREATE) : -1;
+    ok = in >= 0 && out >= 0 && LZCopy(in, out) >= 0;
+    if (in >= 0) LZClose(in);
+    if (out >= 0) LZClose(out);
+  } else {
+    ok = CopyFileA(source.c_str(), destination.c_str(), FALSE) != FALSE;
+  }
+  if (!ok) return false;
+  SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+  GiveTimes(destination.c_str(), t);
+  return true;
+}
+
+std::vector<std::string> Components(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string current;
+  for (std::size_t at = 0; at < path.size();) {
+    int step = Step(path, at);
+    if (step == 1 && (path[at] == '\\' || path[at] == '/')) {
+      parts.push_back(current);
+      current.clear();
+    } else {
+      current.append(path, at, static_cast<std::size_t>(step));
+    }
+    at += static_cast<std::size_t>(step);
+  }
+  parts.push_back(current);
+  return parts;
+}
+
+}  // namespace
+
+std::string FullPath(const char* path) {
+  std::string p = path != nullptr ? path : "";
+  char buffer[kTextSize] = {};
+  std::string drive;
+  std::vector<std::string> parts;
+  auto add = [&](const std::string& text) {
+    for (const std::string& c : Components(text)) {
+      if (c.empty() || c == ".") continue;
+      if (c == "..") {
+        if (!parts.empty()) parts.pop_back();
+        continue;
+      }
+      std::string name = c;
+      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+      if (!name.empty()) parts.push_back(name);
+    }
+  };
+  GetCurrentDirectoryA(sizeof buffer, buffer);
+  std::string current = buffer;
+  if (p.size() >= 2 && p[1] == ':') {
+    drive = p.substr(0, 2);
+    std::string rest = p.substr(2);
+    if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
+      add(rest);
+    } else {
+      if (current.size() >= 2 && (current[0] & ~0x20) == (p[0] & ~0x20)) add(current.substr(2));
+      add(rest);
+    }
+  } else if (!p.empty() && (p[0] == '\\' || p[0] == '/')) {
+    drive = current.substr(0, 2);
+    add(p);
+  } else {
+    if (current.size() < 2) return "";
+    drive = current.substr(0, 2);
+    add(current.substr(2));
+    add(p);
+  }
+  if (!drive.empty() && drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 32);
+  std::string full = drive + "\\";
+  for (std::size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
+  return full;
+}
+
+int MakeDirectory(const char* folder) {
+  if (FolderExists(folder)) return 1;
+  for (;;) {
+    if (CreateDirectoryA(folder, nullptr)) return 1;
+    int answer = ShowSetupBox(MessageOf(1007, {folder}), 0x42);
+    if (answer == IDRETRY) continue;
+    if (answer == IDIGNORE) return 5;
+    // Abort, and Escape with it: the question whether to stop.
+    if (ConfirmAbort()) return 3;
+  }
+}
+
+void RemoveEmptyDirectory(const char* folder) { RemoveDirectoryA(folder); }
+
+void RemoveFiles(const char* pattern, bool recursive) {
+  const std::string folder = FolderOf(pattern);
+  ForEach(pattern, [&](const WIN32_FIND_DATAA& d) {
+    const std::string path = folder + d.cFileName;
+    if (IsFolder(d) || IsLink(d)) {
+      if (!recursive || d.cFileName[0] == '.') return;
+      // A link is removed by itself; what it points to is never entered.
+      if (!IsLink(d)) RemoveFiles((path + "\\*.*").c_str(), true);
+      RemoveDirectoryA(path.c_str());
+      return;
+    }
+    if (!recursive && !MatchWildcard(pattern, path.c_str())) return;
+    SetStatus(1023, {path.c_str()});
+    RedrawStatus();
+    DeleteFileA(path.c_str());
+  });
+}
+
+void RemoveTree(const char* folder) {
+  const std::string full = FullPath(folder);
+  if (folder == nullptr || folder[0] == 0 || full.size() <= 3) return;  // nothing, or a drive's root
+  char windows[kTextSize] = {}, system[kTextSize] = {};
+  GetWindowsDirectoryA(windows, sizeof windows);
+  GetSystemDirectoryA(system, sizeof system);
+  if (EqualsIgnoringCase(full, FullPath(windows)) || EqualsIgnoringCase(full, FullPath(system))) return;
+  if (!FolderExists(folder)) return;
+  const std::string pattern = WithBackslash(folder) + "*.*";
+  for (int round = 0; round < kTreeRounds; ++round) {
+    RemoveFiles(pattern.c_str(), true);
+    if (RemoveDirectoryA(folder)) return;
+  }
+}
+
+int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expand, bool recursive) {
+  const std::string destination = PlugInsFolder(destinationSpec);
+  const std::string sourceFolder = FolderOf(sourcePattern), destinationFolder = FolderOf(destination);
+  int result = 1;
+  WIN32_FIND_DATAA d;
+  HANDLE find = FindFirstFileA(sourcePattern, &d);
+  if (find == INVALID_HANDLE_VALUE) return 1;
+  do {
+    const std::string name = d.cFileName;
+    if (name == "." || name == "..") continue;
+    if (IsFolder(d) || IsLink(d)) {
+      // Tree copies never go through a link.
+      if (!recursive || name[0] == '.' || IsLink(d)) continue;
+      const std::string folder = destinationFolder + name;
+      int made = MakeDirectory(folder.c_str());
+      if (made == 3) {
+        result = 3;
+        break;
+      }
+      if (made != 1) continue;  // Ignore: this folder is left out
+      int inner = CopyFiles((folder + "\\*.*").c_str(), (sourceFolder + name + "\\*.*").c_str(), expand, true);
+      if (inner == 3) {
+        result = 3;
+        break;
+      }
+      continue;
+    }
+    const std::string source = sourceFolder + name;
+    // A tree copy takes every file; its "*.*" would leave out names without a dot.
+    if (!recursive && !MatchWildcard(sourcePattern, source.c_str())) continue;
+    std::string target = recursive ? destinationFolder + name : ApplyWildcardName(destination.c_str(), name.c_str());
+    if (expand) target = ExpandedDestination(target, source);
+    SetStatus(1004, {source.c_str(), target.c_str()});
+    RedrawStatus();
+    int answer = ConfirmOverwrite(target.c_str(), source.c_str(), true);
+    if (answer == 3) {
+      result = 3;
+      break;
+    }
+    result = answer;
+    if (answer == 5) continue;
+    CopyOne(source, target, expand);
+  } while (FindNextFileA(find, &d));
+  FindClose(find);
+  return result;
+}
+
+int CopyTree(const char* destination, const char* source, bool expand) {
+  if (!FolderExists(source)) return 1;
+  if (!FolderExists(destination)) {
+    int made = MakeDirectory(destination);
+    if (made != 1) return made;
+  }
+  return CopyFiles((WithBackslash(destination) + "*.*").c_str(), (WithBackslash(source) + "*.*").c_str(), expand,
+                   true);
+}
+
+int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
+  const std::string folder = FolderOf(sourcePattern);
+  int result = 1;
+  WIN32_FIND_DATAA d;
+  HANDLE find = FindFirstFileA(sourcePattern, &d);
+  if (find == INVALID_HANDLE_VALUE) return 1;
+  do {
+    const std::string name = d.cFileName;
+    if ((IsFolder(d) || IsLink(d)) && name[0] == '.') continue;
+    const std::string source = folder + name;
+    if (!MatchWildcard(sourcePattern, source.c_str())) continue;
+    const std::string target = ApplyWildcardName(destinationSpec, name.c_str());
+    SetStatus(1039, {source.c_str(), target.c_str()});
+    RedrawStatus();
+    int answer = ConfirmOverwrite(target.c_str(), source.c_str(), true);
+    if (answer == 3) {
+      result = 3;
+      break;
+    }
+    result = answer;
+    if (answer == 5 || source == target) continue;
+    Times t = TimesOf(source.c_str());
+    // The old destination steps aside and comes back when the move fails.
+    std::string aside;
+    DWORD old = GetFileAttributesA(target.c_str());
+    if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY)) {
+      aside = target + ".$MV";
+      SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!MoveFileA(target.c_str(), aside.c_str())) aside.clear();
+    }
+    if (MoveFileA(source.c_str(), target.c_str())) {
+      if (!aside.empty()) DeleteFileA(aside.c_str());
+      GiveTimes(target.c_str(), t);
+    } else if (!aside.empty()) {
+      MoveFileA(aside.c_str(), target.c_str());
+      SetFileAttributesA(target.c_str(), old);
+    }
+  } while (FindNextFileA(find, &d));
+  FindClose(find);
+  return result;
+}
+
+void AppendFile(const char* destination, const char* source) {
+  Times t = TimesOf(destination);
+  if (!t.known) t = TimesOf(source);
+  HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE out = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
+    SetFilePointer(out, 0, nullptr, FILE_END);
+    char block[2048];
+    DWORD got = 0, written = 0;
+    while (ReadFile(in, block, sizeof block, &got, nullptr) && got > 0) WriteFile(out, block, got, &written, nullptr);
+  }
+  if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
+  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
+  GiveTimes(destination, t);
+  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) DeleteFileA(source);
+}
+
+void MergeFiles(const char* destination, const std::vector<std::string>& sources) {
+  if (sources.empty()) return;
+  if (ConfirmOverwrite(destination, sources[0].c_str(), false) == 3) return;
+  // Without a source to read, the old destination stays.
+  bool any = false;
+  for (const std::string& s : sources) {
+    DWORD a = GetFileAttributesA(s.c_str());
+    any = any || (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY));
+  }
+  if (!any) return;
+  DeleteFileA(destination);
+  for (const std::string& s : sources) AppendFile(destination, s.c_str());
+}
+
+void ApplyAttributes(const char* pattern, const char* words) {
+  std::string upper = words != nullptr ? words : "";
+  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+  static const struct {
+    const char* word;
+    DWORD attribute;
+  } kWords[] = {{"ARCHIVE", FILE_ATTRIBUTE_ARCHIVE}, {"NORMAL", FILE_ATTRIBUTE_NORMAL},
+                {"HIDDEN", FILE_ATTRIBUTE_HIDDEN},   {"READONLY", FILE_ATTRIBUTE_READONLY},
+                {"SYSTEM", FILE_ATTRIBUTE_SYSTEM},   {"TEMPORARY", FILE_ATTRIBUTE_TEMPORARY}};
+  DWORD set = 0;
+  for (const auto& w : kWords)
+    if (upper.find(w.word) != std::string::npos) set |= w.attribute;
+  const std::string folder = FolderOf(pattern);
+  ForEach(pattern, [&](const WIN32_FIND_DATAA& d) {
+    if (IsFolder(d) || IsLink(d)) return;
+    const std::string path = folder + d.cFileName;
+    if (!MatchWildcard(pattern, path.c_str())) return;
+    SetStatus(1016, {path.c_str()});
+    RedrawStatus();
+    SetFileAttributesA(path.c_str(), set);
+  });
+}
+
+void CreateShortcut(const char* shortcut, const char* target) {
+  if (!Exists(target)) return;
+  DeleteFileA(shortcut);
+  CoInitialize(nullptr);
+  IShellLinkA* link = nullptr;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(&link)))) {
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->SetPath(target)) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+      WCHAR wide[MAX_PATH] = {};
+      if (MultiByteToWideChar(CP_ACP, 0, shortcut, -1, wide, MAX_PATH) > 0) file->Save(wide, TRUE);
+      file->Release();
+    }
+    link->Release();
+  }
+  CoUninitialize();
+}
+
+int CompareFileTimes(const char* destination, const char* source) {
+  auto local = [](const char* path) {
+    SYSTEMTIME st{};
+    Times t = TimesOf(path);
+    FILETIME l{};
+    FileTimeToLocalFileTime(&t.write, &l);
+    FileTimeToSystemTime(&l, &st);
+    return st;
+  };
+  SYSTEMTIME d = local(destination), s = local(source);
+  const int dv[] = {d.wYear, d.wMonth, d.wDay, d.wHour, d.wMinute, d.wSecond};
+  const int sv[] = {s.wYear, s.wMonth, s.wDay, s.wHour, s.wMinute, s.wSecond};
+  for (int i = 0; i < 6; ++i) {
+    if (sv[i] < dv[i]) return 1;
+    if (sv[i] > dv[i]) return -1;
+  }
+  return 0;
+}
+
+}  // namespace cairnset
