@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,24 @@ TEST_F(BitmapsTest, ResourceBitmapIsCopiedIntoAMemoryContext) {
   EXPECT_EQ(win::WindowScript::LiveGdiObjects(), 0u);
   EXPECT_TRUE(win::WindowScript::GdiFaults().empty());
   EXPECT_EQ(LoadBitmapToMemoryDC(nullptr, 999, 1, 1).dc, nullptr);
+}
+
+}  // namespace
+}  // namespace cairnset::testing
+
+namespace cairnset::testing {
+namespace {
+
+// The program's manifest, kept as text beside the sources.
+TEST(ManifestTest, AsksForAdministratorRightsAsVersion2010) {
+  std::ifstream in(std::string(FOLIX_SOURCE_DIR) + "/resources/installer/cairnset.manifest");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string manifest = text.str();
+  EXPECT_NE(manifest.find("name=\"CAIRNSET\" version=\"2.0.1.0\" processorArchitecture=\"*\""), std::string::npos);
+  EXPECT_NE(manifest.find("level=\"requireAdministrator\""), std::string::npos);
+  EXPECT_NE(manifest.find("{e2011457-1546-43c5-a5fe-008deee3d3f0}"), std::string::npos);
+  EXPECT_NE(manifest.find("{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"), std::string::npos);
 }
 
 }  // namespace
