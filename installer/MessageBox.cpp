@@ -3,25 +3,13 @@
 #include "installer/MessageBox.h"
 
 #include <dbt.h>
-#include <win/Resources.h>
 
 #include "installer/MessageCatalog.h"
+#include "installer/Resources.h"
 #include "installer/SetupState.h"
 
 namespace cairnset {
 namespace {
-
-const win::ResourceRegistration& Resources() {
-  static const win::ResourceRegistration resources{win::ModuleResources{
-      std::nullopt,
-      {},
-      {win::DialogTemplate{kMessageBoxTemplate, u"ERROR", u"Courier", 9, RECT{0, 0, 239, 120},
-                           WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, {}}}}};
-  return resources;
-}
-
-// Keep the registration alive from start-up, as a resource of the program.
-const win::ResourceRegistration& kRegistered = Resources();
 
 const BoxButtonSet kSets[8] = {
     {1, {{316, 1, 129}}},
@@ -103,7 +91,7 @@ int RunBox(const char* text, const char* caption, MessageBoxType type, DLGPROC p
   g_setup->boxType = type;
   HWND owner = g_setup->mainWindow != nullptr && IsWindowVisible(g_setup->mainWindow) ? g_setup->mainWindow : nullptr;
   return static_cast<int>(
-      DialogBoxParamA(Resources().module(), MAKEINTRESOURCEA(kMessageBoxTemplate), owner, proc, 0));
+      DialogBoxParamA(ProgramResources(), MAKEINTRESOURCEA(kMessageBoxTemplate), owner, proc, 0));
 }
 
 }  // namespace
@@ -140,10 +128,6 @@ int ShowMessageBox(const char* text, const char* caption, MessageBoxType type) {
 int ShowPromptBox(const char* text, const char* caption, MessageBoxType type) {
   return RunBox(text, caption, type, MessageBoxButtonProc);
 }
-
-void PaintMessageBox(HWND) {}
-
-void DrawSetupButton(const DRAWITEMSTRUCT*, int) {}
 
 void LoadButtonTexts() {
   if (g_setup == nullptr) return;

@@ -10,5 +10,6 @@
 #include <sysinfoapi.h>
 #include <winnls.h>
 #include <winuser.h>
+#include <windraw.h>
 #include <winreg.h>
 #include <processthreadsapi.h>

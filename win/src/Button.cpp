@@ -52,9 +52,13 @@ LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case BM_GETSTATE:
       return d->state | d->check;
-    case BM_SETSTATE:
-      d->state = wParam ? 0x0004u : 0u;
+    case BM_SETSTATE: {
+      UINT state = wParam ? 0x0004u : 0u;
+      bool changed = state != d->state;
+      d->state = state;
+      if (changed && (w->style & BS_TYPEMASK) == BS_OWNERDRAW) DrawOwnerItem(window, ODA_SELECT);
       return 0;
+    }
     case BM_CLICK: {
       if (w->style & WS_DISABLED) return 0;
       DWORD type = w->style & BS_TYPEMASK;

@@ -7,48 +7,12 @@
 #include <map>
 #include <utility>
 
+#include "GdiState.h"
 #include "State.h"
 #include "WindowsState.h"
 #include "win/testing/WindowScript.h"
 
 namespace win::detail {
-namespace {
-
-struct GdiObject {
-  enum Kind { kBrush, kPen, kFont };
-  Kind kind = kBrush;
-  COLORREF color = 0;
-  int style = 0;
-  int width = 0;
-  LOGFONTW font{};
-  bool stock = false;
-  bool system = false;  // made by the layer itself (a dialog's font)
-};
-
-struct Dc {
-  HWND window = nullptr;
-  bool memory = false;
-  HGDIOBJ pen = nullptr;
-  HGDIOBJ brush = nullptr;
-  HGDIOBJ font = nullptr;
-  int rop2 = R2_COPYPEN;
-  COLORREF textColor = RGB(0, 0, 0);
-  COLORREF bkColor = RGB(255, 255, 255);
-  int bkMode = OPAQUE;
-  POINT pos{0, 0};
-};
-
-using Segment = std::pair<std::pair<LONG, LONG>, std::pair<LONG, LONG>>;
-
-struct GdiState {
-  std::map<HGDIOBJ, GdiObject> objects;
-  std::map<HDC, Dc> dcs;
-  std::map<int, HGDIOBJ> stock;
-  std::uintptr_t next = 0x30010;
-  std::vector<DrawRecord> log;
-  std::map<Segment, int> inverted;  // R2_NOT lines by their end points, and how often drawn
-  std::vector<std::string> faults;
-};
 
 HGDIOBJ Add(GdiState& s, GdiObject object) {
   auto h = reinterpret_cast<HGDIOBJ>(s.next++);
@@ -56,22 +20,22 @@ HGDIOBJ Add(GdiState& s, GdiObject object) {
   return h;
 }
 
-void Init(GdiState& s) {
-  auto brush = [&](int id, COLORREF c) { s.stock[id] = Add(s, GdiObject{GdiObject::kBrush, c, 0, 0, {}, true, false}); };
+static void InitGdi(GdiState& s) {
+  auto brush = [&](int id, COLORREF c) { s.stock[id] = Add(s, MakeObject(GdiObject::kBrush, c, 0, 0, true, false)); };
   auto pen = [&](int id, int style, COLORREF c) {
-    s.stock[id] = Add(s, GdiObject{GdiObject::kPen, c, style, 0, {}, true, false});
+    s.stock[id] = Add(s, MakeObject(GdiObject::kPen, c, style, 0, true, false));
   };
   brush(WHITE_BRUSH, RGB(255, 255, 255));
   brush(LTGRAY_BRUSH, RGB(192, 192, 192));
   brush(GRAY_BRUSH, RGB(128, 128, 128));
   brush(DKGRAY_BRUSH, RGB(64, 64, 64));
   brush(BLACK_BRUSH, RGB(0, 0, 0));
-  s.stock[NULL_BRUSH] = Add(s, GdiObject{GdiObject::kBrush, 0, 1, 0, {}, true, false});
+  s.stock[NULL_BRUSH] = Add(s, MakeObject(GdiObject::kBrush, 0, 1, 0, true, false));
   pen(WHITE_PEN, PS_SOLID, RGB(255, 255, 255));
   pen(BLACK_PEN, PS_SOLID, RGB(0, 0, 0));
   pen(NULL_PEN, PS_NULL, 0);
   for (int id : {SYSTEM_FONT, DEFAULT_GUI_FONT}) {
-    GdiObject f{GdiObject::kFont, 0, 0, 0, {}, true, false};
+    GdiObject f = MakeObject(GdiObject::kFont, 0, 0, 0, true, false);
     f.font.lfHeight = id == SYSTEM_FONT ? 16 : -12;
     f.font.lfWeight = FW_NORMAL;
     f.font.lfCharSet = SHIFTJIS_CHARSET;
@@ -79,12 +43,16 @@ void Init(GdiState& s) {
     for (int i = 0; face[i] != 0 && i < LF_FACESIZE - 1; ++i) f.font.lfFaceName[i] = face[i];
     s.stock[id] = Add(s, f);
   }
+  // What a new memory context holds: a 1 x 1 monochrome bitmap.
+  GdiObject bitmap = MakeObject(GdiObject::kBitmap, 0, 0, 0, true, false);
+  bitmap.size = SIZE{1, 1};
+  s.stock[kDefaultBitmap] = Add(s, bitmap);
 }
 
 GdiState& G() {
   static auto* state = [] {
     auto* s = new GdiState;
-    Init(*s);
+    InitGdi(*s);
     return s;
   }();
   return *state;
@@ -104,11 +72,12 @@ HDC NewDc(HWND window, bool memory) {
   dc.pen = s.stock[BLACK_PEN];
   dc.brush = s.stock[WHITE_BRUSH];
   dc.font = s.stock[SYSTEM_FONT];
+  if (memory) dc.bitmap = s.stock[kDefaultBitmap];
   s.dcs[h] = dc;
   return h;
 }
 
-void Record(HDC h, const Dc& dc, const char* op, std::vector<int> args, std::string text = {}) {
+void Record(HDC h, const Dc& dc, const char* op, std::vector<int> args, std::string text) {
   DrawRecord r;
   r.dc = h;
   r.window = dc.window;
@@ -136,14 +105,24 @@ BYTE FontCharSet(const Dc& dc) {
   return it == G().objects.end() ? SHIFTJIS_CHARSET : it->second.font.lfCharSet;
 }
 
+UINT FontCodePage(const Dc& dc) {
+  BYTE charSet = FontCharSet(dc);
+  return charSet == SHIFTJIS_CHARSET ? 932 : charSet == HANGUL_CHARSET ? 949 : 0;
+}
+
+namespace {
+
 bool IsSelected(HGDIOBJ object) {
   for (const auto& [h, dc] : G().dcs)
-    if (dc.pen == object || dc.brush == object || dc.font == object) return true;
+    if (dc.pen == object || dc.brush == object || dc.font == object || dc.bitmap == object ||
+        dc.palette == object)
+      return true;
   return false;
 }
 
 HFONT MakeFont(const LOGFONTW& font, bool system) {
-  GdiObject f{GdiObject::kFont, 0, 0, 0, font, false, system};
+  GdiObject f = MakeObject(GdiObject::kFont, 0, 0, 0, false, system);
+  f.font = font;
   f.font.lfFaceName[LF_FACESIZE - 1] = 0;
   return reinterpret_cast<HFONT>(Add(G(), f));
 }
@@ -153,7 +132,7 @@ HFONT MakeFont(const LOGFONTW& font, bool system) {
 void ResetGdi() {
   GdiState& s = G();
   s = GdiState{};
-  Init(s);
+  InitGdi(s);
 }
 
 HFONT CreateSystemFont(int height, const std::u16string& face) {
@@ -217,11 +196,11 @@ int WINAPI MulDiv(int number, int numerator, int denominator) {
 }
 
 HBRUSH WINAPI CreateSolidBrush(COLORREF color) {
-  return reinterpret_cast<HBRUSH>(Add(G(), GdiObject{GdiObject::kBrush, color, 0, 0, {}, false, false}));
+  return reinterpret_cast<HBRUSH>(Add(G(), MakeObject(GdiObject::kBrush, color, 0, 0, false, false)));
 }
 
 HPEN WINAPI CreatePen(int style, int width, COLORREF color) {
-  return reinterpret_cast<HPEN>(Add(G(), GdiObject{GdiObject::kPen, color, style, width, {}, false, false}));
+  return reinterpret_cast<HPEN>(Add(G(), MakeObject(GdiObject::kPen, color, style, width, false, false)));
 }
 
 HFONT WINAPI CreateFontIndirectW(const LOGFONTW* font) {
@@ -302,7 +281,12 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object) {
   Dc* d = FindDc(dc);
   auto it = G().objects.find(object);
   if (d == nullptr || it == G().objects.end()) return nullptr;
-  HGDIOBJ* slot = it->second.kind == GdiObject::kPen ? &d->pen : it->second.kind == GdiObject::kBrush ? &d->brush : &d->font;
+  GdiObject::Kind kind = it->second.kind;
+  if (kind == GdiObject::kPalette || (kind == GdiObject::kBitmap && !d->memory)) return nullptr;
+  HGDIOBJ* slot = kind == GdiObject::kPen     ? &d->pen
+                  : kind == GdiObject::kBrush ? &d->brush
+                  : kind == GdiObject::kBitmap ? &d->bitmap
+                                               : &d->font;
   HGDIOBJ old = *slot;
   *slot = object;
   return old;

@@ -77,7 +77,10 @@ SHORT WINAPI GetAsyncKeyState(int key) {
   return 0;
 }
 
-SHORT WINAPI GetKeyState(int key) { return GetAsyncKeyState(key); }
+SHORT WINAPI GetKeyState(int key) {
+  if (key != VK_LBUTTON) return KeyIsDown(key) ? static_cast<SHORT>(0x8000) : 0;
+  return GetAsyncKeyState(key);
+}
 
 HWND WINAPI SetCapture(HWND window) {
   HWND old = Wins().capture;

@@ -69,6 +69,24 @@ const DialogTemplate* FindDialog(HINSTANCE module, int id) {
   return nullptr;
 }
 
+namespace {
+const ImageResource* FindImage(const std::vector<ImageResource>& images, int id) {
+  for (const ImageResource& image : images)
+    if (image.id == id) return &image;
+  return nullptr;
+}
+}  // namespace
+
+const ImageResource* FindBitmap(HINSTANCE module, int id) {
+  const ModuleResources* r = FindResources(module);
+  return r == nullptr ? nullptr : FindImage(r->bitmaps, id);
+}
+
+const ImageResource* FindIcon(HINSTANCE module, int id) {
+  const ModuleResources* r = FindResources(module);
+  return r == nullptr ? nullptr : FindImage(r->icons, id);
+}
+
 }  // namespace win
 
 using namespace win::detail;

@@ -38,6 +38,23 @@ void CreateSpecialFolders() {
 
 }  // namespace win::detail
 
+namespace win::detail {
+
+void* MakeIdList(const std::string& path) {
+  // One item holding the path, then the empty item that ends every list.
+  std::size_t itemSize = sizeof(USHORT) + path.size() + 1;
+  auto* bytes = static_cast<unsigned char*>(std::calloc(1, itemSize + sizeof(USHORT)));
+  if (bytes == nullptr) return nullptr;
+  auto cb = static_cast<USHORT>(itemSize);
+  std::memcpy(bytes, &cb, sizeof cb);
+  std::memcpy(bytes + sizeof cb, path.c_str(), path.size() + 1);
+  IdLists().insert(bytes);
+  ++GetState().liveIdLists;
+  return bytes;
+}
+
+}  // namespace win::detail
+
 using namespace win::detail;
 
 extern "C" {
@@ -48,18 +65,8 @@ HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* idList
   State& state = GetState();
   auto it = state.specialFolders.find(folder);
   if (it == state.specialFolders.end() || !it->second) return E_FAIL;
-  // One item holding the path, then the empty item that ends every list.
-  const std::string& path = *it->second;
-  std::size_t itemSize = sizeof(USHORT) + path.size() + 1;
-  auto* bytes = static_cast<unsigned char*>(std::calloc(1, itemSize + sizeof(USHORT)));
-  if (bytes == nullptr) return E_OUTOFMEMORY;
-  auto cb = static_cast<USHORT>(itemSize);
-  std::memcpy(bytes, &cb, sizeof cb);
-  std::memcpy(bytes + sizeof cb, path.c_str(), path.size() + 1);
-  IdLists().insert(bytes);
-  ++state.liveIdLists;
-  *idList = reinterpret_cast<LPITEMIDLIST>(bytes);
-  return S_OK;
+  *idList = static_cast<LPITEMIDLIST>(MakeIdList(*it->second));
+  return *idList != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 BOOL WINAPI SHGetPathFromIDListA(LPCITEMIDLIST idList, LPSTR path) {

@@ -145,12 +145,14 @@ BOOL WINAPI GetMessageW(LPMSG msg, HWND window, UINT first, UINT last) {
   if (msg == nullptr) msg = &local;
   for (;;) {
     if (PeekMessageW(msg, window, first, last, PM_REMOVE)) return msg->message == WM_QUIT ? FALSE : TRUE;
+    if (PaintPending() > 0 || TakeScriptedInput()) continue;
     std::optional<DWORD> wake;
     if (Timer* t = EarliestTimer(window, first, last)) wake = t->due;
     if (!T().events.empty()) {
       DWORD at = T().events.begin()->first;
       if (!wake || static_cast<LONG>(at - *wake) < 0) wake = at;
     }
+    if (DWORD at = 0; NextInputTime(&at) && (!wake || static_cast<LONG>(at - *wake) < 0)) wake = at;
     if (!wake) {
       ++T().stalls;
       *msg = MSG{};

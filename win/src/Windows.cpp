@@ -256,6 +256,7 @@ HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName
     SetError(ERROR_INVALID_WINDOW_HANDLE);
     return nullptr;
   }
+  if (style & WS_VISIBLE) MarkInvalid(h);
   return h;
 }
 
@@ -694,6 +695,7 @@ BOOL WINAPI ShowWindow(HWND window, int command) {
   else
     w->style &= ~static_cast<DWORD>(WS_VISIBLE);
   if (was != show) Send(window, WM_SHOWWINDOW, show, 0);
+  if (show && !was) MarkInvalid(window);
   return was;
 }
 
@@ -730,15 +732,14 @@ HWND WINAPI SetFocus(HWND window) {
   if (old != window) {
     if (old != nullptr) Send(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     if (window != nullptr) Send(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
+    DrawFocusChange(old, window);
   }
   return old;
 }
 
 HWND WINAPI GetFocus(void) { return Wins().focus; }
 
-BOOL WINAPI UpdateWindow(HWND window) { return Find(window) != nullptr; }
 
-BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) { return window == nullptr || Find(window) != nullptr; }
 
 }  // extern "C"
 

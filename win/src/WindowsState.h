@@ -124,6 +124,24 @@ void SetCursorState(int x, int y, bool button);
 HFONT CreateSystemFont(int height, const std::u16string& face);
 void DeleteSystemFont(HFONT font);
 
+// Painting (Painting.cpp): a window to be painted when it is next updated or the queue drains;
+// owner-drawn controls get WM_DRAWITEM on focus changes and presses at once.
+void MarkInvalid(HWND window);
+void DrawFocusChange(HWND oldFocus, HWND newFocus);
+void DrawOwnerItem(HWND control, UINT action);
+// Paints every window waiting for it; returns how many.
+int PaintPending();
+bool KeyIsDown(int key);
+void ResetPainting();
+void ResetBrowse();
+// Scripted input (ScriptedInput.cpp): runs the next action when its time has come; the time
+// the next one waits for, when it waits.
+bool TakeScriptedInput();
+bool NextInputTime(DWORD* at);
+void ResetInputScript();
+// An item list of the path (UTF-8), as the shell hands them out (Shell.cpp).
+void* MakeIdList(const std::string& path);
+
 // Runs one host-time step for a dialog's kTicks.
 void RunTicks(int count);
 

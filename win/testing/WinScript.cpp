@@ -4,6 +4,7 @@
 
 #include "../src/FileMeta.h"
 #include "../src/Sandbox.h"
+#include "win/testing/MachineScript.h"
 
 namespace win {
 namespace detail {
@@ -35,6 +36,7 @@ void WinScript::Reset() {
   state.beeps.clear();
   state.lastError = 0;
   detail::ResetSystem();
+  MachineScript::Reset();
   detail::ResetRegistry();
   detail::ResetProcesses();
   detail::ResetDde();

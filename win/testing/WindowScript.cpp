@@ -1,6 +1,7 @@
 // The user's side of the stand-in's windows: resets, failures, and actions on controls.
 
 #include "win/testing/WindowScript.h"
+#include "win/testing/WizardScript.h"
 
 #include <commctrl.h>
 
@@ -11,6 +12,7 @@ namespace win {
 using namespace detail;
 
 void WindowScript::Reset() {
+  WizardScript::Reset();
   ResetDialogs();
   ResetInput();
   ResetGdi();

@@ -49,10 +49,21 @@ struct DialogTemplate {
   std::vector<DialogControl> controls;
 };
 
+// A bitmap or icon: its size, and its picture as rows of palette letters (nothing is drawn
+// from them; they say what the image shows).
+struct ImageResource {
+  int id = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::string> rows;
+};
+
 struct ModuleResources {
   std::optional<PiPL> pipl;
   std::vector<StringResource> strings;
   std::vector<DialogTemplate> dialogs;
+  std::vector<ImageResource> bitmaps;
+  std::vector<ImageResource> icons;
 };
 
 // The HINSTANCE of the module that holds the address (its load base), or null.
@@ -81,5 +92,7 @@ const ModuleResources* FindResources(HINSTANCE module);
 const PiPL* FindPiPL(HINSTANCE module);
 const std::u16string* FindString(HINSTANCE module, UINT id);
 const DialogTemplate* FindDialog(HINSTANCE module, int id);
+const ImageResource* FindBitmap(HINSTANCE module, int id);
+const ImageResource* FindIcon(HINSTANCE module, int id);
 
 }  // namespace win

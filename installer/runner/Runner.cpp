@@ -1,0 +1,507 @@
+// The command "cairnset": the stand-in's main for the installer. It sets the machine up from
+// a scenario (drives, files, hosts, processes, launches), queues the answers of the boxes and
+// the folder browser and the user's input, runs WinMain headless and logs what the program
+// shows: each page's controls, comment and space line, each box, each status, the change log
+// and the end.
+
+#include <windows.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "installer/ListRows.h"
+#include "installer/SetupState.h"
+#include "installer/Settings.h"
+#include "installer/Wizard.h"
+#include "win/testing/MachineScript.h"
+#include "win/testing/WinScript.h"
+#include "win/testing/WindowScript.h"
+#include "win/testing/WizardScript.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show);
+
+namespace {
+
+namespace fs = std::filesystem;
+using Words = std::vector<std::string>;
+
+constexpr char kUsage[] =
+    "usage: cairnset --root <sandbox> --scenario <file> [--plugins <folder>]\n"
+    "Runs the installer headless on the sandbox; the log goes to standard output and to\n"
+    "<root>/cairnset.log. Scenario lines (words may be quoted):\n"
+    "  set-up:  program <path>                 the installer's own file (D:\\SETUP\\CAIRNSET.EXE)\n"
+    "           windows <folder>               the Windows folder (C:\\WINDOWS)\n"
+    "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom, remote or ramdisk\n"
+    "           copy-in <file|folder> <path>   copies a file or folder of the scenario's folder in\n"
+    "           copy-plugins <folder>          the .aip files of --plugins into that folder\n"
+    "           host-program <path> <major.minor> <32|64>   a host program with its version\n"
+    "           process <exe>                  a running program\n"
+    "           launch <command> <result>      the next program start: WinExec's result, exit code\n"
+    "  answers, taken in order by the boxes and the folder browser:\n"
+    "           box <button|escape|media>      ok, cancel, yes, no, abort, retry, ignore, all or a number\n"
+    "           browse <folder|cancel>\n"
+    "  actions, given in order while the program waits for input:\n"
+    "           key <name>                     enter, escape, tab, shift+tab, space, up, down,\n"
+    "                                          left, right or a letter or digit\n"
+    "           alt <letter>                   the accelerator of a caption\n"
+    "           click <id>                     a button, drive button or row of the option list\n"
+    "           select-item <id> <n>           the n-th entry (from 0) of a drop-down list\n"
+    "           scroll <line-up|line-down|page-up|page-down|top|bottom>   the option list\n"
+    "           media                          a new medium arrives\n"
+    "           tick <n>                       n timer periods (50 ms) pass first\n"
+    "Exit status 0 when the program ended and every answer was used.\n";
+
+std::ofstream g_log;
+int g_missingAnswers = 0;
+bool g_stopped = false;  // a second box without an answer: nothing more is given
+int g_skipped = 0;
+int g_answersGiven = 0;
+
+void Log(const std::string& line) {
+  std::cout << line << "\n";
+  g_log << line << "\n";
+}
+
+std::string Utf8(const char* ansi) {
+  int n = MultiByteToWideChar(CP_ACP, 0, ansi, -1, nullptr, 0);
+  std::vector<WCHAR> wide(static_cast<std::size_t>(n > 0 ? n : 1));
+  MultiByteToWideChar(CP_ACP, 0, ansi, -1, wide.data(), n);
+  int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(m > 0 ? m : 1), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, out.data(), m, nullptr, nullptr);
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+std::string Escaped(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
+// --- what the program shows ---
+
+struct Shown {
+  int page = -2;
+  std::string comment, space, status;
+};
+Shown g_shown;
+
+std::string ControlLine(HWND c) {
+  char caption[cairnset::kTextSize] = {};
+  GetWindowTextA(c, caption, sizeof caption);
+  std::string line = "  " + std::to_string(GetDlgCtrlID(c)) + " \"" + Escaped(Utf8(caption)) + "\"";
+  if (cairnset::IsRowChecked(c)) line += " checked";
+  if (!IsWindowEnabled(c)) line += " disabled";
+  return line;
+}
+
+void ListPage() {
+  cairnset::SetupState& s = *cairnset::g_setup;
+  Log("page " + std::to_string(s.page));
+  for (HWND c = GetWindow(s.mainWindow, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    Log(ControlLine(c));
+    if (c == s.optionList)
+      for (HWND row = GetWindow(c, GW_CHILD); row != nullptr; row = GetWindow(row, GW_HWNDNEXT)) Log("  " + ControlLine(row));
+  }
+}
+
+// Every status line the program drew on the progress page since the last look (a file command
+// draws one per file, several within one tick).
+void LogStatuses() {
+  using cairnset::g_setup;
+  const int h = g_setup->lineHeight;
+  const LONG left = g_setup->frameB.left + 10, top = g_setup->frameB.top + h / 2 + 2;
+  std::string status;
+  auto flush = [&] {
+    if (!status.empty() && status != g_shown.status) {
+      g_shown.status = status;
+      Log("status \"" + status + "\"");
+    }
+    status.clear();
+  };
+  for (const win::DrawRecord& r : win::WindowScript::DrawLog()) {
+    if (g_setup->page != 3 || r.window != g_setup->mainWindow) continue;
+    std::size_t at = r.op == "DrawText" ? 2 : r.op == "ExtTextOut" ? 3 : 0;
+    if (at == 0 || r.args.size() < at + 2 || r.args[at] != left || r.args[at + 1] != top) continue;
+    if (r.args[1] == top) flush();  // the first line of a status
+    status += (status.empty() ? "" : " ") + r.text;  // a wrapped line went on at a blank
+  }
+  flush();
+  win::WindowScript::ClearDrawLog();
+}
+
+void Observe() {
+  using cairnset::g_setup;
+  if (g_setup == nullptr || g_setup->mainWindow == nullptr) return;
+  if (!IsWindowVisible(g_setup->mainWindow)) return;
+  if (g_setup->page != g_shown.page) {
+    g_shown = Shown{};
+    g_shown.page = g_setup->page;
+    ListPage();
+  }
+  std::string comment = Escaped(Utf8(g_setup->comment));
+  if (comment != g_shown.comment) {
+    g_shown.comment = comment;
+    Log("comment \"" + comment + "\"");
+  }
+  if (g_setup->page == 1 || g_setup->page == 2) {
+    char space[cairnset::kTextSize];
+    cairnset::FormatSpaceLine(g_setup->page, space, sizeof space);
+    if (space != g_shown.space) {
+      g_shown.space = space;
+      Log("space \"" + g_shown.space + "\"");
+    }
+  }
+  LogStatuses();
+}
+
+// Watches the program while its command timer runs (the statuses change per tick).
+void Watch() {
+  Observe();
+  if (win::WindowScript::TimerCount() > 0)
+    win::WindowScript::At(win::WindowScript::Milliseconds() + 50, Watch);
+}
+
+std::string BoxLine(const std::string& answer) {
+  using cairnset::g_setup;
+  std::ostringstream line;
+  line << "box \"" << Escaped(Utf8(g_setup->boxCaption)) << "\" type 0x" << std::hex << g_setup->boxType << std::dec
+       << " \"" << Escaped(Utf8(g_setup->boxText)) << "\" answer " << answer;
+  return line.str();
+}
+
+// --- scenario ---
+
+bool SplitWords(const std::string& line, Words* words) {
+  words->clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    if (i >= line.size()) break;
+    std::string word;
+    if (line[i] == '"') {
+      std::size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) return false;
+      word = line.substr(i + 1, end - i - 1);
+      i = end + 1;
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    words->push_back(word);
+  }
+  return true;
+}
+
+bool ToInt(const std::string& text, long* value) {
+  try {
+    std::size_t used = 0;
+    *value = std::stol(text, &used, 0);
+    return used == text.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+void WriteSandbox(const std::string& path, const std::string& bytes) {
+  fs::path host = win::WinScript::HostPath(path);
+  fs::create_directories(host.parent_path());
+  std::ofstream(host, std::ios::binary) << bytes;
+}
+
+struct Setting {
+  fs::path base;
+  fs::path plugins;
+  std::string program = "D:\\SETUP\\CAIRNSET.EXE";
+  std::vector<win::WinScript::Drive> drives;
+};
+
+int KeyCode(const std::string& name, bool* shift) {
+  static const std::pair<const char*, int> keys[] = {{"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"tab", VK_TAB},
+                                                     {"space", VK_SPACE},  {"up", VK_UP},         {"down", VK_DOWN},
+                                                     {"left", VK_LEFT},    {"right", VK_RIGHT}};
+  *shift = false;
+  std::string n = name;
+  if (n.rfind("shift+", 0) == 0) {
+    *shift = true;
+    n = n.substr(6);
+  }
+  for (const auto& [word, code] : keys)
+    if (n == word) return code;
+  if (n.size() == 1 && std::isalnum(static_cast<unsigned char>(n[0])))
+    return std::toupper(static_cast<unsigned char>(n[0]));
+  return 0;
+}
+
+HWND FindControl(int id) {
+  using cairnset::g_setup;
+  if (g_setup == nullptr || g_setup->mainWindow == nullptr) return nullptr;
+  if (HWND c = GetDlgItem(g_setup->mainWindow, id)) return c;
+  return g_setup->optionList != nullptr ? GetDlgItem(g_setup->optionList, id) : nullptr;
+}
+
+void Action(std::function<void()> act, std::string what) {
+  win::WizardScript::AddInput([act = std::move(act), what = std::move(what)] {
+    if (g_stopped) {
+      ++g_skipped;
+      return;
+    }
+    Observe();
+    Log("> " + what);
+    act();
+  });
+}
+
+std::string Line(Setting& set, const Words& w) {
+  const std::string& k = w[0];
+  auto want = [&](std::size_t n) { return w.size() == n + 1; };
+  long n = 0;
+  if (k == "program" && want(1)) {
+    set.program = w[1];
+  } else if (k == "windows" && want(1)) {
+    win::WinScript::SetWindowsFolders(w[1], w[1] + "\\SYSTEM32");
+  } else if (k == "drive" && (want(2) || want(3)) && w[1].size() == 1) {
+    static const std::pair<const char*, UINT> types[] = {{"fixed", DRIVE_FIXED},   {"removable", DRIVE_REMOVABLE},
+                                                         {"cdrom", DRIVE_CDROM},   {"remote", DRIVE_REMOTE},
+                                                         {"ramdisk", DRIVE_RAMDISK}};
+    win::WinScript::Drive d;
+    d.letter = static_cast<char>(std::toupper(static_cast<unsigned char>(w[1][0])));
+    d.type = 0;
+    for (const auto& [name, type] : types)
+      if (w[2] == name) d.type = type;
+    if (d.type == 0) return "drive: no type '" + w[2] + "'";
+    if (w.size() == 4) {
+      if (!ToInt(w[3], &n) || n < 0) return "drive: the free space is a number of KB";
+      d.freeBytes = static_cast<ULONGLONG>(n) * 1024;
+    }
+    set.drives.push_back(d);
+    win::WinScript::SetDrives(set.drives);
+  } else if (k == "copy-in" && want(2)) {
+    fs::path from = set.base / w[1];
+    fs::path to = win::WinScript::HostPath(w[2]);
+    std::error_code e;
+    fs::create_directories(fs::is_directory(from) ? to : to.parent_path(), e);
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, e);
+    if (e) return "copy-in: " + e.message();
+  } else if (k == "copy-plugins" && want(1)) {
+    if (set.plugins.empty()) return "copy-plugins needs --plugins";
+    fs::path to = win::WinScript::HostPath(w[1]);
+    fs::create_directories(to);
+    std::error_code e;
+    for (const auto& entry : fs::directory_iterator(set.plugins, e))
+      if (entry.path().extension() == ".aip")
+        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, e);
+    if (e) return "copy-plugins: " + e.message();
+  } else if (k == "host-program" && want(3)) {
+    unsigned major = 0, minor = 0;
+    if (std::sscanf(w[2].c_str(), "%u.%u", &major, &minor) != 2) return "host-program: the version is major.minor";
+    if (w[3] != "32" && w[3] != "64") return "host-program: 32 or 64";
+    std::string bytes(0x200, '\0');
+    bytes[0] = 'M', bytes[1] = 'Z', bytes[0x80] = 'P', bytes[0x81] = 'E';
+    bytes[0x84] = w[3] == "64" ? '\x64' : '\x4C';
+    bytes[0x85] = w[3] == "64" ? '\x86' : '\x01';
+    WriteSandbox(w[1], bytes);
+    win::MachineScript::SetFileVersion(w[1], major, minor);
+  } else if (k == "process" && want(1)) {
+    static std::vector<std::string> processes;
+    processes.push_back(w[1]);
+    win::MachineScript::SetProcesses(processes);
+  } else if (k == "launch" && want(2)) {
+    if (!ToInt(w[2], &n)) return "launch: the result is a number";
+    win::WinScript::Launch launch;
+    launch.winExecResult = static_cast<UINT>(n);
+    launch.exitCode = static_cast<DWORD>(n);
+    win::WinScript::ScriptLaunch(launch);
+  } else if (k == "box" && want(1)) {
+    static const std::pair<const char*, int> buttons[] = {{"ok", 1},  {"cancel", 2}, {"abort", 3}, {"retry", 4},
+                                                          {"ignore", 5}, {"yes", 6},    {"no", 7},    {"all", 1702}};
+    std::string word = w[1];
+    win::DialogStep step = win::DialogStep::Escape();
+    if (word == "media") {
+      step = win::DialogStep::DeviceArrival();
+    } else if (word != "escape") {
+      int id = 0;
+      for (const auto& [name, value] : buttons)
+        if (word == name) id = value;
+      if (id == 0 && (!ToInt(word, &n) || n <= 0)) return "box: no button '" + word + "'";
+      if (id == 0) id = static_cast<int>(n);
+      step = win::DialogStep::Click(id);
+    }
+    win::WindowScript::AnswerDialog(
+        {win::DialogStep::Call([word](HWND) {
+           ++g_answersGiven;
+           Observe();
+           Log(BoxLine(word));
+         }),
+         step},
+        1001);
+  } else if (k == "browse" && want(1)) {
+    win::WizardScript::AnswerBrowse(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
+  } else if (k == "key" && want(1)) {
+    bool shift = false;
+    int code = KeyCode(w[1], &shift);
+    if (code == 0) return "key: no key '" + w[1] + "'";
+    Action([code, shift] { win::WizardScript::PressKey(code, false, shift); }, "key " + w[1]);
+  } else if (k == "alt" && want(1) && w[1].size() == 1) {
+    int code = std::toupper(static_cast<unsigned char>(w[1][0]));
+    Action([code] { win::WizardScript::PressKey(code, true); }, "alt " + w[1]);
+  } else if (k == "click" && want(1) && ToInt(w[1], &n)) {
+    int id = static_cast<int>(n);
+    Action([id] {
+      HWND c = FindControl(id);
+      if (c != nullptr && IsWindowVisible(c))
+        win::WindowScript::Click(c);
+      else
+        Log("  (no control " + std::to_string(id) + " shown)");
+    }, "click " + w[1]);
+  } else if (k == "select-item" && want(2) && ToInt(w[1], &n)) {
+    int id = static_cast<int>(n);
+    long item = 0;
+    if (!ToInt(w[2], &item)) return "select-item: the entry is a number";
+    Action([id, item] {
+      if (HWND c = FindControl(id)) win::WindowScript::Select(c, static_cast<int>(item));
+    }, "select-item " + w[1] + " " + w[2]);
+  } else if (k == "scroll" && want(1)) {
+    static const std::pair<const char*, int> codes[] = {{"line-up", SB_LINEUP},     {"line-down", SB_LINEDOWN},
+                                                        {"page-up", SB_PAGEUP},     {"page-down", SB_PAGEDOWN},
+                                                        {"top", SB_TOP},            {"bottom", SB_BOTTOM}};
+    int code = -1;
+    for (const auto& [name, value] : codes)
+      if (w[1] == name) code = value;
+    if (code < 0) return "scroll: no direction '" + w[1] + "'";
+    Action([code] {
+      if (HWND list = FindControl(cairnset::kOptionListControl)) SendMessageA(list, WM_VSCROLL, static_cast<WPARAM>(code), 0);
+    }, "scroll " + w[1]);
+  } else if (k == "media" && want(0)) {
+    Action([] {
+      for (HWND top : win::WindowScript::TopLevelWindows()) SendMessageA(top, WM_DEVICECHANGE, 0x8000, 0);
+    }, "media");
+  } else if (k == "tick" && want(1) && ToInt(w[1], &n) && n >= 0 && n <= 72000) {
+    win::WizardScript::AddPause(static_cast<DWORD>(n * 50));
+  } else {
+    return "cannot read the line";
+  }
+  return "";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path root, scenario, plugins;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
+    if (i + 1 >= argc) {
+      std::cerr << kUsage;
+      return 2;
+    }
+    if (a == "--root") root = argv[++i];
+    else if (a == "--scenario") scenario = argv[++i];
+    else if (a == "--plugins") plugins = argv[++i];
+    else {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  if (root.empty() || scenario.empty()) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::ifstream in(scenario);
+  if (!in) {
+    std::cerr << "cairnset: cannot read " << scenario << "\n";
+    return 2;
+  }
+  win::WinScript::Reset();
+  win::WindowScript::Reset();
+  win::WinScript::SetSandboxRoot(root);
+  g_log.open(root / "cairnset.log", std::ios::trunc);
+  Setting set;
+  set.base = scenario.parent_path();
+  set.plugins = plugins;
+  std::string text;
+  int number = 0, answers = 0;
+  Words words;
+  while (std::getline(in, text)) {
+    ++number;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (!SplitWords(text, &words)) {
+      std::cerr << scenario.string() << ":" << number << ": an unclosed quote\n";
+      return 2;
+    }
+    if (words.empty() || words[0][0] == '#') continue;
+    std::string error = Line(set, words);
+    if (!error.empty()) {
+      std::cerr << scenario.string() << ":" << number << ": " << error << ": " << text << "\n";
+      return 2;
+    }
+    answers += words[0] == "box";
+  }
+  // A box without an answer is escaped once; a second one ends the run.
+  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND) {
+                                     ++g_missingAnswers;
+                                     Observe();
+                                     Log(BoxLine("missing: escape"));
+                                   }),
+                                   win::DialogStep::Escape()},
+                                  1001);
+  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND) {
+                                     ++g_missingAnswers;
+                                     Log(BoxLine("missing: the run stops"));
+                                     g_stopped = true;
+                                     PostQuitMessage(3);
+                                   }),
+                                   win::DialogStep::Escape()},
+                                  1001);
+  win::WinScript::SetModulePath(set.program);
+  win::WinScript::SetCommandLine("\"" + set.program + "\"");
+  win::WindowScript::At(0, Watch);
+
+  std::string command = "\"" + set.program + "\"";
+  int result = WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, command.data(), SW_SHOWNORMAL);
+  Observe();
+  for (const std::string& change : win::WinScript::ChangeLog()) {
+    Log("change " + change);
+    // A copied file: what it became beside where it came from.
+    std::size_t arrow = change.find(" -> ");
+    if (change.rfind("copy ", 0) != 0 || arrow == std::string::npos) continue;
+    std::string from = change.substr(5, arrow - 5), to = change.substr(arrow + 4);
+    std::ostringstream file;
+    file << "  attributes 0x" << std::hex << win::WinScript::Attributes(to) << std::dec << ", written "
+         << win::WinScript::WriteTime(to) << (win::WinScript::WriteTime(to) == win::WinScript::WriteTime(from) ? " as" : " unlike")
+         << " its source";
+    Log(file.str());
+  }
+  std::size_t unusedInput = win::WizardScript::PendingInput() + static_cast<std::size_t>(g_skipped);
+  std::size_t unusedBrowse = win::WizardScript::PendingBrowseAnswers();
+  int unusedBoxes = answers - g_answersGiven;
+  bool stalled = win::WindowScript::Stalls() > 0 && !g_stopped;
+  std::ostringstream end;
+  end << "end: WinMain returned " << result;
+  if (stalled) end << "; the program waited for input that never came";
+  if (unusedInput > 0) end << "; " << unusedInput << " actions unused";
+  if (unusedBoxes > 0) end << "; " << unusedBoxes << " box answers unused";
+  if (unusedBrowse > 0) end << "; " << unusedBrowse << " browse answers unused";
+  if (g_missingAnswers > 0) end << "; " << g_missingAnswers << " boxes had no answer";
+  Log(end.str());
+  bool ok = !stalled && unusedInput == 0 && unusedBoxes == 0 && unusedBrowse == 0 && g_missingAnswers == 0;
+  return ok ? 0 : 1;
+}
