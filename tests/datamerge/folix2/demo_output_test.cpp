@@ -24,7 +24,7 @@ TEST_F(DemoOutputTest, ComposedDocumentMatchesTheCheckedInCopy) {
   }
   // The order table's frame keeps its caption; the table became the tagged result group, and no
   // story holds its markup any more (the script tags still do).
-  const std::string json = ReadAll(out / "demo.json");
+  const std::string json = ReadWholeFile(out / "demo.json");
   const size_t stories = json.find("\"stories\"");
   ASSERT_NE(stories, std::string::npos);
   const std::string storyText = json.substr(stories, json.find("\"version\"", stories) - stories);
