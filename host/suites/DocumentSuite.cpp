@@ -25,11 +25,8 @@ HostErr GetDocument(DocumentHandle* doc) {
 
 HostErr SyncDocument() {
   if (HostErr e = host::EnterCall(kAIDocumentSuite, "SyncDocument")) return e;
-  // Layout is computed whenever it is asked for; syncing only checks that it can be.
-  if (Document* d = documents().current())
-    d->walk([](Art* a) {
-      if (a->type == kTextFrameArt) layoutFrame(*a);
-    });
+  // Layout is computed whenever it is asked for, so there is nothing to bring up to date; a walk
+  // laying out every frame here made each composition cost the whole document.
   return kNoErr;
 }
 
