@@ -22,6 +22,7 @@
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
 #include "win/testing/WinScript.h"
+#include "engine/ArtChildren.h"
 
 namespace artdb_test {
 
@@ -110,16 +111,6 @@ inline Bytes Marker(const std::string& text, std::size_t size = 0) {
 
 class RebuildTest : public host::HostFixture {
  public:
-  static std::vector<ArtHandle> Children(ArtHandle art) {
-    std::vector<ArtHandle> out;
-    ArtHandle child = nullptr;
-    sAIArt->GetArtFirstChild(art, &child);
-    while (child != nullptr) {
-      out.push_back(child);
-      sAIArt->GetArtSibling(child, &child);
-    }
-    return out;
-  }
   static int16_t Type(ArtHandle art) {
     int16_t type = 0;
     sAIArt->GetArtType(art, &type);

@@ -13,6 +13,7 @@
 #include "engine/layout/StyleContexts.h"
 #include "frame/text/UnicodeText.h"
 #include "host/core/Failures.h"
+#include "engine/ArtChildren.h"
 
 namespace {
 
@@ -113,12 +114,6 @@ class ComposeFrameTest : public MergeTest {
     int16_t type = -1;
     sAIArt->GetArtType(art, &type);
     return type;
-  }
-  static std::vector<ArtHandle> Children(ArtHandle group) {
-    std::vector<ArtHandle> out;
-    ArtHandle a = nullptr;
-    for (sAIArt->GetArtFirstChild(group, &a); a != nullptr; sAIArt->GetArtSibling(a, &a)) out.push_back(a);
-    return out;
   }
   static bool Called(const std::string& prefix) {
     for (const std::string& c : gCalls) {

@@ -9,6 +9,7 @@
 #include "engine/layout/LayoutOutput.h"
 #include "host/core/Failures.h"
 #include "win/testing/WinScript.h"
+#include "engine/ArtChildren.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ class ComposeObjectsTest : public MergeTest {
     int16_t t = 0;
     sAIArt->GetArtType(a, &t);
     return t;
-  }
-  static std::vector<ArtHandle> Children(ArtHandle a) {
-    std::vector<ArtHandle> out;
-    ArtHandle c = nullptr;
-    for (sAIArt->GetArtFirstChild(a, &c); c != nullptr; sAIArt->GetArtSibling(c, &c)) out.push_back(c);
-    return out;
   }
 };
 

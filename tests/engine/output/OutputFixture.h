@@ -18,6 +18,7 @@
 #include "host/core/Registry.h"
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
+#include "engine/ArtChildren.h"
 
 inline void ExpectGray(const FxColor& c, double g) {
   ASSERT_EQ(c.kind, kGrayColor);
@@ -39,17 +40,6 @@ inline void ExpectRgb(const FxColor& c, double r, double g, double b) {
 
 class OutputTest : public host::HostFixture {
  public:
-  // Children of an art, frontmost first.
-  static std::vector<ArtHandle> Children(ArtHandle art) {
-    std::vector<ArtHandle> out;
-    ArtHandle child = nullptr;
-    sAIArt->GetArtFirstChild(art, &child);
-    while (child != nullptr) {
-      out.push_back(child);
-      sAIArt->GetArtSibling(child, &child);
-    }
-    return out;
-  }
   // Drawing order: backmost first.
   static std::vector<ArtHandle> Drawn(ArtHandle art) {
     auto c = Children(art);
