@@ -343,7 +343,9 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
   }
 
   // Characters of one style run share the features read for its first; only their kerning is
-  // read one by one.
+  // read one by one. In UTF-8 a character's bytes come from the units already read, so a
+  // character inside a run needs no range of its own.
+  const bool utf8 = IsUtf8Charset(charset);
   int32_t runEnd = start;
   InlineStyleRecord runStyle;
   InlineParaRecord runPara;
@@ -352,7 +354,7 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
     const size_t k = static_cast<size_t>(i - start);
     const int32_t n = IsHighSurrogate(units[k]) && i + 1 < end && IsLowSurrogate(units[k + 1]) ? 2 : 1;
     TextRangeRef range = nullptr;
-    if (sATEStory->GetTextRangeAt(story, i, i + n, &range) != 0) {
+    if (!(utf8 && i < runEnd) && sATEStory->GetTextRangeAt(story, i, i + n, &range) != 0) {
       i += n;
       continue;
     }
@@ -393,7 +395,13 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
       }
     }
     char text[16] = {};
-    GetTextInCharset(range, 4, text, sizeof text, charset);  // releases the range
+    if (utf8) {
+      const uint16_t one[3] = {units[k], n == 2 ? units[k + 1] : uint16_t{0}, 0};
+      Utf16ToUtf8(one, text, sizeof text);
+      if (range != nullptr) sATETextRange->Release(range);
+    } else {
+      GetTextInCharset(range, 4, text, sizeof text, charset);  // releases the range
+    }
     if (!visit(StoryCharacter{i, n, text, style, para})) {
       whole = i + n >= end;
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/layout/MergeTextRead.h"
 #include "engine/markup/InlineChars.h"
@@ -16,9 +17,86 @@ constexpr Real kScaleMax = 100.0;
 
 }  // namespace
 
+namespace {
+
+// While a scope is open, the features objects made for records are kept and given again for
+// an equal record: the runs of a composition repeat a few styles many times over.
+template <class Record, class Ref>
+struct FeatureCache {
+  struct Entry {
+    Record record;
+    Ref ref;
+  };
+  std::vector<Entry> entries;
+  Ref Find(const Record& r) const {
+    for (const Entry& e : entries)
+      if (std::memcmp(&e.record, &r, sizeof r) == 0) return e.ref;
+    return nullptr;
+  }
+};
+
+constexpr size_t kCachedFeatures = 32;
+int openScopes = 0;
+FeatureCache<InlineStyleRecord, CharFeaturesRef> charCache;
+FeatureCache<InlineParaRecord, ParaFeaturesRef> paraCache;
+
+void ReleaseAll() {
+  for (const auto& e : charCache.entries) sATECharFeatures->Release(e.ref);
+  for (const auto& e : paraCache.entries) sATEParaFeatures->Release(e.ref);
+  charCache.entries.clear();
+  paraCache.entries.clear();
+}
+
+// Applies f to the range and keeps it for the record while a scope is open, else releases it.
+template <class Record, class Ref, class Suite>
+void Apply(FeatureCache<Record, Ref>& cache, const Suite& suite, const Record& record, Ref f,
+           int32_t (*set)(TextRangeRef, Ref), TextRangeRef at) {
+  set(at, f);
+  if (openScopes == 0) {
+    suite.Release(f);
+    return;
+  }
+  if (cache.entries.size() >= kCachedFeatures) {
+    suite.Release(cache.entries.front().ref);
+    cache.entries.erase(cache.entries.begin());
+  }
+  cache.entries.push_back({record, f});
+}
+
+CharFeaturesRef NewCharFeatures(const InlineStyleRecord& s);
+ParaFeaturesRef NewParaFeatures(const InlineParaRecord& p);
+
+}  // namespace
+
+InlineFeatureScope::InlineFeatureScope() { ++openScopes; }
+
+InlineFeatureScope::~InlineFeatureScope() {
+  if (--openScopes == 0) ReleaseAll();
+}
+
 void SetInlineCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
+  if (CharFeaturesRef kept = openScopes > 0 ? charCache.Find(s) : nullptr) {
+    sATETextRange->SetLocalCharFeatures(at, kept);
+    return;
+  }
+  CharFeaturesRef f = NewCharFeatures(s);
+  if (f != nullptr) Apply(charCache, *sATECharFeatures, s, f, sATETextRange->SetLocalCharFeatures, at);
+}
+
+void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
+  if (ParaFeaturesRef kept = openScopes > 0 ? paraCache.Find(p) : nullptr) {
+    sATETextRange->SetLocalParaFeatures(at, kept);
+    return;
+  }
+  ParaFeaturesRef f = NewParaFeatures(p);
+  if (f != nullptr) Apply(paraCache, *sATEParaFeatures, p, f, sATETextRange->SetLocalParaFeatures, at);
+}
+
+namespace {
+
+CharFeaturesRef NewCharFeatures(const InlineStyleRecord& s) {
   CharFeaturesRef f = nullptr;
-  if (sATECharFeatures->New(&f) != 0) return;
+  if (sATECharFeatures->New(&f) != 0) return nullptr;
   const CharFeaturesSuite& c = *sATECharFeatures;
   TextFontRef font = nullptr;
   if (s.font_key != nullptr && sAIFont != nullptr && sAIFont->TextFontFromFont(s.font_key, &font) == 0)
@@ -88,13 +166,10 @@ void SetInlineCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
   for (int k = 0; k < dashCount; ++k) dashes[k] = s.dashes[k];
   c.SetRealArray(f, kCharLineDashArray, dashes, dashCount);
   c.SetReal(f, kCharLineDashOffset, s.dash_offset);
-  sATETextRange->SetLocalCharFeatures(at, f);
-  c.Release(f);
+  return f;
 }
 
 // The set of a scope whose name equals the field over all its bytes; null when none does.
-namespace {
-
 KinsokuRef FindKinsokuSet(const char (&name)[kSetNameField]) {
   int32_t count = 0;
   if (sATEKinsokuSet == nullptr || sATEKinsokuSet->GetSize(kApplicationResources, &count) != 0) return nullptr;
@@ -124,11 +199,9 @@ MojiKumiRef FindMojiKumiSet(const char (&name)[kSetNameField]) {
   return nullptr;
 }
 
-}  // namespace
-
-void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
+ParaFeaturesRef NewParaFeatures(const InlineParaRecord& p) {
   ParaFeaturesRef f = nullptr;
-  if (sATEParaFeatures->New(&f) != 0) return;
+  if (sATEParaFeatures->New(&f) != 0) return nullptr;
   const ParaFeaturesSuite& c = *sATEParaFeatures;
   c.SetInt(f, kParaJustification, p.justification);
   c.SetReal(f, kParaFirstLineIndent, p.first_line_indent);
@@ -175,9 +248,10 @@ void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
     c.SetMojiKumi(f, set);
   }
   c.SetBool(f, kParaEveryLineComposer, p.every_line_composer);
-  sATETextRange->SetLocalParaFeatures(at, f);
-  c.Release(f);
+  return f;
 }
+
+}  // namespace
 
 namespace {
 

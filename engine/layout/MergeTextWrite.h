@@ -11,6 +11,16 @@
 void SetInlineCharFeatures(TextRangeRef at, const InlineStyleRecord& style);
 void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& paragraph);
 
+// While one is open, the features objects made from equal records are made once; the last
+// one to close releases them.
+class InlineFeatureScope {
+ public:
+  InlineFeatureScope();
+  ~InlineFeatureScope();
+  InlineFeatureScope(const InlineFeatureScope&) = delete;
+  InlineFeatureScope& operator=(const InlineFeatureScope&) = delete;
+};
+
 // Appends InlineOutputList to the frame's story. Entries that start a combined group or carry
 // ruby are written alone and recorded, with the character index they got, in groups and ruby.
 void WriteMergedText(ArtHandle frame, int charset, MergeMarks* groups, MergeMarks* ruby);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/markup/ReplaceRule.h"
+#include "engine/layout/MergeTextWrite.h"
 #include "engine/requests/ComposeFrames.h"
 #include "engine/requests/ComposeInputs.h"
 #include "engine/requests/ComposeSeam.h"
@@ -200,7 +201,10 @@ HostErr RunCompose() {
 
   g.ReplaceRuleStore = {nullptr, 0};
   g.RecolorPairStore = {nullptr, 0};
-  RunPasses(g);
+  {
+    InlineFeatureScope features;
+    RunPasses(g);
+  }
 
   FreeRunStores(g);
   for (int i = 0; i < unlocked.count; ++i) sAILayer->SetLayerEditable(unlocked.layers[i], 0);

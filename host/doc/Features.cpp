@@ -1,6 +1,9 @@
 #include "host/doc/Features.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <unordered_map>
 
 bool operator==(const FxColor& a, const FxColor& b) {
   return a.kind == b.kind && a.gray == b.gray && a.cyan == b.cyan && a.magenta == b.magenta &&
@@ -14,6 +17,56 @@ bool operator==(const FxColor& a, const FxColor& b) {
 }
 
 namespace host::doc {
+
+namespace {
+
+std::size_t hashOf(const FeatureMap& m) {
+  std::size_t h = m.size();
+  auto mix = [&h](std::size_t x) { h ^= x + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2); };
+  for (const auto& [id, v] : m) {
+    mix(static_cast<std::size_t>(id) << 8 | v.index());
+    if (const Real* r = std::get_if<Real>(&v)) mix(std::hash<Real>{}(*r));
+    else if (const int32_t* i = std::get_if<int32_t>(&v)) mix(static_cast<std::size_t>(*i));
+    else if (const uint64_t* k = std::get_if<uint64_t>(&v)) mix(static_cast<std::size_t>(*k));
+    else if (const bool* b = std::get_if<bool>(&v)) mix(*b ? 1 : 2);
+  }
+  return h;
+}
+
+// Interned maps by hash. A map that changes after it was interned is only looked at in the
+// wrong bucket: equality is always checked on the contents.
+struct InternPool {
+  std::unordered_multimap<std::size_t, std::weak_ptr<FeatureMap::Map>> maps;
+  std::size_t sweepAt = 1024;
+};
+
+InternPool& pool() {
+  static InternPool p;
+  return p;
+}
+
+}  // namespace
+
+void FeatureMap::intern() {
+  if (!map_) return;
+  InternPool& p = pool();
+  const std::size_t h = hashOf(*this);
+  auto [first, last] = p.maps.equal_range(h);
+  for (auto it = first; it != last; ++it) {
+    std::shared_ptr<Map> m = it->second.lock();
+    if (m == map_) return;
+    if (m && *m == *map_) {
+      map_ = std::move(m);
+      return;
+    }
+  }
+  if (map_.use_count() == 1) map_->shrink_to_fit();
+  p.maps.emplace(h, map_);
+  if (p.maps.size() >= p.sweepAt) {
+    std::erase_if(p.maps, [](const auto& e) { return e.second.expired(); });
+    p.sweepAt = std::max<std::size_t>(1024, 2 * p.maps.size());
+  }
+}
 
 FeatureValueType valueType(const FeatureValue& v) {
   switch (v.index()) {

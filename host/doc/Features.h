@@ -22,7 +22,19 @@ struct SetName {  // a kinsoku or moji-kumi set by name; empty = no set
   bool operator==(const SetName&) const = default;
 };
 
-using FeatureValue = std::variant<bool, int32_t, Real, uint64_t /*font key*/, FxColor,
+// A colour record is large beside every other value: it is held once and shared, so that a
+// feature map stays small.
+class SharedColor {
+ public:
+  SharedColor(const FxColor& c) : color_(std::make_shared<const FxColor>(c)) {}  // NOLINT: a colour is a value
+  const FxColor& get() const { return *color_; }
+  bool operator==(const SharedColor& o) const { return color_ == o.color_ || *color_ == *o.color_; }
+
+ private:
+  std::shared_ptr<const FxColor> color_;
+};
+
+using FeatureValue = std::variant<bool, int32_t, Real, uint64_t /*font key*/, SharedColor,
                                   std::vector<Real>, SetName>;
 
 // A sparse map from feature identifier to value, in order of identifier, shared between
@@ -68,6 +80,9 @@ class FeatureMap {
     m.erase(lowerBound(m, id));
   }
   void clear() { map_.reset(); }
+  // Shares one block with every equal map interned before: the sets that characters and
+  // paragraphs keep repeat from frame to frame.
+  void intern();
 
  private:
   const Map& map() const {
@@ -77,7 +92,6 @@ class FeatureMap {
   Map& edit() {
     if (!map_) {
       map_ = std::make_shared<Map>();
-      map_->reserve(64);  // about every feature of a kind: filled without moving
     } else if (map_.use_count() > 1) {
       map_ = std::make_shared<Map>(*map_);
     }

@@ -31,7 +31,10 @@ void Story::insert(int32_t at, const std::u16string& units) {
   FeatureSet base;
   if (at > 0) base = chars_[at - 1].local;
   else if (at < size()) base = chars_[at].local;
-  if (pending_ && pending_->at == at) base.overlay(pending_->features);
+  if (pending_ && pending_->at == at) {
+    base.overlay(pending_->features);
+    base.values.intern();
+  }
   pending_.reset();
 
   int32_t para = paragraphOf(at);
@@ -64,9 +67,11 @@ void Story::setLocalChar(int32_t start, int32_t end, const FeatureSet& f, bool r
   // Characters that shared a set before share the result too.
   FeatureSet from, to;
   bool converted = false;
+  FeatureSet replacement = f;
+  if (replace) replacement.values.intern();
   for (int32_t i = start; i < end; ++i) {
     if (replace) {
-      chars_[i].local = f;
+      chars_[i].local = replacement;
       continue;
     }
     if (converted && chars_[i].local.values.shares(from.values)) {
@@ -75,6 +80,7 @@ void Story::setLocalChar(int32_t start, int32_t end, const FeatureSet& f, bool r
     }
     from = chars_[i].local;
     chars_[i].local.overlay(f);
+    chars_[i].local.values.intern();
     to = chars_[i].local;
     converted = true;
   }
@@ -93,6 +99,7 @@ void Story::setLocalPara(int32_t start, int32_t end, const FeatureSet& f, bool r
   for (int32_t p = first; p <= last; ++p) {
     if (replace) paras_[p] = f;
     else paras_[p].overlay(f);
+    paras_[p].values.intern();
   }
 }
 
@@ -224,6 +231,9 @@ void Story::load(std::u16string text, std::vector<CharAttrs> chars, std::vector<
   chars_ = std::move(chars);
   paras_ = std::move(paras);
   pending_.reset();
+  for (size_t i = 0; i < chars_.size(); ++i)
+    if (i == 0 || !chars_[i].local.values.shares(chars_[i - 1].local.values)) chars_[i].local.values.intern();
+  for (FeatureSet& p : paras_) p.values.intern();
 }
 
 }  // namespace host::doc

@@ -39,6 +39,9 @@ uint32_t codePointAt(const std::u16string& t, int32_t i, int32_t* len) {
 std::vector<Glyph> glyphsOf(const Document& doc, const Story& story, int32_t from) {
   std::vector<Glyph> out;
   const auto& cfg = doc.store().config;
+  // Neighbours that share local features share their effective set too.
+  const FeatureSet* lastLocal = nullptr;
+  FeatureSet lastEffective;
   for (int32_t i = from; i < story.size();) {
     int32_t len = 1;
     uint32_t cp = codePointAt(story.text(), i, &len);
@@ -46,7 +49,12 @@ std::vector<Glyph> glyphsOf(const Document& doc, const Story& story, int32_t fro
     g.start = i;
     g.end = i + len;
     g.cp = cp;
-    g.features = story.effectiveChar(i, doc.charDefaults);
+    const FeatureSet& local = story.chars()[static_cast<size_t>(i)].local;
+    if (lastLocal == nullptr || !local.values.shares(lastLocal->values)) {
+      lastEffective = story.effectiveChar(i, doc.charDefaults);
+      lastLocal = &local;
+    }
+    g.features = lastEffective;
     g.size = get<Real>(g.features, kCharSize, 12);
     g.advance = glyphAdvancePoints(cfg, g.features, cp);
     g.shift = get<Real>(g.features, kCharBaselineShift, 0);

@@ -291,7 +291,7 @@ json featureJson(const FeatureValue& v, const HostConfig& config) {
       if (const Font* f = config.font(key)) return json{{"font", f->name}};
       return json{{"fontKey", key}};
     }
-    case 4: return colorJson(std::get<FxColor>(v));
+    case 4: return colorJson(std::get<SharedColor>(v).get());
     case 5: return std::get<std::vector<Real>>(v);
     default: return unitsJson(std::get<SetName>(v).name);
   }

@@ -279,7 +279,7 @@ class Writer {
         }
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
-        FxColor fill = feature<FxColor>(r.features, kCharFillColor, FxColor{});
+        FxColor fill = feature<SharedColor>(r.features, kCharFillColor, SharedColor(FxColor{})).get();
         const std::string look = "font-family=\"" + escape(font ? font->name : "") + "\" font-size=\"" +
                                  number(size) + "\" fill=\"" + (filled ? paint(fill) : std::string("none")) + "\"";
         Real hs = feature<Real>(r.features, kCharHorizontalScale, 1);

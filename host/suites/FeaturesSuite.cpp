@@ -63,17 +63,16 @@ template <bool Char>
 const FeatureValue* Read(typename Kind<Char>::Ref ref, int32_t id, FeatureValueType want, uint8_t* assigned) {
   FeaturesObject* f = Kind<Char>::table().find(ref);
   if (!f || Kind<Char>::type(id) != want) return nullptr;
-  const FeatureValue* v = f->values.find(id);
-  if (!v) return nullptr;
-  if (assigned) *assigned = f->assigned.find(id) ? 1 : 0;
-  return v;
+  // A written feature lives in the assigned set only; the full set keeps what it was read as.
+  const FeatureValue* v = f->assigned.find(id);
+  if (assigned) *assigned = v ? 1 : 0;
+  return v ? v : f->values.find(id);
 }
 
 template <bool Char>
 HostErr Write(typename Kind<Char>::Ref ref, int32_t id, FeatureValueType want, FeatureValue v) {
   FeaturesObject* f = Kind<Char>::table().find(ref);
   if (!f || Kind<Char>::type(id) != want) return kBadParameterErr;
-  f->values.values[id] = v;
   f->assigned.values[id] = std::move(v);
   return kNoErr;
 }
@@ -155,7 +154,7 @@ HostErr GetColor(CharFeaturesRef ref, int32_t id, FxColor* value, uint8_t* assig
   ENTER("GetColor");
   const FeatureValue* v = Read<true>(ref, id, kFeatureColor, assigned);
   if (!v || !value) return kBadParameterErr;
-  *value = std::get<FxColor>(*v);
+  *value = std::get<SharedColor>(*v).get();
   return kNoErr;
 }
 

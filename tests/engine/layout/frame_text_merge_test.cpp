@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "MergeFixture.h"
 #include "host/core/Alerts.h"
 #include "engine/layout/MergeTextRead.h"
+#include "engine/layout/MergeTextWrite.h"
+#include "host/doc/TextRefs.h"
 
 namespace {
 
@@ -165,6 +168,32 @@ TEST_F(FrameTextMergeTest, EqualNeighboursAreInsertedAsOneRun) {
   EXPECT_EQ(CallsTo("ATE TextRange Suite/InsertAfter"), 2);
   const double sizes[] = {15, 15, 12, 12};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(CharAt(merged, i).getReal(kCharSize), sizes[i]) << i;
+}
+
+TEST_F(FrameTextMergeTest, InAFeatureScopeEachStyleIsMadeOnceAndReleasedAtTheEnd) {
+  const size_t liveBefore = host::doc::textRefs().charFeatures.size() + host::doc::textRefs().paraFeatures.size();
+  for (bool scoped : {false, true}) {
+    ArtHandle frame = AreaText({10, 200, 110, 100}, u"<FONT SIZE=+1>a</FONT>b<FONT SIZE=+1>c</FONT>d");
+    Tag(frame, "folix2_script", "x");
+    const int inserts = CallsTo("ATE TextRange Suite/InsertAfter");
+    const int chars = CallsTo("ATE CharFeatures Suite/New"), paras = CallsTo("ATE ParaFeatures Suite/New");
+    ArtHandle merged = nullptr;
+    host::SetCallLogEnabled(true);
+    {
+      std::optional<InlineFeatureScope> scope;
+      if (scoped) scope.emplace();
+      merged = MergeFrameText(frame, 0, 0);
+    }
+    host::SetCallLogEnabled(false);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(Text(merged), u"abcd");
+    EXPECT_EQ(CallsTo("ATE TextRange Suite/InsertAfter") - inserts, 4);
+    EXPECT_EQ(CallsTo("ATE CharFeatures Suite/New") - chars, scoped ? 2 : 4) << scoped;
+    EXPECT_EQ(CallsTo("ATE ParaFeatures Suite/New") - paras, scoped ? 1 : 4) << scoped;
+    const double sizes[] = {15, 12, 15, 12};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(CharAt(merged, i).getReal(kCharSize), sizes[i]) << i;
+    EXPECT_EQ(host::doc::textRefs().charFeatures.size() + host::doc::textRefs().paraFeatures.size(), liveBefore);
+  }
 }
 
 TEST_F(FrameTextMergeTest, ScalesAboveTenThousandPercentAreWrittenAsHundred) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DocSuites.h"
+#include "host/doc/Lookup.h"
 
 namespace {
 
@@ -190,3 +191,60 @@ TEST_F(StoryTest, RangesAreValuesAndStaleOnesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+const host::doc::Story& ModelStory(ArtHandle frame) { return *host::doc::findArt(frame)->text.thread->story; }
+
+}  // namespace
+
+TEST_F(StoryTest, EqualLocalSetsAreSharedAndAnEditReachesOnlyItsOwnCharacters) {
+  ArtHandle one = PointText({0, 0}, u"ab");
+  ArtHandle two = PointText({0, 50}, u"cd");
+  ate::TextRange a = StoryOf(one).range(0, 1);
+  ate::TextRange c = StoryOf(two).range(0, 1);
+  SetSize(a, 20);
+  SetSize(c, 20);  // a features object of its own, equal to a's
+  const auto& shared = ModelStory(one).chars()[0].local.values;
+  EXPECT_TRUE(shared.shares(ModelStory(two).chars()[0].local.values));
+  // A later edit of one story copies before it writes.
+  ate::CharFeatures bold(ate);
+  bold.setReal(kCharSize, 30);
+  a.replaceOrAddLocalCharFeatures(bold);
+  EXPECT_EQ(Size(one, 0), 30);
+  EXPECT_EQ(Size(two, 0), 20);
+  EXPECT_EQ(Size(one, 1), 12);
+  EXPECT_EQ(Size(two, 1), 12);
+  // Colours are values: an equal colour set apart compares equal and is shared too.
+  FxColor red{};
+  red.kind = kThreeColor;
+  red.red = 1;
+  for (ate::TextRange* r : {&a, &c}) {
+    ate::CharFeatures f(ate);
+    f.setReal(kCharSize, 20);
+    f.setColor(kCharFillColor, red);
+    r->setLocalCharFeatures(f);
+  }
+  EXPECT_TRUE(ModelStory(one).chars()[0].local.values.shares(ModelStory(two).chars()[0].local.values));
+  EXPECT_EQ(StoryOf(two).range(0, 1).charFeatures().getColor(kCharFillColor).red, 1);
+}
+
+TEST_F(StoryTest, AFeaturesObjectReadsWhatWasWrittenOverWhatItWasReadAs) {
+  ArtHandle f = PointText({0, 0}, u"abc");
+  ate::TextRange b = StoryOf(f).range(1, 2);
+  SetSize(b, 20);
+  ate::CharFeatures read = StoryOf(f).range(0, 3).charFeatures();
+  bool assigned = true;
+  EXPECT_EQ(read.getReal(kCharSize, &assigned), 12);  // the first character's, not uniform
+  EXPECT_FALSE(assigned);
+  read.setReal(kCharSize, 40);
+  EXPECT_EQ(read.getReal(kCharSize, &assigned), 40);
+  EXPECT_TRUE(assigned);
+  read.clear(kCharSize);
+  EXPECT_EQ(read.getReal(kCharSize, &assigned), 12);  // back to the default
+  EXPECT_FALSE(assigned);
+  // A new object reads as the defaults, assigned nowhere until written.
+  ate::CharFeatures fresh(ate);
+  EXPECT_EQ(fresh.getReal(kCharHorizontalScale, &assigned), 1);
+  EXPECT_FALSE(assigned);
+}
