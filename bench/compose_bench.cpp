@@ -98,7 +98,7 @@ struct Workspace {
 };
 
 std::string Play(const Workspace& w, const std::string& text) {
-  return host::RunScenario(text, host::ScenarioContext{w.folder, w.folder}, "compose_bench");
+  return host::RunScenario(text, host::ScenarioContext{w.folder, w.folder, {}}, "compose_bench");
 }
 
 void FreshHost() {

@@ -71,7 +71,7 @@ class FeatureMap {
   FeatureValue& operator[](int32_t id) {
     Map& m = edit();
     auto it = lowerBound(m, id);
-    if (it == m.end() || it->first != id) it = m.insert(it, Entry{id, FeatureValue{}});
+    if (it == m.end() || it->first != id) it = m.emplace(it, id, false);
     return it->second;
   }
   void erase(int32_t id) {

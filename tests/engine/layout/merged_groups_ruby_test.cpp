@@ -160,7 +160,9 @@ TEST_F(MergedGroupsRubyTest, RubySpacingTable) {
     ASSERT_NE(t, frame);
     EXPECT_EQ(Text(t), c.text) << c.spacing;
     EXPECT_NEAR(CharAt(t, 0).getReal(kCharHorizontalScale), c.scale, 1e-6);
-    if (c.spacerScale != 0) EXPECT_NEAR(CharAt(t, 1).getReal(kCharHorizontalScale), c.spacerScale, 1e-6);
+    if (c.spacerScale != 0) {
+      EXPECT_NEAR(CharAt(t, 1).getReal(kCharHorizontalScale), c.spacerScale, 1e-6);
+    }
     EXPECT_NEAR(Anchor(t).h, 100 + c.dx, 1e-6) << c.spacing;
     EXPECT_NEAR(Anchor(t).v, 200 + 0.85 * 12 + 0.15 * 6, 1e-6);
     sAIArt->DisposeArt(t);

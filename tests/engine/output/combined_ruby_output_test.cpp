@@ -184,7 +184,9 @@ TEST_F(CombinedRubyOutputTest, SpacingScalesTheReadingAndSpreadsIt) {
     EXPECT_EQ(Text(made), c.text) << c.spacing;
     EXPECT_NEAR(CharAt(made, 0).getReal(kCharHorizontalScale), c.h, 1e-6) << c.spacing;
     EXPECT_NEAR(CharAt(made, 0).getReal(kCharVerticalScale), 0.5, 1e-6);
-    if (c.spacer > 0) EXPECT_NEAR(CharAt(made, 1).getReal(kCharHorizontalScale), c.spacer, 1e-6) << c.spacing;
+    if (c.spacer > 0) {
+      EXPECT_NEAR(CharAt(made, 1).getReal(kCharHorizontalScale), c.spacer, 1e-6) << c.spacing;
+    }
     EXPECT_NEAR(Anchor(made).h, c.x, 1e-9);
     EXPECT_TRUE(std::isfinite(Anchor(made).v));
     EXPECT_NEAR(SubRun(first).asked_width, 12 * c.h, 1e-5);

@@ -171,7 +171,7 @@ TEST_F(DocumentFilesTest, TheRunnersDragReleasesTheRowOverTheArtworkPoint) {
     item.iItem = r;
     SendMessageW(rows, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
   }
-  auto run = [](const std::string& line) { return RunScenario(line, ScenarioContext{"/base", "/out"}, "s.txt"); };
+  auto run = [](const std::string& line) { return RunScenario(line, ScenarioContext{"/base", "/out", {}}, "s.txt"); };
 
   gPolled.clear();
   ASSERT_EQ(run("drag Lists 2 100 700"), "");

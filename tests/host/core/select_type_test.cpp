@@ -32,7 +32,7 @@ int32_t Quiet(const char*, const char*, void*) { return kNoErr; }
 
 class SelectTypeTest : public HostFixture {
  protected:
-  std::string Run(const std::string& line) { return RunScenario(line, ScenarioContext{"/base", "/out"}, "s.txt"); }
+  std::string Run(const std::string& line) { return RunScenario(line, ScenarioContext{"/base", "/out", {}}, "s.txt"); }
   doc::Art* Frame(doc::Document* d, doc::Art* parent, double x, double y) {
     doc::Art* a = d->create(kTextFrameArt);
     d->makeTextFrame(a, 0, 0);

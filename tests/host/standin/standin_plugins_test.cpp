@@ -291,7 +291,7 @@ TEST_F(StandinTest, ObjectMakerMeasuresFromItsTableAndMakes) {
 }
 
 TEST_F(StandinTest, ScenarioCommandsSetTheStandins) {
-  host::ScenarioContext context{".", "."};
+  host::ScenarioContext context{".", ".", {}};
   EXPECT_EQ(host::RunScenario("standin Barquill_BarCode fail MISS\n"
                               "standin ObjectMaker absent\n"
                               "standin-object text memo 10.5 20\n",

@@ -59,7 +59,9 @@ class PaintSuitesTest : public DocFixture {
     std::string error;
     host::doc::Document* loaded = host::io::LoadDocument(saved, &error);
     EXPECT_NE(loaded, nullptr) << error;
-    if (loaded) EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
+    if (loaded) {
+      EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
+    }
     return loaded;
   }
 
