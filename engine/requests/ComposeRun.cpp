@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/markup/ReplaceRule.h"
 #include "engine/layout/MergeTextWrite.h"
+#include "engine/markup/ReplaceRule.h"
 #include "engine/requests/ComposeFrames.h"
 #include "engine/requests/ComposeInputs.h"
 #include "engine/requests/ComposeSeam.h"
