@@ -76,10 +76,11 @@ std::size_t FindSpecial(std::string_view s, std::size_t k, const Specials& sp) {
 std::size_t NextSpecial(std::string_view s, std::size_t k, const Specials& sp) {
   const std::size_t p = FindSpecial(s, k, sp);
   if (p >= s.size()) return p;
+  // A byte d places back reaches p when its sequence is longer than d: 0xC0 and above one
+  // place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five.
+  constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
   bool held = false;
-  for (std::size_t q = p > k + 5 ? p - 5 : k; q < p && !held; ++q) {
-    held = At(s, q) >= 0xC0 && q + Utf8SequenceLength(At(s, q)) > p;
-  }
+  for (std::size_t d = 1; d <= 5 && p >= k + d; ++d) held |= At(s, p - d) >= kReach[d];
   if (!held) return p;
   while (k < s.size()) {
     if (At(s, k) >= 0xC0) {

@@ -19,9 +19,10 @@ inline constexpr std::size_t kCsvRecordLimit = 32767;
 enum CsvLineBreak : int { kCsvCrLf = 0, kCsvCr = 1, kCsvLf = 2 };
 
 // Bytes of the UTF-8 sequence that a first byte announces (1 to 6); the bytes after it are
-// taken with it whatever they are.
+// taken with it whatever they are. Utf8TrailCount's reading, kept inline: the record and cell
+// searches ask it about the bytes before every special byte they meet.
 inline std::size_t Utf8SequenceLength(unsigned char lead) {
-  return static_cast<std::size_t>(Utf8TrailCount(lead)) + 1;
+  return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
 }
 
 // One record found by ScanCsvRecord: its raw text is text[begin, rawEnd); the next record

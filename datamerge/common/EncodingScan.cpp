@@ -79,15 +79,22 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
   {
     const __m128i one = _mm_set1_epi8(1), six = _mm_set1_epi8(6), del = _mm_set1_epi8(0x7F),
                   ff = _mm_set1_epi8(static_cast<char>(0xFF)), esc = _mm_set1_epi8(0x1B), flip = _mm_set1_epi8(static_cast<char>(0x80));
-    __m128i controls = _mm_setzero_si128(), escapes = _mm_setzero_si128();
-    for (; k + 16 <= take; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      // 0x01-0x06 as an unsigned range: below 6 after subtracting 1, compared signed with
-      // the top bit flipped.
-      const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, one), flip), _mm_xor_si128(six, flip));
-      controls = _mm_or_si128(controls, _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, ff))));
-      escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(v, esc));
-      high += static_cast<std::uint64_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(v))));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i controls = zero, escapes = zero;
+    while (k + 16 <= take) {
+      // High bytes counted per lane, summed before a lane could pass 255.
+      __m128i lanes = zero;
+      for (int i = 0; i < 255 && k + 16 <= take; ++i, k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        // 0x01-0x06 as an unsigned range: below 6 after subtracting 1, compared signed with
+        // the top bit flipped.
+        const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, one), flip), _mm_xor_si128(six, flip));
+        controls = _mm_or_si128(controls, _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, ff))));
+        escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(v, esc));
+        lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(v, zero));
+      }
+      const __m128i sums = _mm_sad_epu8(lanes, zero);
+      high += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
     }
     control = _mm_movemask_epi8(controls) != 0;
     highOrEscape = _mm_movemask_epi8(escapes) != 0 || high != 0;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and above takes the bytes after it with it, whatever they are.
 struct ByteReading {
   static std::size_t Unit(std::string_view s, std::size_t k) {
-    return std::min(Utf8SequenceLength(static_cast<unsigned char>(s[k])), s.size() - k);
+    return std::min(static_cast<std::size_t>(Utf8TrailCount(static_cast<unsigned char>(s[k]))) + 1, s.size() - k);
   }
   static CsvRecordSpan Record(std::string_view t, std::size_t pos) {
     const std::size_t n = t.size();
