@@ -3,6 +3,7 @@
 // records, a record into cells, and how a value is written back into a cell.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,34 @@ inline std::size_t Utf8SequenceLength(unsigned char lead) {
   return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : lead < 0xFC ? 5 : 6;
 }
 
+// The search for the bytes that change how a record (quote, backslash, CR, LF) or a cell
+// (quote, backslash, comma) is read. It keeps the flags of the 64 bytes it tested last, so
+// that the specials of a record or of a cell's neighbours are found without testing their
+// bytes again.
+class CsvSpecialSearch {
+ public:
+  enum Kind { kRecord, kCell };
+  CsvSpecialSearch(std::string_view text, Kind kind);
+
+  std::string_view Text() const { return text_; }
+  // The first special byte at or after k (a character start) that starts a character, as a
+  // reading from k one character at a time meets it: a byte of 0xC0 and above takes the bytes
+  // after it with it whatever they are. The text's size when there is none.
+  std::size_t Next(std::size_t k);
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+  bool IsSpecial(char x) const { return x == a_ || x == b_ || x == c_ || x == d_; }
+  // The first special byte at or after k, whether it starts a character or not.
+  std::size_t Find(std::size_t k);
+  std::uint64_t BlockFlags(std::size_t block) const;
+
+  std::string_view text_;
+  char a_, b_, c_, d_;
+  std::size_t block_ = static_cast<std::size_t>(-1);  // where the flagged bytes start
+  std::uint64_t flags_ = 0;
+};
+
 // One record found by ScanCsvRecord: its raw text is text[begin, rawEnd); the next record
 // starts at next (after the line break).
 struct CsvRecordSpan {
@@ -37,6 +66,8 @@ struct CsvRecordSpan {
 // Scans the record that starts at pos (pos < text.size()). Line breaks inside quotes belong
 // to the record; an empty raw text is an empty line, which callers skip.
 CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos);
+// The same through a record search over the text, kept from one record to the next.
+CsvRecordSpan ScanCsvRecord(CsvSpecialSearch& search, std::size_t pos);
 
 // One cell found by SplitCsvCell in a raw record: its raw bytes are raw[begin, end); the
 // next cell starts at next, and there is one only when next < raw.size().
@@ -54,6 +85,10 @@ struct CsvCellSpan {
 // given, appends the cell's decoded value to it (quotes dropped, doubled quotes and
 // backslash escapes decoded).
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value);
+CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value);
+
+// Every cell of a raw record, as SplitCsvCell finds them one after the other.
+void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells);
 
 // Every decoded cell value of a raw record, in order.
 std::vector<std::string> SplitCsvRecord(std::string_view raw);
