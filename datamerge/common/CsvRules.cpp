@@ -31,7 +31,11 @@ CsvSpecialSearch::CsvSpecialSearch(std::string_view text, Kind kind) : text_(tex
   }
 }
 
-std::uint64_t CsvSpecialSearch::BlockFlags(std::size_t block) const {
+// A byte d places back reaches a byte when its sequence is longer than d: 0xC0 and above one
+// place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five.
+constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
+
+void CsvSpecialSearch::FlagBlock(std::size_t block) {
   const std::size_t n = text_.size();
   const char* bytes = text_.data() + block;
   // The last block of the text is copied out, so that nothing past its end is read.
@@ -55,32 +59,12 @@ std::uint64_t CsvSpecialSearch::BlockFlags(std::size_t block) const {
     if (IsSpecial(bytes[i])) flags |= std::uint64_t{1} << i;
   }
 #endif
-  return flags;
+  block_ = block;
+  flags_ = flags;
 }
 
-std::size_t CsvSpecialSearch::Find(std::size_t k) {
-  const std::size_t n = text_.size();
-  while (k < n) {
-    const std::size_t block = k - k % kBlock;
-    if (block != block_) {
-      flags_ = BlockFlags(block);
-      block_ = block;
-    }
-    const std::uint64_t ahead = flags_ >> (k - block);
-    if (ahead != 0) return k + static_cast<std::size_t>(__builtin_ctzll(ahead));
-    k = block + kBlock;
-  }
-  return n;
-}
-
-std::size_t CsvSpecialSearch::Next(std::size_t k) {
+std::size_t CsvSpecialSearch::Held(std::size_t k, std::size_t p) const {
   const std::string_view s = text_;
-  const std::size_t p = Find(k);
-  if (p >= s.size()) return s.size();
-  // A byte d places back reaches p when its sequence is longer than d: 0xC0 and above one
-  // place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five. Only a sequence that swallows
-  // ASCII sends the search the slow way.
-  constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
   bool held = false;
   for (std::size_t d = 1; d <= 5 && p >= k + d; ++d) held |= At(s, p - d) >= kReach[d];
   if (!held) return p;
@@ -133,7 +117,12 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
   return SplitCsvCell(search, pos, value);
 }
 
-CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value) {
+namespace {
+
+// SplitCsvCell's work, made twice: the split of a whole record asks for no values, and then
+// every test of value is gone.
+template <bool kWithValue>
+inline CsvCellSpan SplitCell(CsvSpecialSearch& search, std::size_t pos, std::string* value) {
   const std::string_view raw = search.Text();
   const std::size_t n = raw.size();
   bool quoted = false;
@@ -142,7 +131,7 @@ CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string*
   bool decoded = false;
   std::size_t toggles = 0, lastToggle = 0;
   auto put = [&](char c) {
-    if (value) value->push_back(c);
+    if constexpr (kWithValue) value->push_back(c);
   };
   auto form = [&](std::size_t end) {
     if (decoded) return CsvCellSpan::kDecoded;
@@ -153,7 +142,7 @@ CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string*
   std::size_t k = pos;
   for (;;) {
     const std::size_t p = search.Next(k);
-    if (value) value->append(raw.data() + k, p - k);
+    if constexpr (kWithValue) value->append(raw.data() + k, p - k);
     k = p;
     if (k >= n) break;
     char c = raw[k];
@@ -194,10 +183,16 @@ CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string*
   return {pos, n, n, form(n)};
 }
 
+}  // namespace
+
+CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value) {
+  return value != nullptr ? SplitCell<true>(search, pos, value) : SplitCell<false>(search, pos, nullptr);
+}
+
 void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells) {
   cells.clear();
   CsvSpecialSearch search(raw, CsvSpecialSearch::kCell);
-  for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCsvCell(search, pos, nullptr));
+  for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCell<false>(search, pos, nullptr));
 }
 
 std::vector<std::string> SplitCsvRecord(std::string_view raw) {

@@ -39,14 +39,38 @@ class CsvSpecialSearch {
   // The first special byte at or after k (a character start) that starts a character, as a
   // reading from k one character at a time meets it: a byte of 0xC0 and above takes the bytes
   // after it with it whatever they are. The text's size when there is none.
-  std::size_t Next(std::size_t k);
+  std::size_t Next(std::size_t k) {
+    const std::size_t p = Find(k);
+    if (p >= text_.size()) return text_.size();
+    // A byte d places back takes p with it when its sequence is longer than d: 0xC0 and above
+    // one place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five. Where there are five bytes
+    // before p they are tested at once, those before k too, which can only send the search the
+    // slow way more often; only a sequence that swallows ASCII sends it there.
+    if (p >= 5) {
+      const auto* b = reinterpret_cast<const unsigned char*>(text_.data() + p);
+      if (((b[-1] >= 0xC0) | (b[-2] >= 0xE0) | (b[-3] >= 0xF0) | (b[-4] >= 0xF8) | (b[-5] >= 0xFC)) == 0) return p;
+    }
+    return Held(k, p);
+  }
 
  private:
   static constexpr std::size_t kBlock = 64;
   bool IsSpecial(char x) const { return x == a_ || x == b_ || x == c_ || x == d_; }
   // The first special byte at or after k, whether it starts a character or not.
-  std::size_t Find(std::size_t k);
-  std::uint64_t BlockFlags(std::size_t block) const;
+  std::size_t Find(std::size_t k) {
+    const std::size_t n = text_.size();
+    while (k < n) {
+      const std::size_t block = k - k % kBlock;
+      if (block != block_) FlagBlock(block);
+      const std::uint64_t ahead = flags_ >> (k - block);
+      if (ahead != 0) return k + static_cast<std::size_t>(__builtin_ctzll(ahead));
+      k = block + kBlock;
+    }
+    return n;
+  }
+  // Next for a special byte p that a sequence before it may hold: tested byte by byte from k.
+  std::size_t Held(std::size_t k, std::size_t p) const;
+  void FlagBlock(std::size_t block);
 
   std::string_view text_;
   char a_, b_, c_, d_;
