@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "datamerge/common/EncodingTally.h"
 #include "datamerge/common/TextEncoding.h"
-#include "frame/text/CodePageText.h"
 
 namespace datamerge {
 
@@ -18,41 +18,8 @@ using Byte = unsigned char;
 
 bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
 
-// Steps k over whole eight-byte runs of ASCII within the first n bytes. Every score takes
-// an ASCII byte met at the start of a character alone and moves on by one, so it may skip
-// such runs at once.
-std::size_t SkipAscii(const Byte* p, std::size_t k, std::size_t n) {
-  while (k + 8 <= n) {
-    std::uint64_t word;
-    std::memcpy(&word, p + k, 8);
-    if (word & 0x8080808080808080u) break;
-    k += 8;
-  }
-  return k;
-}
-
 bool StartsWith(const Byte* p, std::size_t at, std::size_t n, std::string_view what) {
   return at + what.size() <= n && std::memcmp(p + at, what.data(), what.size()) == 0;
-}
-
-// Counts the bytes of the characters of two bytes (pair) and of three (triple) from k on,
-// past `to`, stepping one byte over any that starts neither; returns where it stopped.
-template <typename Pair, typename Triple>
-std::size_t CountCharacters(const Byte* p, std::size_t k, std::size_t to, std::size_t n, Pair pair, Triple triple,
-                            long long& score) {
-  while (k < to && k + 1 < n) {
-    const Byte c = p[k], d = p[k + 1];
-    if (pair(c, d)) {
-      score += 2;
-      k += 2;
-    } else if (k + 2 < n && triple(c, d, p[k + 2])) {
-      score += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
-    }
-  }
-  return k;
 }
 
 // Scores are compared after a block of this many bytes, so that they can stop early.
@@ -147,10 +114,7 @@ void EncodingScan::CheckEscapes(const Byte* p, std::size_t to, std::size_t n) {
 // three bytes ahead; n is where the bytes given end (the text's end on the last call).
 void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
   // Shift_JIS: a lead byte with a trail byte.
-  atSjis_ = base_ + CountCharacters(
-                        p, static_cast<std::size_t>(atSjis_ - base_), to, n,
-                        [](Byte c, Byte d) { return IsShiftJisLeadByte(c) && (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC)); },
-                        [](Byte, Byte, Byte) { return false; }, sjis_);
+  atSjis_ = base_ + TallyShiftJisPairs(p, static_cast<std::size_t>(atSjis_ - base_), to, n, sjis_);
 
   // EUC-JP never holds the bytes 0x80-0x8D and 0x90-0xA0, nor a lead byte without its trail
   // bytes; Shift_JIS text uses those all the time (its lead bytes 0x81-0x9F, a half-width
@@ -198,36 +162,11 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
                          euc_);
   }
 
-  // UTF-8 sequences of two and three bytes.
-  atUtf8_ = base_ + CountCharacters(
-                        p, static_cast<std::size_t>(atUtf8_ - base_), to, n,
-                        [](Byte c, Byte d) { return InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF); },
-                        [](Byte c, Byte d, Byte e) { return InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) && InRange(e, 0x80, 0xBF); },
-                        utf8_);
-
-  // Bytes of 0x80 and above that start no UTF-8 sequence of one lead and its continuation
-  // bytes: half-width katakana of Shift_JIS mostly stand alone like this. A sequence cut by
-  // the end of the text is let pass.
-  std::size_t k = static_cast<std::size_t>(atUtf8Bad_ - base_);
-  long long bad = 0;
-  while (k < to) {
-    const Byte c = p[k];
-    const std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99;
-    if (trail == 0) {
-      k = SkipAscii(p, k + 1, n);
-      continue;
-    }
-    bool ok = trail != 99;
-    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InRange(p[k + i], 0x80, 0xBF);
-    if (ok) {
-      k += trail + 1;
-    } else {
-      ++bad;
-      ++k;
-    }
-  }
-  utf8Bad_ += bad;
-  atUtf8Bad_ = base_ + k;
+  // UTF-8 sequences of two and three bytes, and bytes of 0x80 and above that start no UTF-8
+  // sequence of one lead and its continuation bytes: half-width katakana of Shift_JIS mostly
+  // stand alone like this.
+  atUtf8_ = base_ + TallyUtf8Sequences(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_);
+  atUtf8Bad_ = base_ + TallyUtf8Strays(p, static_cast<std::size_t>(atUtf8Bad_ - base_), to, n, utf8Bad_);
 }
 
 // Every score can only grow by the bytes still to come, and the UTF-8 one lose two for each:
