@@ -23,7 +23,8 @@ std::size_t UnitLength(std::string_view s, std::size_t k) {
 
 }  // namespace
 
-CsvSpecialSearch::CsvSpecialSearch(std::string_view text, Kind kind) : text_(text) {
+CsvSpecialSearch::CsvSpecialSearch(std::string_view text, Kind kind, std::size_t readable)
+    : text_(text), readable_(std::max(readable, text.size())) {
   if (kind == kRecord) {
     a_ = '"', b_ = '\\', c_ = '\r', d_ = '\n';
   } else {
@@ -38,9 +39,10 @@ constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 void CsvSpecialSearch::FlagBlock(std::size_t block) {
   const std::size_t n = text_.size();
   const char* bytes = text_.data() + block;
-  // The last block of the text is copied out, so that nothing past its end is read.
+  // A last block that ends past the readable bytes is copied out, so that nothing past them is
+  // read.
   char tail[kBlock];
-  if (block + kBlock > n) {
+  if (block + kBlock > readable_) {
     std::memset(tail, 0, kBlock);
     std::memcpy(tail, bytes, n - block);
     bytes = tail;
@@ -59,6 +61,7 @@ void CsvSpecialSearch::FlagBlock(std::size_t block) {
     if (IsSpecial(bytes[i])) flags |= std::uint64_t{1} << i;
   }
 #endif
+  if (block + kBlock > n) flags &= (std::uint64_t{1} << (n - block)) - 1;
   block_ = block;
   flags_ = flags;
 }
@@ -189,9 +192,9 @@ CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string*
   return value != nullptr ? SplitCell<true>(search, pos, value) : SplitCell<false>(search, pos, nullptr);
 }
 
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells) {
+void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
   cells.clear();
-  CsvSpecialSearch search(raw, CsvSpecialSearch::kCell);
+  CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, readable);
   for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCell<false>(search, pos, nullptr));
 }
 

@@ -33,7 +33,9 @@ inline std::size_t Utf8SequenceLength(unsigned char lead) {
 class CsvSpecialSearch {
  public:
   enum Kind { kRecord, kCell };
-  CsvSpecialSearch(std::string_view text, Kind kind);
+  // readable: how many bytes from text.data() may be read, when more than the text's (a record
+  // within a larger text); bytes past the text are read but never found.
+  CsvSpecialSearch(std::string_view text, Kind kind, std::size_t readable = 0);
 
   std::string_view Text() const { return text_; }
   // The first special byte at or after k (a character start) that starts a character, as a
@@ -73,6 +75,7 @@ class CsvSpecialSearch {
   void FlagBlock(std::size_t block);
 
   std::string_view text_;
+  std::size_t readable_;
   char a_, b_, c_, d_;
   std::size_t block_ = static_cast<std::size_t>(-1);  // where the flagged bytes start
   std::uint64_t flags_ = 0;
@@ -111,8 +114,9 @@ struct CsvCellSpan {
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value);
 CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value);
 
-// Every cell of a raw record, as SplitCsvCell finds them one after the other.
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells);
+// Every cell of a raw record, as SplitCsvCell finds them one after the other; readable as
+// for CsvSpecialSearch.
+void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable = 0);
 
 // Every decoded cell value of a raw record, in order.
 std::vector<std::string> SplitCsvRecord(std::string_view raw);

@@ -70,7 +70,8 @@ bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& va
     const CsvRecordSpan rec = records_.Span(row, *text_);
     splitBegin_ = rec.begin;
     splitLength_ = rec.RawLength();
-    SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_);
+    SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_,
+                  text_->size() - splitBegin_);
     splitRow_ = row;
   }
   const std::string_view raw = std::string_view(*text_).substr(splitBegin_, splitLength_);
