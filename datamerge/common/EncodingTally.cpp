@@ -94,7 +94,14 @@ Classes Classify(const Byte* p, Test test) {
   return c;
 }
 
-int Count(std::uint64_t bits) { return __builtin_popcountll(bits); }
+// Set bits, by halves; the builtin would be a library call on the machines without the
+// instruction that the build must run on.
+int Count(std::uint64_t bits) {
+  bits -= bits >> 1 & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + (bits >> 2 & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
 
 // The bytes of the step that the reading visits: from its start up to `to`.
 std::uint64_t Visited(std::size_t k, std::size_t to) {
