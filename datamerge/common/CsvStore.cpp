@@ -84,9 +84,11 @@ bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& va
     case CsvCellSpan::kInQuotes:
       value.assign(raw.data() + cell.begin + 1, cell.end - cell.begin - 2);
       break;
-    case CsvCellSpan::kDecoded:
-      SplitCsvCell(raw, cell.begin, &value);
+    case CsvCellSpan::kDecoded: {
+      CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, text_->size() - splitBegin_);
+      SplitCsvCell(search, cell.begin, &value);
       break;
+    }
   }
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
