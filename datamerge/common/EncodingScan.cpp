@@ -16,8 +16,6 @@ namespace {
 
 using Byte = unsigned char;
 
-bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
-
 bool StartsWith(const Byte* p, std::size_t at, std::size_t n, std::string_view what) {
   return at + what.size() <= n && std::memcmp(p + at, what.data(), what.size()) == 0;
 }
@@ -131,10 +129,10 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
       std::size_t need;
       if (c == 0x8E) {
         need = 1;
-        if (k + 1 < n && !InRange(p[k + 1], 0xA1, 0xDF)) eucIllFormed_ = true;
+        if (k + 1 < n && !InByteRange(p[k + 1], 0xA1, 0xDF)) eucIllFormed_ = true;
       } else if (c == 0x8F) {
         need = 2;
-      } else if (InRange(c, 0xA1, 0xFE)) {
+      } else if (InByteRange(c, 0xA1, 0xFE)) {
         need = 1;
       } else {
         eucIllFormed_ = true;
@@ -142,7 +140,7 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
       }
       if (c != 0x8E) {
         for (std::size_t i = 1; i <= need && k + i < n; ++i) {
-          if (!InRange(p[k + i], 0xA1, 0xFE)) eucIllFormed_ = true;
+          if (!InByteRange(p[k + i], 0xA1, 0xFE)) eucIllFormed_ = true;
         }
       }
       k += need + 1;
@@ -156,9 +154,9 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
     atEuc_ = base_ + CountCharacters(
                          p, static_cast<std::size_t>(atEuc_ - base_), to, n,
                          [](Byte c, Byte d) {
-                           return (InRange(c, 0xA1, 0xFE) && InRange(d, 0xA1, 0xFE)) || (c == 0x8E && InRange(d, 0xA1, 0xDF));
+                           return (InByteRange(c, 0xA1, 0xFE) && InByteRange(d, 0xA1, 0xFE)) || (c == 0x8E && InByteRange(d, 0xA1, 0xDF));
                          },
-                         [](Byte c, Byte d, Byte e) { return c == 0x8F && InRange(d, 0xA1, 0xFE) && InRange(e, 0xA1, 0xFE); },
+                         [](Byte c, Byte d, Byte e) { return c == 0x8F && InByteRange(d, 0xA1, 0xFE) && InByteRange(e, 0xA1, 0xFE); },
                          euc_);
   }
 

@@ -12,9 +12,7 @@ namespace {
 
 using Byte = unsigned char;
 
-bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
-
-bool IsShiftJisTrail(Byte d) { return InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC); }
+bool IsShiftJisTrail(Byte d) { return InByteRange(d, 0x40, 0x7E) || InByteRange(d, 0x80, 0xFC); }
 
 // Bytes of UTF-8 continuation that a lead takes after it: 0 for ASCII, 1 to 3 for a lead,
 // and 99 for a byte that leads nothing.
@@ -32,8 +30,8 @@ std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t
 std::size_t TallyUtf8SequencesPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
                                     long long& score) {
   return CountCharacters(
-      p, from, to, n, [](Byte c, Byte d) { return InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF); },
-      [](Byte c, Byte d, Byte e) { return InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) && InRange(e, 0x80, 0xBF); },
+      p, from, to, n, [](Byte c, Byte d) { return InByteRange(c, 0xC0, 0xDF) && InByteRange(d, 0x80, 0xBF); },
+      [](Byte c, Byte d, Byte e) { return InByteRange(c, 0xE0, 0xEF) && InByteRange(d, 0x80, 0xBF) && InByteRange(e, 0x80, 0xBF); },
       score);
 }
 
@@ -46,7 +44,7 @@ std::size_t TallyUtf8StraysPlain(const Byte* p, std::size_t from, std::size_t to
       continue;
     }
     bool ok = trail != 99;
-    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InRange(p[k + i], 0x80, 0xBF);
+    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InByteRange(p[k + i], 0x80, 0xBF);
     if (ok) {
       k += trail + 1;
     } else {

@@ -14,6 +14,8 @@
 
 namespace datamerge {
 
+inline bool InByteRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
 // Steps k over whole eight-byte runs of ASCII within the first n bytes. Every reading takes
 // an ASCII byte met at the start of a character alone and moves on by one, so it may skip
 // such runs at once.
