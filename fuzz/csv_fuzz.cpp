@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
 #include "datamerge/common/EncodingScan.h"
+#include "datamerge/common/EncodingTally.h"
 #include "datamerge/common/TextEncoding.h"
 
 using namespace datamerge;
@@ -62,6 +64,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       buffer.erase(0, taken);
     }
     Check(scan.Verdict() == code);
+  }
+
+  // The counts behind the test, 64 bytes a step, are those of a character a step.
+  {
+    const auto* p = reinterpret_cast<const unsigned char*>(all.data());
+    using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&);
+    const std::pair<Tally, Tally> tallies[] = {{TallyShiftJisPairs, TallyShiftJisPairsPlain},
+                                               {TallyUtf8Sequences, TallyUtf8SequencesPlain},
+                                               {TallyUtf8Strays, TallyUtf8StraysPlain}};
+    for (const auto& [wide, plain] : tallies) {
+      long long a = 0, b = 0;
+      std::size_t atA = 0, atB = 0;
+      for (std::size_t to = 0; to < all.size();) {
+        to = std::min(all.size(), to + piece * 7);
+        const std::size_t n = std::min(all.size(), to + EncodingScan::kKeep);
+        atA = wide(p, atA, to, n, a);
+        atB = plain(p, atB, to, n, b);
+        Check(a == b);
+      }
+    }
   }
 
   CsvStore store;

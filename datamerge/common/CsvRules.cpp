@@ -23,83 +23,77 @@ std::size_t UnitLength(std::string_view s, std::size_t k) {
 
 }  // namespace
 
-namespace {
-
-// The bytes of the word at p that equal b, flagged in their high bits; the lowest flag is
-// always a true match, which is all the search below reads.
-inline std::uint64_t Matches(std::uint64_t word, std::uint64_t b) {
-  const std::uint64_t x = word ^ b;
-  return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+CsvSpecialSearch::CsvSpecialSearch(std::string_view text, Kind kind, std::size_t readable)
+    : text_(text), readable_(std::max(readable, text.size())) {
+  if (kind == kRecord) {
+    a_ = '"', b_ = '\\', c_ = '\r', d_ = '\n';
+  } else {
+    a_ = '"', b_ = '\\', c_ = ',', d_ = ',';
+  }
 }
 
-constexpr std::uint64_t Broadcast(char c) { return 0x0101010101010101u * static_cast<Byte>(c); }
+// A byte d places back reaches a byte when its sequence is longer than d: 0xC0 and above one
+// place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five.
+constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
-// The bytes that change how a record or a cell is read; every other byte is copied as it is.
-struct Specials {
-  char a, b, c, d;
-  bool Has(char x) const { return x == a || x == b || x == c || x == d; }
-};
-constexpr Specials kRecordSpecials{'"', '\\', '\r', '\n'};
-constexpr Specials kCellSpecials{'"', '\\', ',', ','};
-
-// The first special byte at or after k, sixteen or eight bytes a step; n when there is none.
-std::size_t FindSpecial(std::string_view s, std::size_t k, const Specials& sp) {
-  const std::size_t n = s.size();
+void CsvSpecialSearch::FlagBlock(std::size_t block) {
+  const std::size_t n = text_.size();
+  const char* bytes = text_.data() + block;
+  // A last block that ends past the readable bytes is copied out, so that nothing past them is
+  // read.
+  char tail[kBlock];
+  if (block + kBlock > readable_) {
+    std::memset(tail, 0, kBlock);
+    std::memcpy(tail, bytes, n - block);
+    bytes = tail;
+  }
+  std::uint64_t flags = 0;
 #if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(sp.a), vb = _mm_set1_epi8(sp.b), vc = _mm_set1_epi8(sp.c),
-                vd = _mm_set1_epi8(sp.d);
-  for (; k + 16 <= n; k += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + k));
+  const __m128i va = _mm_set1_epi8(a_), vb = _mm_set1_epi8(b_), vc = _mm_set1_epi8(c_), vd = _mm_set1_epi8(d_);
+  for (std::size_t i = 0; i < kBlock; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
     const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
                                      _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-    if (mask != 0) return k + static_cast<std::size_t>(__builtin_ctz(mask));
+    flags |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << i;
+  }
+#else
+  for (std::size_t i = 0; i < kBlock; ++i) {
+    if (IsSpecial(bytes[i])) flags |= std::uint64_t{1} << i;
   }
 #endif
-  const std::uint64_t a = Broadcast(sp.a), b = Broadcast(sp.b), c = Broadcast(sp.c), d = Broadcast(sp.d);
-  for (; k + 8 <= n; k += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, s.data() + k, 8);
-    const std::uint64_t hit = Matches(word, a) | Matches(word, b) | Matches(word, c) | Matches(word, d);
-    if (hit != 0) return k + static_cast<std::size_t>(__builtin_ctzll(hit)) / 8;
-  }
-  for (; k < n; ++k) {
-    if (sp.Has(s[k])) return k;
-  }
-  return n;
+  if (block + kBlock > n) flags &= (std::uint64_t{1} << (n - block)) - 1;
+  block_ = block;
+  flags_ = flags;
 }
 
-// The first special byte at or after k (a character start) that starts a character, as a
-// reading from k one character at a time meets it: a byte of 0xC0 and above takes the bytes
-// after it with it whatever they are. Found by the fast search and checked against the
-// characters that could hold it; only a sequence that swallows ASCII sends it the slow way.
-std::size_t NextSpecial(std::string_view s, std::size_t k, const Specials& sp) {
-  const std::size_t p = FindSpecial(s, k, sp);
-  if (p >= s.size()) return p;
+std::size_t CsvSpecialSearch::Held(std::size_t k, std::size_t p) const {
+  const std::string_view s = text_;
   bool held = false;
-  for (std::size_t q = p > k + 5 ? p - 5 : k; q < p && !held; ++q) {
-    held = At(s, q) >= 0xC0 && q + Utf8SequenceLength(At(s, q)) > p;
-  }
+  for (std::size_t d = 1; d <= 5 && p >= k + d; ++d) held |= At(s, p - d) >= kReach[d];
   if (!held) return p;
   while (k < s.size()) {
     if (At(s, k) >= 0xC0) {
       k += UnitLength(s, k);
       continue;
     }
-    if (sp.Has(s[k])) return k;
+    if (IsSpecial(s[k])) return k;
     ++k;
   }
-  return k;
+  return s.size();
 }
 
-}  // namespace
-
 CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos) {
+  CsvSpecialSearch search(text, CsvSpecialSearch::kRecord);
+  return ScanCsvRecord(search, pos);
+}
+
+CsvRecordSpan ScanCsvRecord(CsvSpecialSearch& search, std::size_t pos) {
+  const std::string_view text = search.Text();
   const std::size_t n = text.size();
   bool quoted = false;
   std::size_t k = pos;
   for (;;) {
-    k = NextSpecial(text, k, kRecordSpecials);
+    k = search.Next(k);
     if (k >= n) break;
     char c = text[k];
     if (!quoted && c == '\n') return {pos, k, k + 1};
@@ -122,6 +116,17 @@ CsvRecordSpan ScanCsvRecord(std::string_view text, std::size_t pos) {
 }
 
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value) {
+  CsvSpecialSearch search(raw, CsvSpecialSearch::kCell);
+  return SplitCsvCell(search, pos, value);
+}
+
+namespace {
+
+// SplitCsvCell's work, made twice: the split of a whole record asks for no values, and then
+// every test of value is gone.
+template <bool kWithValue>
+inline CsvCellSpan SplitCell(CsvSpecialSearch& search, std::size_t pos, std::string* value) {
+  const std::string_view raw = search.Text();
   const std::size_t n = raw.size();
   bool quoted = false;
   // Whether the value is the raw bytes with nothing taken out but the quotes that open and
@@ -129,7 +134,7 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
   bool decoded = false;
   std::size_t toggles = 0, lastToggle = 0;
   auto put = [&](char c) {
-    if (value) value->push_back(c);
+    if constexpr (kWithValue) value->push_back(c);
   };
   auto form = [&](std::size_t end) {
     if (decoded) return CsvCellSpan::kDecoded;
@@ -139,8 +144,8 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
   };
   std::size_t k = pos;
   for (;;) {
-    const std::size_t p = NextSpecial(raw, k, kCellSpecials);
-    if (value) value->append(raw.data() + k, p - k);
+    const std::size_t p = search.Next(k);
+    if constexpr (kWithValue) value->append(raw.data() + k, p - k);
     k = p;
     if (k >= n) break;
     char c = raw[k];
@@ -181,11 +186,24 @@ CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* val
   return {pos, n, n, form(n)};
 }
 
+}  // namespace
+
+CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value) {
+  return value != nullptr ? SplitCell<true>(search, pos, value) : SplitCell<false>(search, pos, nullptr);
+}
+
+void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
+  cells.clear();
+  CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, readable);
+  for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCell<false>(search, pos, nullptr));
+}
+
 std::vector<std::string> SplitCsvRecord(std::string_view raw) {
   std::vector<std::string> cells;
+  CsvSpecialSearch search(raw, CsvSpecialSearch::kCell);
   for (std::size_t pos = 0; pos < raw.size();) {
     std::string value;
-    pos = SplitCsvCell(raw, pos, &value).next;
+    pos = SplitCsvCell(search, pos, &value).next;
     cells.push_back(std::move(value));
   }
   return cells;

@@ -65,17 +65,16 @@ std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t colum
 bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& value) const {
   value.clear();
   if (!text_ || row >= records_.size()) return false;
-  const CsvRecordSpan rec = records_.Span(row, *text_);
-  std::string_view raw = std::string_view(*text_).substr(rec.begin, rec.RawLength());
   if (splitRow_ != row) {
     splitRow_ = static_cast<std::size_t>(-1);
-    splitCells_.clear();
-    for (std::size_t pos = 0; pos < raw.size();) {
-      splitCells_.push_back(SplitCsvCell(raw, pos, nullptr));
-      pos = splitCells_.back().next;
-    }
+    const CsvRecordSpan rec = records_.Span(row, *text_);
+    splitBegin_ = rec.begin;
+    splitLength_ = rec.RawLength();
+    SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_,
+                  text_->size() - splitBegin_);
     splitRow_ = row;
   }
+  const std::string_view raw = std::string_view(*text_).substr(splitBegin_, splitLength_);
   if (column >= splitCells_.size()) return false;
   const CsvCellSpan& cell = splitCells_[column];
   switch (cell.form) {
@@ -85,13 +84,15 @@ bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& va
     case CsvCellSpan::kInQuotes:
       value.assign(raw.data() + cell.begin + 1, cell.end - cell.begin - 2);
       break;
-    case CsvCellSpan::kDecoded:
-      SplitCsvCell(raw, cell.begin, &value);
+    case CsvCellSpan::kDecoded: {
+      CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, text_->size() - splitBegin_);
+      SplitCsvCell(search, cell.begin, &value);
       break;
+    }
   }
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
-  if (raw.substr(cell.begin, cell.end - cell.begin) == "\"\"") value.clear();
+  if (cell.end - cell.begin == 2 && raw[cell.begin] == '"' && raw[cell.begin + 1] == '"') value.clear();
   if (row == 0 && value.empty()) value.append("@").append(std::to_string(column));
   return true;
 }

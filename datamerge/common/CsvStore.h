@@ -62,6 +62,7 @@ class CsvStore {
   CsvRecordIndex records_;  // non-empty records only
   // The cells of the record read last, split once for all its columns.
   mutable std::size_t splitRow_ = static_cast<std::size_t>(-1);
+  mutable std::size_t splitBegin_ = 0, splitLength_ = 0;
   mutable std::vector<CsvCellSpan> splitCells_;
   CsvError error_ = CsvError::kNone;
   std::size_t errorRecord_ = 0;

@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "datamerge/common/EncodingTally.h"
 #include "datamerge/common/TextEncoding.h"
-#include "frame/text/CodePageText.h"
 
 namespace datamerge {
 
@@ -16,43 +16,8 @@ namespace {
 
 using Byte = unsigned char;
 
-bool InRange(Byte c, Byte low, Byte high) { return c >= low && c <= high; }
-
-// Steps k over whole eight-byte runs of ASCII within the first n bytes. Every score takes
-// an ASCII byte met at the start of a character alone and moves on by one, so it may skip
-// such runs at once.
-std::size_t SkipAscii(const Byte* p, std::size_t k, std::size_t n) {
-  while (k + 8 <= n) {
-    std::uint64_t word;
-    std::memcpy(&word, p + k, 8);
-    if (word & 0x8080808080808080u) break;
-    k += 8;
-  }
-  return k;
-}
-
 bool StartsWith(const Byte* p, std::size_t at, std::size_t n, std::string_view what) {
   return at + what.size() <= n && std::memcmp(p + at, what.data(), what.size()) == 0;
-}
-
-// Counts the bytes of the characters of two bytes (pair) and of three (triple) from k on,
-// past `to`, stepping one byte over any that starts neither; returns where it stopped.
-template <typename Pair, typename Triple>
-std::size_t CountCharacters(const Byte* p, std::size_t k, std::size_t to, std::size_t n, Pair pair, Triple triple,
-                            long long& score) {
-  while (k < to && k + 1 < n) {
-    const Byte c = p[k], d = p[k + 1];
-    if (pair(c, d)) {
-      score += 2;
-      k += 2;
-    } else if (k + 2 < n && triple(c, d, p[k + 2])) {
-      score += 3;
-      k += 3;
-    } else {
-      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
-    }
-  }
-  return k;
 }
 
 // Scores are compared after a block of this many bytes, so that they can stop early.
@@ -79,15 +44,22 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
   {
     const __m128i one = _mm_set1_epi8(1), six = _mm_set1_epi8(6), del = _mm_set1_epi8(0x7F),
                   ff = _mm_set1_epi8(static_cast<char>(0xFF)), esc = _mm_set1_epi8(0x1B), flip = _mm_set1_epi8(static_cast<char>(0x80));
-    __m128i controls = _mm_setzero_si128(), escapes = _mm_setzero_si128();
-    for (; k + 16 <= take; k += 16) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
-      // 0x01-0x06 as an unsigned range: below 6 after subtracting 1, compared signed with
-      // the top bit flipped.
-      const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, one), flip), _mm_xor_si128(six, flip));
-      controls = _mm_or_si128(controls, _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, ff))));
-      escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(v, esc));
-      high += static_cast<std::uint64_t>(__builtin_popcount(static_cast<unsigned>(_mm_movemask_epi8(v))));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i controls = zero, escapes = zero;
+    while (k + 16 <= take) {
+      // High bytes counted per lane, summed before a lane could pass 255.
+      __m128i lanes = zero;
+      for (int i = 0; i < 255 && k + 16 <= take; ++i, k += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k));
+        // 0x01-0x06 as an unsigned range: below 6 after subtracting 1, compared signed with
+        // the top bit flipped.
+        const __m128i low = _mm_cmplt_epi8(_mm_xor_si128(_mm_sub_epi8(v, one), flip), _mm_xor_si128(six, flip));
+        controls = _mm_or_si128(controls, _mm_or_si128(low, _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, ff))));
+        escapes = _mm_or_si128(escapes, _mm_cmpeq_epi8(v, esc));
+        lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(v, zero));
+      }
+      const __m128i sums = _mm_sad_epu8(lanes, zero);
+      high += static_cast<std::uint64_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::uint64_t>(_mm_extract_epi16(sums, 4));
     }
     control = _mm_movemask_epi8(controls) != 0;
     highOrEscape = _mm_movemask_epi8(escapes) != 0 || high != 0;
@@ -140,10 +112,7 @@ void EncodingScan::CheckEscapes(const Byte* p, std::size_t to, std::size_t n) {
 // three bytes ahead; n is where the bytes given end (the text's end on the last call).
 void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
   // Shift_JIS: a lead byte with a trail byte.
-  atSjis_ = base_ + CountCharacters(
-                        p, static_cast<std::size_t>(atSjis_ - base_), to, n,
-                        [](Byte c, Byte d) { return IsShiftJisLeadByte(c) && (InRange(d, 0x40, 0x7E) || InRange(d, 0x80, 0xFC)); },
-                        [](Byte, Byte, Byte) { return false; }, sjis_);
+  atSjis_ = base_ + TallyShiftJisPairs(p, static_cast<std::size_t>(atSjis_ - base_), to, n, sjis_);
 
   // EUC-JP never holds the bytes 0x80-0x8D and 0x90-0xA0, nor a lead byte without its trail
   // bytes; Shift_JIS text uses those all the time (its lead bytes 0x81-0x9F, a half-width
@@ -160,10 +129,10 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
       std::size_t need;
       if (c == 0x8E) {
         need = 1;
-        if (k + 1 < n && !InRange(p[k + 1], 0xA1, 0xDF)) eucIllFormed_ = true;
+        if (k + 1 < n && !InByteRange(p[k + 1], 0xA1, 0xDF)) eucIllFormed_ = true;
       } else if (c == 0x8F) {
         need = 2;
-      } else if (InRange(c, 0xA1, 0xFE)) {
+      } else if (InByteRange(c, 0xA1, 0xFE)) {
         need = 1;
       } else {
         eucIllFormed_ = true;
@@ -171,7 +140,7 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
       }
       if (c != 0x8E) {
         for (std::size_t i = 1; i <= need && k + i < n; ++i) {
-          if (!InRange(p[k + i], 0xA1, 0xFE)) eucIllFormed_ = true;
+          if (!InByteRange(p[k + i], 0xA1, 0xFE)) eucIllFormed_ = true;
         }
       }
       k += need + 1;
@@ -185,42 +154,17 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
     atEuc_ = base_ + CountCharacters(
                          p, static_cast<std::size_t>(atEuc_ - base_), to, n,
                          [](Byte c, Byte d) {
-                           return (InRange(c, 0xA1, 0xFE) && InRange(d, 0xA1, 0xFE)) || (c == 0x8E && InRange(d, 0xA1, 0xDF));
+                           return (InByteRange(c, 0xA1, 0xFE) && InByteRange(d, 0xA1, 0xFE)) || (c == 0x8E && InByteRange(d, 0xA1, 0xDF));
                          },
-                         [](Byte c, Byte d, Byte e) { return c == 0x8F && InRange(d, 0xA1, 0xFE) && InRange(e, 0xA1, 0xFE); },
+                         [](Byte c, Byte d, Byte e) { return c == 0x8F && InByteRange(d, 0xA1, 0xFE) && InByteRange(e, 0xA1, 0xFE); },
                          euc_);
   }
 
-  // UTF-8 sequences of two and three bytes.
-  atUtf8_ = base_ + CountCharacters(
-                        p, static_cast<std::size_t>(atUtf8_ - base_), to, n,
-                        [](Byte c, Byte d) { return InRange(c, 0xC0, 0xDF) && InRange(d, 0x80, 0xBF); },
-                        [](Byte c, Byte d, Byte e) { return InRange(c, 0xE0, 0xEF) && InRange(d, 0x80, 0xBF) && InRange(e, 0x80, 0xBF); },
-                        utf8_);
-
-  // Bytes of 0x80 and above that start no UTF-8 sequence of one lead and its continuation
-  // bytes: half-width katakana of Shift_JIS mostly stand alone like this. A sequence cut by
-  // the end of the text is let pass.
-  std::size_t k = static_cast<std::size_t>(atUtf8Bad_ - base_);
-  long long bad = 0;
-  while (k < to) {
-    const Byte c = p[k];
-    const std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99;
-    if (trail == 0) {
-      k = SkipAscii(p, k + 1, n);
-      continue;
-    }
-    bool ok = trail != 99;
-    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InRange(p[k + i], 0x80, 0xBF);
-    if (ok) {
-      k += trail + 1;
-    } else {
-      ++bad;
-      ++k;
-    }
-  }
-  utf8Bad_ += bad;
-  atUtf8Bad_ = base_ + k;
+  // UTF-8 sequences of two and three bytes, and bytes of 0x80 and above that start no UTF-8
+  // sequence of one lead and its continuation bytes: half-width katakana of Shift_JIS mostly
+  // stand alone like this.
+  atUtf8_ = base_ + TallyUtf8Sequences(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_);
+  atUtf8Bad_ = base_ + TallyUtf8Strays(p, static_cast<std::size_t>(atUtf8Bad_ - base_), to, n, utf8Bad_);
 }
 
 // Every score can only grow by the bytes still to come, and the UTF-8 one lose two for each:

@@ -2,11 +2,16 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -97,15 +102,16 @@ namespace {
 
 // Shift-JIS straight to UTF-8, read once from the platform's own converter so that the
 // result is byte for byte what the UTF-16 route gives. An entry holds the UTF-8 bytes of a
-// single byte or of a lead and the byte after it, and how many source bytes it takes: a lead
-// whose pair is undefined may take only itself, as the converter does.
+// single byte or of a lead and the byte after it (low three bytes), how many UTF-8 bytes there
+// are (bits 24-26), whether those are the usual three from all the bytes given (bit 27) and how
+// many source bytes it takes (bits 28-30): a lead whose pair is
+// undefined may take only itself, as the converter does. Bit 31 of a single byte's entry marks
+// a lead byte. One word an entry, so that an entry is one load and its bytes one store.
 class ShiftJisTable {
  public:
-  struct Entry {
-    unsigned char length;  // UTF-8 bytes, 1 to 3
-    unsigned char taken;   // source bytes, 1 or 2
-    char bytes[3];
-  };
+  static constexpr std::uint32_t kLead = 0x80000000u;
+  // Set on an entry that gives three bytes and takes all it was given (a pair's two bytes).
+  static constexpr std::uint32_t kThree = 0x08000000u;
 
   static const ShiftJisTable& Get() {
     static const ShiftJisTable table;
@@ -114,20 +120,24 @@ class ShiftJisTable {
 
   bool ok() const { return ok_; }
   bool asciiIsIdentity() const { return asciiIdentity_; }
-  bool lead(unsigned char c) const { return lead_[c]; }
-  const Entry& single(unsigned char c) const { return single_[c]; }
-  const Entry& pair(unsigned char c, unsigned char d) const { return pairs_[static_cast<std::size_t>(c) << 8 | d]; }
+  std::uint32_t single(unsigned char c) const { return single_[c]; }
+  std::uint32_t pair(unsigned char c, unsigned char d) const { return pairs_[static_cast<std::size_t>(c) << 8 | d]; }
+
+  static std::size_t Length(std::uint32_t entry) { return entry >> 24 & 0x7; }
+  static std::size_t Taken(std::uint32_t entry) { return entry >> 28 & 0x7; }
 
  private:
   ShiftJisTable() : pairs_(65536) {
+    bool lead[256] = {};
     for (int c = 0; c < 256 && ok_; ++c) {
       const char one[1] = {static_cast<char>(c)};
       ok_ = Fill(single_[c], one, 1);
-      lead_[c] = IsDBCSLeadByteEx(932, static_cast<BYTE>(c)) != FALSE;
-      if (c < 0x80) asciiIdentity_ = asciiIdentity_ && single_[c].length == 1 && single_[c].bytes[0] == c;
+      lead[c] = IsDBCSLeadByteEx(932, static_cast<BYTE>(c)) != FALSE;
+      if (lead[c]) single_[c] |= kLead;
+      if (c < 0x80) asciiIdentity_ = asciiIdentity_ && single_[c] == (0x11000000u | static_cast<std::uint32_t>(c));
     }
     for (int c = 0; c < 256 && ok_; ++c) {
-      if (!lead_[c]) continue;
+      if (!lead[c]) continue;
       for (int d = 0; d < 256 && ok_; ++d) {
         const char two[2] = {static_cast<char>(c), static_cast<char>(d)};
         ok_ = Fill(pairs_[static_cast<std::size_t>(c) << 8 | d], two, 2);
@@ -136,31 +146,117 @@ class ShiftJisTable {
   }
 
   // The first unit that the converter makes of source, and how many bytes it took.
-  static bool Fill(Entry& entry, const char* source, int count) {
+  static bool Fill(std::uint32_t& entry, const char* source, int count) {
     WCHAR units[2];
     const int made = MultiByteToWideChar(932, 0, source, count, units, 2);
     if (made <= 0) return false;
     // Two units from two bytes: the lead stood alone and its neighbour starts afresh.
-    entry.taken = static_cast<unsigned char>(made == 1 ? count : 1);
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, units, 1, entry.bytes, 3, nullptr, nullptr);
-    if (bytes <= 0 || bytes > 3) return false;
-    entry.length = static_cast<unsigned char>(bytes);
+    const std::uint32_t taken = made == 1 ? static_cast<std::uint32_t>(count) : 1;
+    unsigned char bytes[3] = {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, units, 1, reinterpret_cast<char*>(bytes), 3, nullptr, nullptr);
+    if (length <= 0 || length > 3) return false;
+    entry = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(length) << 24 | taken << 28;
+    if (length == 3 && taken == static_cast<std::uint32_t>(count)) entry |= kThree;
     return true;
   }
 
   bool ok_ = true;
   bool asciiIdentity_ = true;
-  bool lead_[256] = {};
-  Entry single_[256] = {};
-  std::vector<Entry> pairs_;
+  std::uint32_t single_[256] = {};
+  std::vector<std::uint32_t> pairs_;
 };
 
-// Bytes below 0x80 in the eight bytes at p: their count from the start, 8 for all.
-std::size_t AsciiPrefix(const unsigned char* p) {
-  std::uint64_t word;
-  std::memcpy(&word, p, 8);
-  const std::uint64_t high = word & 0x8080808080808080u;
-  return high == 0 ? 8 : static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+// Bytes the converter may write past what it keeps: whole words and sixteen-byte runs are
+// stored at once.
+constexpr std::size_t kSlack = 16;
+
+// Converts s[0, length) into out, which has room for 3 * length + kSlack bytes; returns the
+// bytes kept.
+std::size_t ConvertShiftJis(const ShiftJisTable& table, const unsigned char* s, std::size_t length, char* out) {
+  std::size_t k = 0, used = 0;
+  while (k < length) {
+    if (s[k] < 0x80) {
+      // A run of ASCII is copied as it is, sixteen or eight bytes a step.
+#if defined(__SSE2__)
+      while (k + 16 <= length) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + used), v);
+        const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (high != 0) {
+          const std::size_t run = static_cast<std::size_t>(__builtin_ctz(high));
+          k += run;
+          used += run;
+          break;
+        }
+        k += 16;
+        used += 16;
+      }
+#endif
+      while (k + 8 <= length) {
+        std::uint64_t word;
+        std::memcpy(&word, s + k, 8);
+        std::memcpy(out + used, &word, 8);
+        const std::uint64_t high = word & 0x8080808080808080u;
+        if (high != 0) {
+          const std::size_t run = static_cast<std::size_t>(__builtin_ctzll(high)) / 8;
+          k += run;
+          used += run;
+          break;
+        }
+        k += 8;
+        used += 8;
+      }
+      while (k < length && s[k] < 0x80) out[used++] = static_cast<char>(s[k++]);
+      continue;
+    }
+    // Characters of two bytes and half-width katakana, one table entry each. The usual entry
+    // (a whole pair or one byte giving three bytes) steps by constants, so that the next
+    // character is read without waiting for this one's entry.
+    do {
+      const unsigned char c = s[k];
+      std::uint32_t e = table.single(c);
+      if ((e & ShiftJisTable::kLead) != 0 && k + 1 < length) {
+        e = table.pair(c, s[k + 1]);
+        std::memcpy(out + used, &e, 4);
+        if ((e & ShiftJisTable::kThree) != 0) {
+          used += 3;
+          k += 2;
+          continue;
+        }
+      } else {
+        std::memcpy(out + used, &e, 4);
+        if ((e & ShiftJisTable::kThree) != 0) {
+          used += 3;
+          k += 1;
+          continue;
+        }
+      }
+      used += ShiftJisTable::Length(e);
+      k += ShiftJisTable::Taken(e);
+    } while (k < length && s[k] >= 0x80);
+  }
+  return used;
+}
+
+// Bytes of 0x80 and above among s[0, n).
+std::size_t HighBytes(const unsigned char* s, std::size_t n) {
+  std::size_t high = 0, k = 0;
+#if defined(__SSE2__)
+  // Counted per byte lane, summed before a lane could pass 255.
+  const __m128i zero = _mm_setzero_si128();
+  while (k + 16 <= n) {
+    __m128i lanes = zero;
+    for (int i = 0; i < 255 && k + 16 <= n; ++i, k += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+      lanes = _mm_sub_epi8(lanes, _mm_cmplt_epi8(v, zero));
+    }
+    const __m128i sums = _mm_sad_epu8(lanes, zero);
+    high += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) + static_cast<std::size_t>(_mm_extract_epi16(sums, 4));
+  }
+#endif
+  for (; k < n; ++k) high += s[k] >> 7;
+  return high;
 }
 
 }  // namespace
@@ -174,44 +270,42 @@ bool AppendShiftJisAsUtf8(const char* source, std::size_t length, std::string& t
   // and trail) at most three too: room for that much means the text is never moved while it
   // grows, and untouched room costs no memory.
   // A caller that reserved for a whole text converted in parts is not made to count again.
-  if (target.capacity() - target.size() < length) {
-    std::size_t high = 0;
-    for (std::size_t k = 0; k < length; ++k) high += s[k] >> 7;
-    target.reserve(target.size() + length + 2 * high);
-  }
+  if (target.capacity() - target.size() < length) target.reserve(target.size() + length + 2 * HighBytes(s, length));
 
-  // Converted a block at a time into a small buffer that stays in the cache.
+  // Converted a block at a time: straight into the target while its room holds a block's
+  // most, else through a small buffer that stays in the cache. A block never ends between a
+  // lead and its trail byte, or the pair would convert as two characters.
   constexpr std::size_t kBlock = 16 * 1024;
-  char block[kBlock + 8];
-  std::size_t used = 0;
+  char buffer[3 * kBlock + kSlack];
   for (std::size_t k = 0; k < length;) {
-    if (used > kBlock - 8) {
-      target.append(block, used);
-      used = 0;
-    }
-    if (s[k] < 0x80) {
-      // A run of ASCII is copied as it is, eight bytes a step.
-      std::size_t run = 1;
-      if (k + 8 <= length) {
-        run = AsciiPrefix(s + k);
-        if (run == 8) {
-          std::memcpy(block + used, s + k, 8);
-          used += 8;
-          k += 8;
-          continue;
-        }
+    std::size_t end = std::min(length, k + kBlock);
+    if (end < length) {
+      // Just after a byte below 0x40: such a byte is never a trail byte, so it stands alone and
+      // a character starts after it.
+      std::size_t cut = end;
+      while (cut > k && s[cut - 1] >= 0x40) --cut;
+      if (cut == k) {
+        while (end < length && s[end - 1] >= 0x40) ++end;
+      } else {
+        end = cut;
       }
-      std::memcpy(block + used, s + k, run);
-      used += run;
-      k += run;
-      continue;
     }
-    const ShiftJisTable::Entry& e =
-        table.lead(s[k]) && k + 1 < length ? table.pair(s[k], s[k + 1]) : table.single(s[k]);
-    std::memcpy(block + used, e.bytes, 3);
-    used += e.length;
-    k += e.taken;
+    const std::size_t count = end - k;
+    const std::size_t size = target.size();
+    const std::size_t most = count + 2 * HighBytes(s + k, count) + kSlack;
+    if (target.capacity() - size >= most) {
+      // The room is zeroed first (the string's rule); the converter then writes over bytes
+      // that are in the cache.
+      target.resize(size + most);
+      target.resize(size + ConvertShiftJis(table, s + k, count, target.data() + size));
+    } else if (count <= kBlock) {
+      target.append(buffer, ConvertShiftJis(table, s + k, count, buffer));
+    } else {
+      // A long stretch without such a byte.
+      std::string spill(3 * count + kSlack, '\0');
+      target.append(spill.data(), ConvertShiftJis(table, s + k, count, spill.data()));
+    }
+    k = end;
   }
-  target.append(block, used);
   return true;
 }

@@ -109,6 +109,19 @@ TEST_F(CsvFile, AsciiFileIsTakenAsItStands) {
   EXPECT_EQ(*TheCsvStore().Text(), text);
 }
 
+// An empty file is an empty text; a last record without a line break, its last character a
+// pair, is whole.
+TEST_F(CsvFile, EmptyFileAndLastRecordWithoutLineBreak) {
+  PutFile("C:\\empty.csv", "");
+  ASSERT_EQ(LoadCsvFile("C:\\empty.csv"), 1);
+  EXPECT_EQ(*TheCsvStore().Text(), "");
+  EXPECT_EQ(CsvRecordCount(), 0);
+
+  PutFile("C:\\open.csv", "\x94\xD4,b\r\n1,\x82\xA0");
+  ASSERT_EQ(LoadCsvFile("C:\\open.csv"), 1);
+  EXPECT_EQ(ReadAllCells(), (Rows{{"番", "b"}, {"1", "あ"}}));
+}
+
 TEST_F(CsvFile, RefusedFilesEmptyTheStoreAMissingOneKeepsIt) {
   PutFile("C:\\good.csv", Fixture("people.utf8.csv"));
   PutFile("C:\\picture.csv", Fixture("binary.bin"));

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and above takes the bytes after it with it, whatever they are.
 struct ByteReading {
   static std::size_t Unit(std::string_view s, std::size_t k) {
-    return std::min(Utf8SequenceLength(static_cast<unsigned char>(s[k])), s.size() - k);
+    return std::min(static_cast<std::size_t>(Utf8TrailCount(static_cast<unsigned char>(s[k]))) + 1, s.size() - k);
   }
   static CsvRecordSpan Record(std::string_view t, std::size_t pos) {
     const std::size_t n = t.size();
@@ -160,49 +160,77 @@ TEST(CsvRead, WordSearchFindsWhatTheByteReadingFinds) {
   }
 }
 
+// Reads text through the store, and indexes it as it grows by random steps, and expects
+// every cell and record that the byte-by-byte reading gives.
+void ExpectTheByteReading(const std::string& text, std::mt19937& random) {
+  std::uniform_int_distribution<std::size_t> step(1, 12);
+  Rows want;
+  std::vector<std::pair<std::size_t, std::size_t>> spans;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const CsvRecordSpan record = ByteReading::Record(text, pos);
+    pos = record.next;
+    if (record.RawLength() == 0) continue;
+    spans.emplace_back(record.begin, record.rawEnd);
+    const std::string_view raw = std::string_view(text).substr(record.begin, record.RawLength());
+    want.emplace_back();
+    for (std::size_t cell = 0; cell < raw.size();) {
+      std::string value;
+      const CsvCellSpan c = ByteReading::Cell(raw, cell, value);
+      if (raw.substr(c.begin, c.end - c.begin) == "\"\"") value.clear();
+      if (want.size() == 1 && value.empty()) value = "@" + std::to_string(want.back().size());
+      want.back().push_back(value);
+      cell = c.next;
+    }
+  }
+  CsvStore store;
+  ASSERT_TRUE(store.Assign(text));
+  ASSERT_EQ(ReadAll(store), want) << ::testing::PrintToString(text);
+
+  CsvRecordIndexer indexer;
+  for (std::size_t size = 0; size < text.size();) {
+    size = std::min(text.size(), size + step(random));
+    ASSERT_TRUE(indexer.Extend(std::string_view(text).substr(0, size), false));
+  }
+  ASSERT_TRUE(indexer.Extend(text, true));
+  ASSERT_EQ(indexer.Records().size(), spans.size()) << ::testing::PrintToString(text);
+  for (std::size_t r = 0; r < spans.size(); ++r) {
+    const CsvRecordSpan got = indexer.Records().Span(r, text);
+    ASSERT_EQ(std::make_pair(got.begin, got.rawEnd), spans[r]) << ::testing::PrintToString(text);
+    ASSERT_EQ(got.next, ByteReading::Record(text, got.begin).next);
+  }
+}
+
 // The store hands out most values straight from the record; with the index made as the
 // text grows piece by piece, every cell must still read as the byte-by-byte reading gives it.
 TEST(CsvRead, StoreAndGrowingIndexReadWhatTheByteReadingReads) {
   std::mt19937 random(12);
   const std::string pieces[] = {"\"", "\"\"", "\\", "\\\"", "\\\\", "\\n", ",", "\r", "\n", "\r\n", "ab",
                                 "\xE3\x81\x82", "\xC3", "\"x\"", "\"\",", "  "};
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 50), step(1, 12);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 50);
   for (int round = 0; round < 5000; ++round) {
     std::string text;
     for (std::size_t i = length(random); i > 0; --i) text += pieces[pick(random)];
-    Rows want;
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
-    for (std::size_t pos = 0; pos < text.size();) {
-      const CsvRecordSpan record = ByteReading::Record(text, pos);
-      pos = record.next;
-      if (record.RawLength() == 0) continue;
-      spans.emplace_back(record.begin, record.rawEnd);
-      const std::string_view raw = std::string_view(text).substr(record.begin, record.RawLength());
-      want.emplace_back();
-      for (std::size_t cell = 0; cell < raw.size();) {
-        std::string value;
-        const CsvCellSpan c = ByteReading::Cell(raw, cell, value);
-        if (raw.substr(c.begin, c.end - c.begin) == "\"\"") value.clear();
-        if (want.size() == 1 && value.empty()) value = "@" + std::to_string(want.back().size());
-        want.back().push_back(value);
-        cell = c.next;
-      }
-    }
-    CsvStore store;
-    ASSERT_TRUE(store.Assign(text));
-    ASSERT_EQ(ReadAll(store), want) << ::testing::PrintToString(text);
+    ExpectTheByteReading(text, random);
+    if (HasFatalFailure()) return;
+  }
+}
 
-    CsvRecordIndexer indexer;
-    for (std::size_t size = 0; size < text.size();) {
-      size = std::min(text.size(), size + step(random));
-      ASSERT_TRUE(indexer.Extend(std::string_view(text).substr(0, size), false));
-    }
-    ASSERT_TRUE(indexer.Extend(text, true));
-    ASSERT_EQ(indexer.Records().size(), spans.size()) << ::testing::PrintToString(text);
-    for (std::size_t r = 0; r < spans.size(); ++r) {
-      const CsvRecordSpan got = indexer.Records().Span(r, text);
-      ASSERT_EQ(std::make_pair(got.begin, got.rawEnd), spans[r]) << ::testing::PrintToString(text);
-      ASSERT_EQ(got.next, ByteReading::Record(text, got.begin).next);
+// The search tests 64 bytes at a time: quotes, escapes, line breaks and sequences that take
+// the byte after them, at every place of a block and across its end, in texts with and
+// without a final line break.
+TEST(CsvRead, SpecialsAtEveryPlaceOfASearchBlock) {
+  std::mt19937 random(13);
+  const std::string leads[] = {"x", "\xE3\x81\x82", "\xC3\xA9"};
+  const std::string tails[] = {"a,\"b\r\nc\",\"\"\r\nd", "\"q\"\"x\",\\\\\",y\n\n", "\xC3\",z\r\n", "w,\xE3\x81\r\nv\r\n",
+                               "\xF0\x9F\x98\x80\",\"\\\"\r,\n", "t\r", "\"open,\r\n\xE3\x81\x82"};
+  for (const std::string& lead : leads) {
+    for (const std::string& tail : tails) {
+      for (std::size_t before = 0; before <= 140; ++before) {
+        std::string text = "h,i\n";
+        while (text.size() < before) text += lead;
+        ExpectTheByteReading(text + tail, random);
+        if (HasFatalFailure()) return;
+      }
     }
   }
 }

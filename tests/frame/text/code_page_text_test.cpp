@@ -184,6 +184,28 @@ TEST(CodePageTextTest, AppendMatchesTheConverterForEveryPair) {
   }
 }
 
+// The converter works in blocks of 16 KiB, cut just after a byte below 0x40, and writes
+// straight into the target when its room holds a block. A pair or a katakana near a block's end,
+// in text with such bytes or without any, converts as the whole does, whatever the room.
+TEST(CodePageTextTest, AppendAcrossBlockEnds) {
+  const std::size_t kBlock = 16 * 1024;
+  for (const char fill : {',', 'a', '\xB1'}) {
+    for (std::size_t at = kBlock - 3; at <= kBlock + 2; ++at) {
+      for (const std::string& mark : {std::string("\x82\xA0"), std::string("\xDE"), std::string("\x81")}) {
+        std::string text(2 * kBlock + 5, fill);
+        text.replace(at, mark.size(), mark);
+        const std::string whole = ConvertWhole(932, CP_UTF8, text);
+        for (std::size_t room : {std::size_t{0}, text.size(), 3 * text.size() + 64}) {
+          std::string appended = "x";
+          appended.reserve(room);
+          ASSERT_TRUE(AppendShiftJisAsUtf8(text.data(), text.size(), appended));
+          ASSERT_TRUE(appended == "x" + whole) << static_cast<int>(fill) << " " << at << " " << room;
+        }
+      }
+    }
+  }
+}
+
 // NUL bytes are text like any other when a length is given.
 TEST(CodePageTextTest, AppendConvertsNulBytes) {
   std::string target;

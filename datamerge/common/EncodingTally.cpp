@@ -1,0 +1,199 @@
+#include "datamerge/common/EncodingTally.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "frame/text/CodePageText.h"
+
+namespace datamerge {
+
+namespace {
+
+using Byte = unsigned char;
+
+bool IsShiftJisTrail(Byte d) { return InByteRange(d, 0x40, 0x7E) || InByteRange(d, 0x80, 0xFC); }
+
+// Bytes of UTF-8 continuation that a lead takes after it: 0 for ASCII, 1 to 3 for a lead,
+// and 99 for a byte that leads nothing.
+std::size_t TrailCount(Byte c) { return c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99; }
+
+}  // namespace
+
+std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
+                                    long long& score) {
+  return CountCharacters(
+      p, from, to, n, [](Byte c, Byte d) { return IsShiftJisLeadByte(c) && IsShiftJisTrail(d); },
+      [](Byte, Byte, Byte) { return false; }, score);
+}
+
+std::size_t TallyUtf8SequencesPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
+                                    long long& score) {
+  return CountCharacters(
+      p, from, to, n, [](Byte c, Byte d) { return InByteRange(c, 0xC0, 0xDF) && InByteRange(d, 0x80, 0xBF); },
+      [](Byte c, Byte d, Byte e) { return InByteRange(c, 0xE0, 0xEF) && InByteRange(d, 0x80, 0xBF) && InByteRange(e, 0x80, 0xBF); },
+      score);
+}
+
+std::size_t TallyUtf8StraysPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
+  std::size_t k = from;
+  while (k < to) {
+    const std::size_t trail = TrailCount(p[k]);
+    if (trail == 0) {
+      k = SkipAscii(p, k + 1, n);
+      continue;
+    }
+    bool ok = trail != 99;
+    for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InByteRange(p[k + i], 0x80, 0xBF);
+    if (ok) {
+      k += trail + 1;
+    } else {
+      ++bad;
+      ++k;
+    }
+  }
+  return k;
+}
+
+#if defined(__SSE2__)
+
+namespace {
+
+// A step reads the 64 bytes from k and the 16 after them, for the bytes that follow the last.
+constexpr std::size_t kStep = 64, kSeen = kStep + 16;
+
+// The classes of bytes a step tells apart, one bit a byte; `next` holds those of the 16
+// bytes after the 64.
+struct Classes {
+  std::uint64_t bits = 0;
+  unsigned next = 0;
+  // Bit j tells of byte j + shift (1 to 3).
+  std::uint64_t Ahead(unsigned shift) const {
+    return bits >> shift | static_cast<std::uint64_t>(next) << (64 - shift);
+  }
+};
+
+// Bytes from low to high, as a mask of lanes.
+__m128i Within(__m128i v, Byte low, Byte high) {
+  const __m128i span = _mm_set1_epi8(static_cast<char>(high - low));
+  const __m128i off = _mm_sub_epi8(v, _mm_set1_epi8(static_cast<char>(low)));
+  return _mm_cmpeq_epi8(_mm_max_epu8(off, span), span);
+}
+
+template <typename Test>
+Classes Classify(const Byte* p, Test test) {
+  Classes c;
+  for (std::size_t i = 0; i < kStep; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    c.bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(v)))) << i;
+  }
+  c.next = static_cast<unsigned>(
+      _mm_movemask_epi8(test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + kStep)))));
+  return c;
+}
+
+// Set bits, by halves; the builtin would be a library call on the machines without the
+// instruction that the build must run on.
+int Count(std::uint64_t bits) {
+  bits -= bits >> 1 & 0x5555555555555555u;
+  bits = (bits & 0x3333333333333333u) + (bits >> 2 & 0x3333333333333333u);
+  bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+  return static_cast<int>((bits * 0x0101010101010101u) >> 56);
+}
+
+// The bytes of the step that the reading visits: from its start up to `to`.
+std::uint64_t Visited(std::size_t k, std::size_t to) {
+  return to - k >= kStep ? ~std::uint64_t{0} : (std::uint64_t{1} << (to - k)) - 1;
+}
+
+}  // namespace
+
+std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
+  constexpr std::uint64_t kEven = 0x5555555555555555u;
+  std::size_t k = from;
+  while (k < to && k + kSeen <= n) {
+    const Classes lead = Classify(p + k, [](__m128i v) { return _mm_or_si128(Within(v, 0x81, 0x9F), Within(v, 0xE0, 0xFC)); });
+    const Classes trail = Classify(p + k, [](__m128i v) { return _mm_or_si128(Within(v, 0x40, 0x7E), Within(v, 0x80, 0xFC)); });
+    const std::uint64_t visited = Visited(k, to);
+    // A pair may start at each byte of a run of such bytes; the reading, which meets the run
+    // at its first byte, takes every second one from there.
+    const std::uint64_t could = lead.bits & trail.Ahead(1) & visited;
+    const std::uint64_t starts = could & ~(could << 1);
+    const std::uint64_t fromEven = could & ~(could + (starts & kEven));
+    const std::uint64_t pairs = (fromEven & kEven) | (could & ~fromEven & ~kEven);
+    score += 2 * Count(pairs);
+    const std::size_t seen = to - k >= kStep ? kStep : to - k;
+    k += seen + (pairs >> (seen - 1) & 1);
+  }
+  return TallyShiftJisPairsPlain(p, k, to, n, score);
+}
+
+std::size_t TallyUtf8Sequences(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
+  std::size_t k = from;
+  while (k < to && k + kSeen <= n) {
+    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
+    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
+    const Classes cont = Classify(p + k, [](__m128i v) { return Within(v, 0x80, 0xBF); });
+    const std::uint64_t visited = Visited(k, to);
+    // Continuation bytes are never leads, so every lead is met, whatever came before it.
+    const std::uint64_t pairs = two.bits & cont.Ahead(1) & visited;
+    const std::uint64_t triples = three.bits & cont.Ahead(1) & cont.Ahead(2) & visited;
+    score += 2 * Count(pairs) + 3 * Count(triples);
+    const std::size_t seen = to - k >= kStep ? kStep : to - k;
+    std::size_t next = k + seen;
+    if (pairs >> (seen - 1) & 1) next = k + seen + 1;
+    if (triples >> (seen - 1) & 1) next = k + seen + 2;
+    if (seen >= 2 && (triples >> (seen - 2) & 1)) next = k + seen + 1;
+    k = next;
+  }
+  return TallyUtf8SequencesPlain(p, k, to, n, score);
+}
+
+std::size_t TallyUtf8Strays(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
+  std::size_t k = from;
+  while (k < to && k + kSeen <= n) {
+    const Classes cont = Classify(p + k, [](__m128i v) { return Within(v, 0x80, 0xBF); });
+    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
+    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
+    const Classes four = Classify(p + k, [](__m128i v) { return Within(v, 0xF0, 0xF7); });
+    const Classes none = Classify(p + k, [](__m128i v) { return Within(v, 0xF8, 0xFF); });
+    const std::uint64_t visited = Visited(k, to);
+    const std::uint64_t c1 = cont.Ahead(1), c2 = c1 & cont.Ahead(2), c3 = c2 & cont.Ahead(3);
+    const std::uint64_t whole2 = two.bits & c1, whole3 = three.bits & c2, whole4 = four.bits & c3;
+    // Leads are never taken by a lead before them, so every one is met; a continuation byte
+    // is taken by a whole sequence that reaches it, and met (a stray) otherwise.
+    const std::uint64_t taken = whole2 << 1 | whole3 << 1 | whole3 << 2 | whole4 << 1 | whole4 << 2 | whole4 << 3;
+    const std::uint64_t leads = two.bits | three.bits | four.bits;
+    const std::uint64_t strays =
+        (none.bits | (leads & ~(whole2 | whole3 | whole4)) | (cont.bits & ~taken)) & visited;
+    bad += Count(strays);
+    const std::size_t seen = to - k >= kStep ? kStep : to - k;
+    std::size_t next = k + seen;
+    // A whole sequence that starts before `to` and ends after it is read whole.
+    for (std::size_t back = 1; back <= 3 && back <= seen; ++back) {
+      const std::size_t at = seen - back;
+      const std::size_t length = (whole2 >> at & 1) ? 2 : (whole3 >> at & 1) ? 3 : (whole4 >> at & 1) ? 4 : 0;
+      if (at + length > seen) next = k + at + length;
+    }
+    k = next;
+  }
+  return TallyUtf8StraysPlain(p, k, to, n, bad);
+}
+
+#else
+
+std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
+  return TallyShiftJisPairsPlain(p, from, to, n, score);
+}
+
+std::size_t TallyUtf8Sequences(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
+  return TallyUtf8SequencesPlain(p, from, to, n, score);
+}
+
+std::size_t TallyUtf8Strays(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
+  return TallyUtf8StraysPlain(p, from, to, n, bad);
+}
+
+#endif
+
+}  // namespace datamerge

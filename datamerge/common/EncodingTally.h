@@ -1,0 +1,66 @@
+#pragma once
+// The byte counts behind the encoding test: bytes in Shift_JIS pairs, bytes in UTF-8
+// sequences of two and three bytes, and high bytes that start no UTF-8 sequence. Each reading
+// starts at `from`, where a character starts, reads on until it has passed `to` and looks at
+// most three bytes ahead, never at p[n] or past it (n is the text's end on its last piece). It
+// adds to its count and returns where the next reading starts.
+//
+// The readings test 64 bytes a step where SSE2 is there; the Plain ones, a character a step,
+// are what they must equal.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace datamerge {
+
+inline bool InByteRange(unsigned char c, unsigned char low, unsigned char high) { return c >= low && c <= high; }
+
+// Steps k over whole eight-byte runs of ASCII within the first n bytes. Every reading takes
+// an ASCII byte met at the start of a character alone and moves on by one, so it may skip
+// such runs at once.
+inline std::size_t SkipAscii(const unsigned char* p, std::size_t k, std::size_t n) {
+  while (k + 8 <= n) {
+    std::uint64_t word;
+    std::memcpy(&word, p + k, 8);
+    if (word & 0x8080808080808080u) break;
+    k += 8;
+  }
+  return k;
+}
+
+// Counts the bytes of the characters of two bytes (pair) and of three (triple) from k on,
+// past `to`, stepping one byte over any that starts neither; returns where it stopped.
+template <typename Pair, typename Triple>
+std::size_t CountCharacters(const unsigned char* p, std::size_t k, std::size_t to, std::size_t n, Pair pair,
+                            Triple triple, long long& score) {
+  while (k < to && k + 1 < n) {
+    const unsigned char c = p[k], d = p[k + 1];
+    if (pair(c, d)) {
+      score += 2;
+      k += 2;
+    } else if (k + 2 < n && triple(c, d, p[k + 2])) {
+      score += 3;
+      k += 3;
+    } else {
+      k = c < 0x80 ? SkipAscii(p, k + 1, n) : k + 1;
+    }
+  }
+  return k;
+}
+
+std::size_t TallyShiftJisPairs(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                               long long& score);
+std::size_t TallyUtf8Sequences(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                               long long& score);
+// A sequence cut by n is let pass.
+std::size_t TallyUtf8Strays(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& bad);
+
+std::size_t TallyShiftJisPairsPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                                    long long& score);
+std::size_t TallyUtf8SequencesPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                                    long long& score);
+std::size_t TallyUtf8StraysPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                                 long long& bad);
+
+}  // namespace datamerge
