@@ -47,10 +47,17 @@ void ReleaseAll() {
   paraCache.entries.clear();
 }
 
-// Applies f to the range and keeps it for the record while a scope is open, else releases it.
+// Sets the features made for the record on the range: the kept ones while a scope is open
+// (made and kept on first use), else made for this once.
 template <class Record, class Ref, class Suite>
-void Apply(FeatureCache<Record, Ref>& cache, const Suite& suite, const Record& record, Ref f,
-           int32_t (*set)(TextRangeRef, Ref), TextRangeRef at) {
+void SetFeatures(FeatureCache<Record, Ref>& cache, const Suite& suite, Ref (*make)(const Record&),
+                 int32_t (*set)(TextRangeRef, Ref), TextRangeRef at, const Record& record) {
+  if (Ref kept = openScopes > 0 ? cache.Find(record) : nullptr) {
+    set(at, kept);
+    return;
+  }
+  Ref f = make(record);
+  if (f == nullptr) return;
   set(at, f);
   if (openScopes == 0) {
     suite.Release(f);
@@ -75,21 +82,11 @@ InlineFeatureScope::~InlineFeatureScope() {
 }
 
 void SetInlineCharFeatures(TextRangeRef at, const InlineStyleRecord& s) {
-  if (CharFeaturesRef kept = openScopes > 0 ? charCache.Find(s) : nullptr) {
-    sATETextRange->SetLocalCharFeatures(at, kept);
-    return;
-  }
-  CharFeaturesRef f = NewCharFeatures(s);
-  if (f != nullptr) Apply(charCache, *sATECharFeatures, s, f, sATETextRange->SetLocalCharFeatures, at);
+  SetFeatures(charCache, *sATECharFeatures, NewCharFeatures, sATETextRange->SetLocalCharFeatures, at, s);
 }
 
 void SetInlineParaFeatures(TextRangeRef at, const InlineParaRecord& p) {
-  if (ParaFeaturesRef kept = openScopes > 0 ? paraCache.Find(p) : nullptr) {
-    sATETextRange->SetLocalParaFeatures(at, kept);
-    return;
-  }
-  ParaFeaturesRef f = NewParaFeatures(p);
-  if (f != nullptr) Apply(paraCache, *sATEParaFeatures, p, f, sATETextRange->SetLocalParaFeatures, at);
+  SetFeatures(paraCache, *sATEParaFeatures, NewParaFeatures, sATETextRange->SetLocalParaFeatures, at, p);
 }
 
 namespace {
