@@ -9,10 +9,10 @@ namespace {
 RECT At(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
 
 win::DialogControl Button(int id, const char16_t* text, RECT rect, DWORD style = BS_PUSHBUTTON) {
-  return win::DialogControl{"BUTTON", text, id, rect, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style, 0};
+  return win::DialogControl{"BUTTON", text, id, rect, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_TABSTOP | style), 0};
 }
 win::DialogControl Label(int id, const char16_t* text, RECT rect, DWORD style = SS_LEFT) {
-  return win::DialogControl{"STATIC", text, id, rect, WS_CHILD | WS_VISIBLE | style, 0};
+  return win::DialogControl{"STATIC", text, id, rect, static_cast<DWORD>(WS_CHILD | WS_VISIBLE | style), 0};
 }
 win::DialogControl Edit(int id, RECT rect) {
   return win::DialogControl{"EDIT", u"", id, rect, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0};

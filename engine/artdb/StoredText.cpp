@@ -36,7 +36,7 @@ std::string RunText(const unsigned char* run) {
 
 int32_t AutoKern(const unsigned char* run) {
   const int16_t v = LoadInt16(run, kRunAutoKern);
-  return v == kMetricKern || v == kOpticalKern ? v : kManualKern;
+  return v == kMetricKern || v == kOpticalKern ? int32_t{v} : int32_t{kManualKern};
 }
 
 bool StartsWith(const TextUnit* name, const char* prefix) {

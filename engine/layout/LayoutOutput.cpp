@@ -11,8 +11,6 @@
 
 namespace {
 
-void NoElement(ArtHandle, int16_t) {}
-
 bool IsKind(int16_t element, int16_t kind) {
   return element >= 0 && element < LayoutElements.count && Element(element).kind == kind;
 }

@@ -55,7 +55,7 @@ bool DefineEventMaker(const char* name, const char* title, MakeProc make) {
   SetPluginDefinition(&kDefinition);
   // Lives in this module, so that the resources are found under its load base.
   static const win::ResourceRegistration resources{
-      win::ModuleResources{win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string(name)}, {}, {}}};
+      win::ModuleResources{win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string(name)}, {}, {}, {}, {}}};
   return true;
 }
 

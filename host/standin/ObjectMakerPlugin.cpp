@@ -90,6 +90,6 @@ const PluginDefinition kDefinition = {
 const bool kRegistered = (SetPluginDefinition(&kDefinition), true);
 
 const win::ResourceRegistration kResources{win::ModuleResources{
-    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string(host::kObjectMakerStandin)}, {}, {}}};
+    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string(host::kObjectMakerStandin)}, {}, {}, {}, {}}};
 
 }  // namespace

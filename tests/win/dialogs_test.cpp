@@ -26,7 +26,7 @@ const win::ResourceRegistration registration{win::ModuleResources{
                           {"BUTTON", u"Link", 9, {68, 62, 188, 70}, BS_AUTOCHECKBOX, 0}}},
      win::DialogTemplate{kAboutDialog, u"About", u"MS PGothic", 9, {22, 21, 236, 164}, DS_SETFONT, 0,
                          {{"BUTTON", u"OK", IDOK, {160, 120, 205, 134}, BS_DEFPUSHBUTTON, 0},
-                          {"STATIC", u"", 6, {75, 55, 197, 65}, SS_RIGHT, 0}}}}}};
+                          {"STATIC", u"", 6, {75, 55, 197, 65}, SS_RIGHT, 0}}}}, {}, {}}};
 
 std::vector<std::string> gSeen;
 std::u16string gEdited;

@@ -13,7 +13,7 @@ const win::ResourceRegistration registration{win::ModuleResources{
     win::PiPL{"SPEA", 2, std::string("PluginMain"), std::nullopt},
     {{100, u"Hello"}, {101, u"\u30C6\u30B9\u30C8"}},  // テスト
     {win::DialogTemplate{200, u"Options", u"MS UI Gothic", 9, {0, 0, 100, 50}, 0, 0,
-                         {{"BUTTON", u"OK", 1, {5, 5, 45, 19}, 0, 0}}}}}};
+                         {{"BUTTON", u"OK", 1, {5, 5, 45, 19}, 0, 0}}}}, {}, {}}};
 
 class ResourcesTest : public ::testing::Test {
  protected:

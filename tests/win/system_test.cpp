@@ -145,7 +145,7 @@ INT_PTR CALLBACK ArrivalDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 
 TEST_F(SystemTest, DeviceArrivalStepReachesTheDialog) {
   static const win::ResourceRegistration resources{
-      win::ModuleResources{std::nullopt, {}, {win::DialogTemplate{77, u"Box", u"Courier", 9, RECT{0, 0, 100, 50}, 0, 0, {}}}}};
+      win::ModuleResources{std::nullopt, {}, {win::DialogTemplate{77, u"Box", u"Courier", 9, RECT{0, 0, 100, 50}, 0, 0, {}}}, {}, {}}};
   WindowScript::AnswerDialog({win::DialogStep::DeviceArrival()}, 77);
   EXPECT_EQ(DialogBoxParamA(resources.module(), MAKEINTRESOURCEA(77), nullptr, ArrivalDialog, 0), 42);
 }

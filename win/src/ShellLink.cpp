@@ -35,7 +35,7 @@ class PersistPart : public IPersistFile {
   ShellLink* owner_;
 };
 
-class ShellLink : public IShellLinkA {
+class ShellLink final : public IShellLinkA {
  public:
   HRESULT WINAPI QueryInterface(REFIID id, void** object) override {
     if (object == nullptr) return E_POINTER;

@@ -42,13 +42,13 @@ TEST_F(ScenarioTest, CommandsRunInOrderWithResolvedPaths) {
     seen.push_back(c.Resolve(args.at(0)).string() + "@" + std::to_string(Ticks()));
     return std::string();
   });
-  ScenarioContext context{"/base", "/out"};
+  ScenarioContext context{"/base", "/out", {}};
   EXPECT_EQ(RunScenario("probe a.json\ntick 12\n\n# x\nprobe /abs/b.json\n", context, "s.txt"), "");
   EXPECT_EQ(seen, (std::vector<std::string>{"/base/a.json@0", "/abs/b.json@12"}));
 }
 
 TEST_F(ScenarioTest, ErrorsNameTheLineAndStopTheRun) {
-  ScenarioContext context{"/base", "/out"};
+  ScenarioContext context{"/base", "/out", {}};
   struct Case {
     std::string text;
     std::string error;

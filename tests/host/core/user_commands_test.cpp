@@ -70,7 +70,7 @@ class UserCommandsTest : public HostFixture {
     AddInProcessPlugin("FOLIX2", PanelPlugin);
     ASSERT_EQ(StartPlugins(), kNoErr);
   }
-  std::string Run(const std::string& text) { return RunScenario(text, ScenarioContext{"/base", "/out"}, "s.txt"); }
+  std::string Run(const std::string& text) { return RunScenario(text, ScenarioContext{"/base", "/out", {}}, "s.txt"); }
 };
 
 TEST_F(UserCommandsTest, MenusPanelsAndFlyouts) {

@@ -61,6 +61,6 @@ const PluginDefinition kDefinition = {
 const bool kRegistered = (SetPluginDefinition(&kDefinition), true);
 
 const win::ResourceRegistration kResources{win::ModuleResources{
-    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string("FieldTable")}, {}, {}}};
+    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string("FieldTable")}, {}, {}, {}, {}}};
 
 }  // namespace

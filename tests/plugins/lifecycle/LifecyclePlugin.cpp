@@ -14,7 +14,7 @@
 namespace {
 
 const win::ResourceRegistration kResources{win::ModuleResources{
-    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string("Lifecycle")}, {}, {}}};
+    win::PiPL{"SPEA", 2, std::string("PluginMain"), std::string("Lifecycle")}, {}, {}, {}, {}}};
 
 // Messages since the library was (re)loaded: 0 at a real reload.
 int gMessagesSinceLoad = 0;
