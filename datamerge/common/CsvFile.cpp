@@ -165,20 +165,52 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
       return grown(last) ? count : kStop;
     });
   } else {
-    // EUC-JP and JIS are converted whole, through Shift_JIS.
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(total));
-    read = file.ReadPieces(buffer, [&](const char* piece, std::size_t count, std::size_t, bool) {
-      bytes.append(piece, count);
-      return count;
+    // EUC-JP and JIS go through Shift_JIS a piece at a time, and each piece of Shift_JIS on to
+    // UTF-8 up to its last byte below 0x40, so that the text comes out as the whole file's
+    // would. As there, a NUL in the Shift_JIS text ends the text, one at its start fails, and
+    // a failure tells before a record too long.
+    std::string sjis;                 // converted, not yet taken on to UTF-8
+    std::uint64_t sjisTotal = 0;      // every Shift_JIS byte made, past a NUL too
+    std::uint64_t taken = 0;          // Shift_JIS bytes taken on to UTF-8
+    bool ended = false, emptyStart = false, indexFailed = false;
+    Iso2022JpMode mode = Iso2022JpMode::kSingle;
+    out.reserve(static_cast<std::size_t>(code == kEncodingEucJp ? total + scan.HighBytes() / 2 : total + total / 2));
+    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+        stopped = true;
+        return kStop;
+      }
+      const std::size_t before = sjis.size();
+      const std::string_view piece(bytes, count);
+      const std::size_t used = code == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis)
+                                                      : Iso2022JpToShiftJisPiece(piece, last, mode, sjis);
+      sjisTotal += sjis.size() - before;
+      if (ended) {
+        sjis.clear();
+        return used;
+      }
+      const std::size_t nul = sjis.find('\0', before);
+      if (nul != std::string::npos) {
+        sjis.resize(nul);
+        ended = true;
+        emptyStart = taken + nul == 0;
+      }
+      std::size_t cut = sjis.size();
+      if (!last && !ended) {
+        while (cut > 0 && static_cast<unsigned char>(sjis[cut - 1]) >= 0x40) --cut;
+        if (cut > 0) --cut;
+      }
+      if (cut > 0 && !AppendShiftJisAsUtf8(sjis.data(), cut, out)) {
+        stopped = true;
+        return kStop;
+      }
+      taken += cut;
+      sjis.erase(0, cut);
+      if (!indexFailed && indexer != nullptr && !indexer->Extend(out, last || ended)) indexFailed = true;
+      return used;
     });
-    if (read && bytes.find('\0') != std::string::npos) stopped = true;
-    if (read && !stopped) {
-      const bool converted = code == kEncodingEucJp ? EucJpToUtf8(bytes, out) : Iso2022JpToUtf8(bytes, out);
-      if (!converted) stopped = true;
-      std::string().swap(bytes);
-      if (!stopped) grown(true);
-    }
+    if (read && !stopped && (emptyStart || sjisTotal > (static_cast<std::uint64_t>(INT_MAX) - 1) / 3)) stopped = true;
+    if (read && !stopped) tooLong = indexFailed;
   }
   if (tooLong) {
     error = CsvError::kRecordTooLong;

@@ -46,18 +46,18 @@ uint16_t JisToShiftJis(uint16_t code) {
   return MakeWord16(lead, trail);
 }
 
-std::string EucJpToShiftJis(std::string_view source) {
-  const std::string_view s = UpToNul(source);
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t k = 0; k < s.size();) {
+std::size_t EucJpToShiftJisPiece(std::string_view s, bool last, std::string& out) {
+  std::size_t k = 0;
+  while (k < s.size()) {
     Byte c1 = static_cast<Byte>(s[k]);
     if (c1 < 0x80) {
       out.push_back(static_cast<char>(c1));
       ++k;
       continue;
     }
-    if (k + 1 >= s.size()) break;  // a first byte without its second ends the text
+    // A sequence the text ends inside waits for the next piece; at the end it ends the text.
+    const std::size_t length = c1 == 0x8F ? 3 : 2;
+    if (k + length > s.size()) return last ? s.size() : k;
     Byte c2 = static_cast<Byte>(s[k + 1]);
     if (c1 == 0x8E) {
       out.push_back(static_cast<char>(c2));
@@ -67,7 +67,6 @@ std::string EucJpToShiftJis(std::string_view source) {
     if (c1 == 0x8F) {
       // JIS X 0212 has no Shift_JIS form. Taken as a pair, its third byte would swallow
       // the next byte, a comma or a line break among them, so the three become one mark.
-      if (k + 2 >= s.size()) break;
       out.push_back('?');
       k += 3;
       continue;
@@ -84,42 +83,41 @@ std::string EucJpToShiftJis(std::string_view source) {
     out.push_back(static_cast<char>(second));
     k += 2;
   }
-  return out;
+  return k;
 }
 
-std::string Iso2022JpToShiftJis(std::string_view source) {
-  const std::string_view s = UpToNul(source);
-  enum Mode { kSingle, kDouble, kKana } mode = kSingle;
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t k = 0; k < s.size();) {
+std::size_t Iso2022JpToShiftJisPiece(std::string_view s, bool last, Iso2022JpMode& mode, std::string& out) {
+  // Before the end, the last two bytes wait: they may begin an escape sequence or a pair.
+  const std::size_t stop = last ? s.size() : (s.size() > 2 ? s.size() - 2 : 0);
+  std::size_t k = 0;
+  while (k < stop) {
     // The escape sequences that the encoding test accepts as JIS also switch the mode here:
     // ESC $ @ (the older JIS C 6226) and ESC ( J (JIS Roman) as well as ESC $ B and ESC ( B.
     if (StartsWith(s, k, "\x1B$B") || StartsWith(s, k, "\x1B$@")) {
-      mode = kDouble;
+      mode = Iso2022JpMode::kDouble;
       k += 3;
       continue;
     }
     if (StartsWith(s, k, "\x1B(B") || StartsWith(s, k, "\x1B(J")) {
-      mode = kSingle;
+      mode = Iso2022JpMode::kSingle;
       k += 3;
       continue;
     }
     if (StartsWith(s, k, "\x1B(I")) {
-      mode = kKana;
+      mode = Iso2022JpMode::kKana;
       k += 3;
       continue;
     }
     Byte c = static_cast<Byte>(s[k]);
-    if (mode == kDouble && c > 0x20 && c != 0x7F) {
-      if (k + 1 >= s.size()) break;
+    if (mode == Iso2022JpMode::kDouble && c > 0x20 && c != 0x7F) {
+      if (k + 1 >= s.size()) return s.size();  // only at the end: a first byte alone ends the text
       uint16_t sj = JisToShiftJis(MakeWord16(c, static_cast<Byte>(s[k + 1])));
       out.push_back(static_cast<char>(HighByte(sj)));
       out.push_back(static_cast<char>(LowByte(sj)));
       k += 2;
       continue;
     }
-    if (mode == kKana && InRange(c, 0x21, 0x5F)) {
+    if (mode == Iso2022JpMode::kKana && InRange(c, 0x21, 0x5F)) {
       out.push_back(static_cast<char>(c + 0x80));
       ++k;
       continue;
@@ -127,6 +125,23 @@ std::string Iso2022JpToShiftJis(std::string_view source) {
     out.push_back(static_cast<char>(c));
     ++k;
   }
+  return k;
+}
+
+std::string EucJpToShiftJis(std::string_view source) {
+  const std::string_view s = UpToNul(source);
+  std::string out;
+  out.reserve(s.size());
+  EucJpToShiftJisPiece(s, true, out);
+  return out;
+}
+
+std::string Iso2022JpToShiftJis(std::string_view source) {
+  const std::string_view s = UpToNul(source);
+  std::string out;
+  out.reserve(s.size());
+  Iso2022JpMode mode = Iso2022JpMode::kSingle;
+  Iso2022JpToShiftJisPiece(s, true, mode, out);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // Encoding test for loaded CSV files and the converters that bring EUC-JP and
 // ISO-2022-JP (JIS) text to Shift_JIS and on to UTF-8.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,6 +34,14 @@ uint16_t JisToShiftJis(uint16_t code);
 // longer than the source.
 std::string EucJpToShiftJis(std::string_view source);
 std::string Iso2022JpToShiftJis(std::string_view source);
+
+// The same a piece at a time: converts the whole sequences at the front of s onto out and
+// returns how many bytes they took; the rest waits for the next piece. The last piece is
+// taken whole, as the whole-text converters take the end of a text. Pieces so converted give
+// what the whole text gives.
+enum class Iso2022JpMode { kSingle, kDouble, kKana };
+std::size_t EucJpToShiftJisPiece(std::string_view s, bool last, std::string& out);
+std::size_t Iso2022JpToShiftJisPiece(std::string_view s, bool last, Iso2022JpMode& mode, std::string& out);
 
 // EUC-JP or JIS to UTF-8 through Shift_JIS (code page 932). False when the converter
 // fails; the target is then empty.

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
@@ -208,10 +209,25 @@ TEST_F(CsvFile, FileOfManyPiecesLoadsAsItsWholeTextConverts) {
   std::string utf8 = "\xEF\xBB\xBF\xE5\x90\x8D,b\r\n";
   while (utf8.size() < 600000) utf8 += "\xE5\xB1\xB1\xE7\x94\xB0,\"a\r\nb\",\xC3\xA9\r\n";
 
-  for (const std::string* bytes : {&sjis, &utf8}) {
+  // EUC-JP with pairs, half-width katakana and three-byte sequences, and JIS switching
+  // between its modes, so that sequences and escapes fall across the pieces' ends.
+  const std::string eucPieces[] = {"\xA4\xA2", "\xB0\xA1", "\x8E\xB1", "\x8F\xB0\xA1", ",", "\r\n", "ab", "\"\""};
+  const std::string jisPieces[] = {"\x1B$B\x30\x21\x24\x22\x1B(B", "\x1B(I\x31\x32\x1B(B", "\x1B$@\x30\x21\x1B(J",
+                                   ",", "\r\n", "ab", "\"\""};
+  std::string euc = "\xBB\xE1\xCC\xBE,b\r\n", jis = "\x1B$B\x3B\x61\x4C\x3E\x1B(B,b\r\n";
+  std::uniform_int_distribution<std::size_t> pickEuc(0, std::size(eucPieces) - 1), pickJis(0, std::size(jisPieces) - 1);
+  while (euc.size() < 300000) euc += eucPieces[pickEuc(random)];
+  while (jis.size() < 300000) jis += jisPieces[pickJis(random)];
+  euc += "\r\n\xA4";  // a first byte alone at the very end ends the text
+  jis += "\r\n\x1B$B\x30";
+
+  const std::pair<const std::string*, int> files[] = {
+      {&sjis, kEncodingShiftJis}, {&utf8, kEncodingUtf8}, {&euc, kEncodingEucJp}, {&jis, kEncodingIso2022Jp}};
+  for (const auto& [bytes, expectedCode] : files) {
+    SCOPED_TRACE(expectedCode);
     std::string whole = *bytes;
     const int code = DecodeToUtf8(whole);
-    ASSERT_EQ(code, bytes == &sjis ? kEncodingShiftJis : kEncodingUtf8);
+    ASSERT_EQ(code, expectedCode);
     CsvStore expected;
     ASSERT_TRUE(expected.Assign(whole));
 
