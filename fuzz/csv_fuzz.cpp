@@ -49,6 +49,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string decoded(all);
   DecodeToUtf8(decoded);
 
+  // EUC-JP and JIS converted in pieces, as a file is read, give what the whole text gives.
+  {
+    const std::string_view whole = all.substr(0, std::min(all.find('\0'), all.size()));
+    const std::size_t step = 1 + data[0] % 7;
+    for (bool jis : {false, true}) {
+      std::string out, carried;
+      Iso2022JpMode mode = Iso2022JpMode::kSingle;
+      for (std::size_t at = 0;;) {
+        const std::size_t fresh = std::min(step, whole.size() - at);
+        carried.append(whole.substr(at, fresh));
+        at += fresh;
+        const bool last = fresh == 0;
+        const std::size_t used = jis ? Iso2022JpToShiftJisPiece(carried, last, mode, out)
+                                     : EucJpToShiftJisPiece(carried, last, out);
+        Check(used <= carried.size() && (last || carried.size() - used <= 2));
+        carried.erase(0, used);
+        if (last) break;
+      }
+      Check(out == (jis ? Iso2022JpToShiftJis(whole) : EucJpToShiftJis(whole)));
+    }
+  }
+
   // The same test fed in pieces, as a file is read, with and without the early verdict.
   const std::size_t piece = 1 + data[0] % 23;
   for (bool sized : {false, true}) {
