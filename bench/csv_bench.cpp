@@ -11,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -239,5 +240,32 @@ BENCHMARK(BM_LoadAndReadEveryCell)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The 50 MB file as EUC-JP (through iconv): converted a piece at a time on its way through
+// Shift_JIS, with the load's peak memory beside the file's size.
+void BM_LoadEucJp(benchmark::State& state) {
+  std::ifstream in(win::WinScript::HostPath(MakeFile(50 * kMegabyte)), std::ios::binary);
+  const std::string sjis((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string euc(sjis.size() * 2, '\0');
+  iconv_t cd = iconv_open("EUC-JP", "CP932");
+  char* from = const_cast<char*>(sjis.data());
+  char* to = euc.data();
+  std::size_t fromLeft = sjis.size(), toLeft = euc.size();
+  const bool converted = cd != reinterpret_cast<iconv_t>(-1) && iconv(cd, &from, &fromLeft, &to, &toLeft) != static_cast<std::size_t>(-1);
+  if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+  if (!converted) {
+    state.SkipWithError("iconv could not make the EUC-JP file");
+    return;
+  }
+  euc.resize(euc.size() - toLeft);
+  const std::string path = "C:\\bench\\eucjp.csv";
+  std::ofstream(win::WinScript::HostPath(path), std::ios::binary) << euc;
+  for (auto _ : state) {
+    if (LoadCsvFile(path.c_str()) != 1) state.SkipWithError("load failed");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(euc.size()));
+  state.counters["peak_x_file"] = PeakLoadMemoryRatio(path, euc.size());
+}
+BENCHMARK(BM_LoadEucJp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
