@@ -23,6 +23,7 @@
 #include "host/testing/HostFixture.h"
 #include "win/testing/WinScript.h"
 #include "engine/ArtChildren.h"
+#include "engine/EngineHostFixture.h"
 
 namespace artdb_test {
 
@@ -109,7 +110,7 @@ inline Bytes Marker(const std::string& text, std::size_t size = 0) {
   return e;
 }
 
-class RebuildTest : public host::HostFixture {
+class RebuildTest : public EngineHostTest {
  public:
   static int16_t Type(ArtHandle art) {
     int16_t type = 0;
@@ -132,24 +133,15 @@ class RebuildTest : public host::HostFixture {
 
  protected:
   void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-    block_ = std::make_unique<EngineGlobals>();
-    SetEngineStartupValues(*block_);
-    gPluginGlobals = block_.get();
+    EngineHostTest::SetUp();
+    if (HasFatalFailure()) return;
     ResetArtDbSeam();
   }
   void TearDown() override {
-    FreeGlobalBlock(block_->orba_record);
-    block_->orba_record = nullptr;
-    gPluginGlobals = nullptr;
-    ReleaseSuites(Basic());
+    FreeGlobalBlock(g().orba_record);
+    g().orba_record = nullptr;
     EXPECT_EQ(win::WinScript::OpenHandleCount(), 0u);
-    HostFixture::TearDown();
+    EngineHostTest::TearDown();
   }
 
   // Writes Parts.ORB with one record of the elements (first to last) and places it.
@@ -166,11 +158,6 @@ class RebuildTest : public host::HostFixture {
   ArtHandle LayerGroup() const { return host::doc::toHandle<ArtHandle>(doc->layers[0]->group->handle); }
   std::vector<ArtHandle> Top() const { return Children(LayerGroup()); }
 
-  EngineGlobals& g() { return *block_; }
-  host::doc::Document* doc = nullptr;
-
- private:
-  std::unique_ptr<EngineGlobals> block_;
 };
 
 }  // namespace artdb_test

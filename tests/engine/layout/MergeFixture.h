@@ -20,20 +20,14 @@
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
 #include "sdk/text/TextHelpers.h"
+#include "engine/EngineHostFixture.h"
 
-class MergeTest : public host::HostFixture {
+class MergeTest : public EngineHostTest {
  protected:
   void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-    block_ = std::make_unique<EngineGlobals>();
-    SetEngineStartupValues(*block_);
-    block_->charset = 1;
-    gPluginGlobals = block_.get();
+    EngineHostTest::SetUp();
+    if (HasFatalFailure()) return;
+    g().charset = 1;
     ate = {sATETextRange, sATEStory, sATECharFeatures, sATEParaFeatures};
   }
   void TearDown() override {
@@ -41,13 +35,8 @@ class MergeTest : public host::HostFixture {
     ClearActiveRules();
     FreeReplaceRuleStore();
     FreeInlineTables();
-    gPluginGlobals = nullptr;
-    ReleaseSuites(Basic());
-    EXPECT_TRUE(host::LiveAcquisitions().empty());
-    HostFixture::TearDown();
+    EngineHostTest::TearDown();
   }
-
-  EngineGlobals& g() { return *block_; }
 
   ArtHandle Rectangle(RealRect r, int16_t order = kPlaceAboveAll, ArtHandle relative = nullptr) {
     ArtHandle p = nullptr;
@@ -136,11 +125,7 @@ class MergeTest : public host::HostFixture {
     EXPECT_EQ(InlineStyleTable.count, 0);
   }
 
-  host::doc::Document* doc = nullptr;
   ate::Suites ate;
-
- private:
-  std::unique_ptr<EngineGlobals> block_;
 };
 
 inline void ExpectMatrixNear(const RealMatrix& a, const RealMatrix& b) {

@@ -19,6 +19,7 @@
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
 #include "engine/ArtChildren.h"
+#include "engine/EngineHostFixture.h"
 
 inline void ExpectGray(const FxColor& c, double g) {
   ASSERT_EQ(c.kind, kGrayColor);
@@ -38,7 +39,7 @@ inline void ExpectRgb(const FxColor& c, double r, double g, double b) {
   EXPECT_NEAR(c.blue, b, 1e-9);
 }
 
-class OutputTest : public host::HostFixture {
+class OutputTest : public EngineHostTest {
  public:
   // Drawing order: backmost first.
   static std::vector<ArtHandle> Drawn(ArtHandle art) {
@@ -66,25 +67,10 @@ class OutputTest : public host::HostFixture {
 
  protected:
   void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-    block_ = std::make_unique<EngineGlobals>();
-    SetEngineStartupValues(*block_);
-    gPluginGlobals = block_.get();
+    EngineHostTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(sAIArt->NewArt(kGroupArt, kPlaceAboveAll, nullptr, &group), kNoErr);
   }
-  void TearDown() override {
-    gPluginGlobals = nullptr;
-    ReleaseSuites(Basic());
-    HostFixture::TearDown();
-  }
-
-  EngineGlobals& g() { return *block_; }
-
   static LayoutElement Box(int16_t kind, float x, float y, float w, float h) {
     LayoutElement e;
     std::memset(&e, 0, sizeof e);
@@ -99,9 +85,5 @@ class OutputTest : public host::HostFixture {
   static ColourSpec Rgb(uint16_t r, uint16_t gr, uint16_t b) { return {kColourRgb, {0, r, gr, b}}; }
   static ColourSpec Cmyk(uint16_t c, uint16_t m, uint16_t y, uint16_t k) { return {kColourCmyk, {c, m, y, k}}; }
 
-  host::doc::Document* doc = nullptr;
   ArtHandle group = nullptr;
-
- private:
-  std::unique_ptr<EngineGlobals> block_;
 };
