@@ -5,6 +5,8 @@
 #include <string>
 
 #include "host/doc/Document.h"
+#include "host/doc/Lookup.h"
+#include "host/io/JsonDocument.h"
 #include "host/testing/HostFixture.h"
 #include "sdk/SuiteNames.h"
 #include "sdk/suites/ArtSuite.h"
@@ -113,4 +115,18 @@ class DocFixture : public host::HostFixture {
   const KinsokuSetSuite* kinsoku = nullptr;
   const MojiKumiSetSuite* mojikumi = nullptr;
   host::doc::Document* doc = nullptr;
+
+  // Save, load, save again: the same bytes; the loaded document is current.
+  host::doc::Document* RoundTrip() {
+    const std::string saved = host::io::SaveDocument(*doc);
+    std::string error;
+    host::doc::Document* loaded = host::io::LoadDocument(saved, &error);
+    EXPECT_NE(loaded, nullptr) << error;
+    if (loaded) {
+      EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
+    }
+    return loaded;
+  }
+
+  static host::doc::Art* Found(ArtHandle h) { return host::doc::findArt(h); }
 };

@@ -49,20 +49,6 @@ class PaintArtTest : public DocFixture {
     return c;
   }
 
-  // save, load, save again: the same bytes; the loaded document is current.
-  host::doc::Document* RoundTrip() {
-    std::string saved = host::io::SaveDocument(*doc);
-    std::string error;
-    host::doc::Document* loaded = host::io::LoadDocument(saved, &error);
-    EXPECT_NE(loaded, nullptr) << error;
-    if (loaded) {
-      EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
-    }
-    return loaded;
-  }
-
-  Art* Found(ArtHandle h) { return host::doc::documents().art(host::doc::handleValue(h)); }
-
   const CustomColorSuite* colors = nullptr;
   const PluginGroupSuite* plugins = nullptr;
   const MeshSuite* meshes = nullptr;

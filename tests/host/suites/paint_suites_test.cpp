@@ -54,19 +54,6 @@ class PaintSuitesTest : public DocFixture {
     return g;
   }
 
-  host::doc::Document* RoundTrip() {
-    const std::string saved = host::io::SaveDocument(*doc);
-    std::string error;
-    host::doc::Document* loaded = host::io::LoadDocument(saved, &error);
-    EXPECT_NE(loaded, nullptr) << error;
-    if (loaded) {
-      EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
-    }
-    return loaded;
-  }
-
-  Art* Found(ArtHandle h) { return host::doc::documents().art(host::doc::handleValue(h)); }
-
   const GradientSuite* gradients = nullptr;
   const PatternSuite* patterns = nullptr;
   const BlendStyleSuite* blend = nullptr;
