@@ -13,28 +13,17 @@
 #include "frame/Suites.h"
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
+#include "engine/EngineHostFixture.h"
 
 namespace {
 
 using Lines = std::vector<std::vector<std::string>>;
 
-class MarkerLinesTest : public host::HostFixture {
+class MarkerLinesTest : public EngineHostTest {
  protected:
-  void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-    SetEngineStartupValues(*g);
-    gPluginGlobals = g.get();
-  }
   void TearDown() override {
     DropPendingTags();
-    gPluginGlobals = nullptr;
-    ReleaseSuites(Basic());
-    HostFixture::TearDown();
+    EngineHostTest::TearDown();
   }
   ArtHandle NewPath() {
     ArtHandle art = nullptr;
@@ -51,8 +40,6 @@ class MarkerLinesTest : public host::HostFixture {
     sAITag->CountTags(art, &count);
     return count;
   }
-  host::doc::Document* doc = nullptr;
-  std::unique_ptr<EngineGlobals> g = std::make_unique<EngineGlobals>();
 };
 
 TEST_F(MarkerLinesTest, LinesAreCutIntoFieldsOneSyntaxEach) {
@@ -84,14 +71,14 @@ TEST_F(MarkerLinesTest, StringTagsAreSetOnTheNextArt) {
       "Tag = \"x\", \"number\", \"count\"\r"
       "Tag = \"lost\", \"string\", \"\"\r"
       "Other = \"y\", \"string\", \"other\"\r");
-  EXPECT_EQ(g->orba_tag_count, 2);
+  EXPECT_EQ(g().orba_tag_count, 2);
   ArtHandle path = NewPath();
   ApplyStringTags(path);
   EXPECT_EQ(Tag(path, "note"), "A\tB");
   EXPECT_EQ(Tag(path, "count", "number"), "<none>");
   EXPECT_EQ(TagCount(path), 1);
-  EXPECT_EQ(g->orba_tag_count, 0);
-  EXPECT_EQ(g->orba_tag_table, nullptr);
+  EXPECT_EQ(g().orba_tag_count, 0);
+  EXPECT_EQ(g().orba_tag_table, nullptr);
 
   // A second tag marker replaces the first one's tags.
   ParseTagLines("Tag = \"1\", \"string\", \"first\"");
@@ -106,7 +93,7 @@ TEST_F(MarkerLinesTest, TheTableHoldsFiveHundredTags) {
   std::string text;
   for (int i = 0; i < 510; ++i) text += "Tag=\"v\",\"string\",\"n" + std::to_string(i) + "\"\r";
   ParseTagLines(text.c_str());
-  EXPECT_EQ(g->orba_tag_count, kTagTableMax);
+  EXPECT_EQ(g().orba_tag_count, kTagTableMax);
   ArtHandle path = NewPath();
   ApplyStringTags(path);
   EXPECT_EQ(Tag(path, "n499"), "v");
@@ -115,7 +102,7 @@ TEST_F(MarkerLinesTest, TheTableHoldsFiveHundredTags) {
 
 TEST_F(MarkerLinesTest, CustomColorTextIsReadAndSetsNothing) {
   ParseCustomColorLine("= \"Spot 1\", 0.1, 0.2, 0.3, 0.4");
-  EXPECT_EQ(g->orba_custom_color_count, 0);
+  EXPECT_EQ(g().orba_custom_color_count, 0);
 }
 
 }  // namespace

@@ -11,24 +11,12 @@
 #include "frame/Suites.h"
 #include "host/doc/Document.h"
 #include "host/testing/HostFixture.h"
+#include "engine/EngineHostFixture.h"
 
 namespace {
 
-class ArtServicesTest : public host::HostFixture {
+class ArtServicesTest : public EngineHostTest {
  protected:
-  void SetUp() override {
-    HostFixture::SetUp();
-    doc = host::doc::documents().newDocument();
-    doc->addLayer(0, "Layer 1");
-    doc->currentLayer = doc->layers[0].get();
-    SetPluginDefinition(&kEngineDefinition);
-    ASSERT_EQ(AcquireSuites(Basic()), kNoErr);
-  }
-  void TearDown() override {
-    ReleaseSuites(Basic());
-    EXPECT_TRUE(host::LiveAcquisitions().empty());
-    HostFixture::TearDown();
-  }
 
   ArtHandle NewArt(int16_t type, int16_t order = kPlaceAboveAll, ArtHandle relative = nullptr) {
     ArtHandle art = nullptr;
@@ -49,7 +37,6 @@ class ArtServicesTest : public host::HostFixture {
     return value.data();
   }
 
-  host::doc::Document* doc = nullptr;
 };
 
 TEST_F(ArtServicesTest, CopyStringTagsReplacesOnlyStringTags) {
