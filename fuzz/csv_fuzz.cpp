@@ -71,13 +71,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  // The same test fed in pieces, as a file is read, with and without the early verdict.
+  // The same test fed in pieces of many sizes, as a file is read, with and without the
+  // early verdict.
   const std::size_t piece = 1 + data[0] % 23;
   for (bool sized : {false, true}) {
     EncodingScan scan(sized ? all.size() : EncodingScan::kUnknownSize);
     std::string buffer;
-    for (std::size_t at = 0;;) {
-      const std::size_t fresh = std::min(piece, all.size() - at);
+    for (std::size_t at = 0, round = 0;; ++round) {
+      const std::size_t fresh = std::min<std::size_t>(1 + data[round % size] % (piece + round % 5), all.size() - at);
       buffer.append(all.substr(at, fresh));
       at += fresh;
       const std::size_t taken = scan.Feed(buffer, fresh == 0);

@@ -81,11 +81,10 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
     const std::size_t to = std::min(take, from + kBlock);
     Score(p, to, n);
     from = to;
-    const std::uint64_t done = base_ + to;
     if (last) {
-      DecideIfBound(n - to);
-    } else if (expected_ != kUnknownSize && expected_ >= done) {
-      DecideIfBound(expected_ - done);
+      DecideIfBound(base_ + n);
+    } else if (expected_ != kUnknownSize && expected_ >= base_ + to) {
+      DecideIfBound(expected_);
     }
   }
   base_ += take;
@@ -167,16 +166,35 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
   atUtf8Bad_ = base_ + TallyUtf8Strays(p, static_cast<std::size_t>(atUtf8Bad_ - base_), to, n, utf8Bad_);
 }
 
-// Every score can only grow by the bytes still to come, and the UTF-8 one lose two for each:
-// once one encoding's least final score passes every other's greatest, the verdict stands.
-void EncodingScan::DecideIfBound(std::uint64_t remaining) {
-  if (remaining > (1ull << 60)) return;
-  const long long r = static_cast<long long>(remaining);
-  const long long eucMost = eucIllFormed_ ? 0 : euc_ + r;
-  const long long utf8Least = utf8_ - 2 * (utf8Bad_ + r), utf8Most = utf8_ + r - 2 * utf8Bad_;
+namespace {
+
+// The most a score of pairs can still gain from the bytes from its next reading on: a pair
+// scores its two bytes and needs both.
+long long PairGain(std::uint64_t from, std::uint64_t end) {
+  return from >= end ? 0 : static_cast<long long>((end - from) & ~std::uint64_t{1});
+}
+
+// The same for a score of pairs and triples: any count of two bytes or more is a sum of
+// twos and threes, one byte alone scores nothing.
+long long SequenceGain(std::uint64_t from, std::uint64_t end) {
+  return from + 2 > end ? 0 : static_cast<long long>(end - from);
+}
+
+}  // namespace
+
+// Each score grows by at most the bytes still to come after where it reads next (a reading
+// scores the bytes it takes, and a character needs all of its bytes), and the UTF-8 one loses
+// two for each such byte that is a stray. Once one encoding's least final score passes every
+// other's greatest, the verdict stands. end: the position in the text where it ends.
+void EncodingScan::DecideIfBound(std::uint64_t end) {
+  if (end > (1ull << 60)) return;
+  const long long eucMost = eucIllFormed_ ? 0 : euc_ + SequenceGain(atEuc_, end);
+  const long long utf8Most = utf8_ + SequenceGain(atUtf8_, end) - 2 * utf8Bad_;
+  const long long utf8Least = utf8_ - 2 * (utf8Bad_ + static_cast<long long>(end - std::min(end, atUtf8Bad_)));
+  const long long sjisMost = sjis_ + PairGain(atSjis_, end);
   if (sjis_ > eucMost && sjis_ > utf8Most) {
     decided_ = kEncodingShiftJis;
-  } else if (utf8Least > sjis_ + r && utf8Least > eucMost) {
+  } else if (utf8Least > sjisMost && utf8Least > eucMost) {
     decided_ = kEncodingUtf8;
   }
 }

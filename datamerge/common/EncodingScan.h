@@ -23,8 +23,12 @@ class EncodingScan {
   // them and all are taken. The text ends at its first NUL: nothing after it counts.
   std::size_t Feed(std::string_view bytes, bool last);
 
-  // The code DetectTextEncoding gives for the text fed (call after the last Feed).
+  // The code DetectTextEncoding gives for the text fed (after the last Feed); before it, the
+  // code that the bytes fed so far give.
   int Verdict() const;
+  // Whether the scores can no longer change the verdict, whatever bytes are still to come
+  // (control bytes and JIS escapes still can).
+  bool Decided() const { return decided_ != 0; }
   bool SawNul() const { return ended_ && nul_; }
   // Bytes of 0x80 and above before the first NUL.
   std::uint64_t HighBytes() const { return high_; }
@@ -32,7 +36,7 @@ class EncodingScan {
  private:
   void Score(const unsigned char* p, std::size_t to, std::size_t n);
   void CheckEscapes(const unsigned char* p, std::size_t to, std::size_t n);
-  void DecideIfBound(std::uint64_t remaining);
+  void DecideIfBound(std::uint64_t end);
 
   std::uint64_t expected_;
   std::uint64_t base_ = 0;  // position in the text of the first byte of the next Feed

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "datamerge/common/EncodingScan.h"
 #include "datamerge/common/TextEncoding.h"
@@ -201,6 +202,62 @@ TEST(DetectTextEncoding, OnePassInPiecesGivesWhatTheRulesGive) {
   }
   // Every verdict came up, so that none went untested.
   for (int count : decided) EXPECT_GT(count, 0);
+}
+
+// Texts where one encoding leads and another catches up, by every count of each: the
+// verdict given early, at any piece, is the one the whole text gives, ties included.
+TEST(DetectTextEncoding, EarlyVerdictNearTheBoundIsTheWholeTextsOne) {
+  struct Side {
+    const char* name;
+    std::string piece;
+  };
+  // Each piece raises one score and leaves the others or lowers them.
+  const Side sides[] = {
+      {"ShiftJisPair", "\x82\xA0"},        // Shift_JIS +2, two UTF-8 strays
+      {"Utf8Pair", "\xC3\xA9"},            // UTF-8 +2, no Shift_JIS pair
+      {"Utf8Triple", "\xE5\xB1\xB1"},     // UTF-8 +3, Shift_JIS +2
+      {"EucPair", "\xA4\xA2"},             // EUC-JP +2, two UTF-8 strays
+      {"Kana", "\xB1"},                     // a UTF-8 stray alone
+  };
+  const std::string tails[] = {"", ",", "\xC3", "\x82", "\xE5\xB1"};
+  for (const Side& lead : sides) {
+    for (const Side& chase : sides) {
+      for (int leads = 1; leads <= 4; ++leads) {
+        for (int chases = 0; chases <= 7; ++chases) {
+          for (const std::string& tail : tails) {
+            std::string text;
+            for (int i = 0; i < leads; ++i) text += lead.piece;
+            for (int i = 0; i < chases; ++i) text += chase.piece;
+            text += tail;
+            const int want = ReferenceDetect(text);
+            for (std::size_t piece : {1u, 2u, 3u, 5u}) {
+              ASSERT_EQ(DetectInPieces(text, piece, true), want)
+                  << lead.name << " " << chase.name << " " << piece << ::testing::PrintToString(text);
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// The verdict is fixed as soon as the bytes still to come can no longer change it. Eight
+// Shift_JIS pairs (16, and 32 lost to UTF-8 strays) then commas, which the counts read past
+// at once from the first, then UTF-8 pairs: 23 of them cannot catch up, 24 tie, 25 win.
+TEST(DetectTextEncoding, VerdictIsFixedAsSoonAsTheRestCannotChangeIt) {
+  for (const auto& [pairs, decided, code] :
+       {std::tuple{23, true, kEncodingShiftJis}, {24, false, kEncodingUndecided}, {25, false, kEncodingUtf8}}) {
+    std::string text;
+    for (int i = 0; i < 8; ++i) text += "\x82\xA0";
+    text += ",,,,,,,,,";
+    for (int i = 0; i < pairs; ++i) text += "\xC3\xA9";
+    EncodingScan scan(text.size());
+    ASSERT_EQ(scan.Feed(std::string_view(text).substr(0, 25), false), 17u);
+    EXPECT_EQ(scan.Decided(), decided) << pairs;
+    scan.Feed(std::string_view(text).substr(17), true);
+    EXPECT_EQ(scan.Verdict(), code) << pairs;
+    EXPECT_EQ(ReferenceDetect(text), code) << pairs;
+  }
 }
 
 // A large Shift_JIS text is decided before its end; bytes that come after that can still
