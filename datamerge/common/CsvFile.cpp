@@ -71,65 +71,28 @@ bool IsLoadableCode(int code) {
          code == kEncodingIso2022Jp;
 }
 
+// The Shift_JIS converter counts its UTF-8 in an int, at most three bytes a byte.
+constexpr std::uint64_t kMostShiftJis = (static_cast<std::uint64_t>(INT_MAX) - 1) / 3;
+
 constexpr std::size_t kStop = static_cast<std::size_t>(-1);
 
-// The text of a file as UTF-8, read in two passes: the first decides the encoding, the
-// second converts the bytes as they are read, so that the file's bytes are never held
-// whole beside their UTF-8 form. With an indexer, records are indexed as the text grows.
-// A NUL byte or a UTF-16 byte-order mark makes no text: loaded cut short, it would be saved
-// back over the whole file.
-// With a store, its text is let go once the file is known to load (from then on a failure
-// empties the store in any case), and its memory is used again when it fits.
-bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, CsvStore* store, CsvError& error) {
-  LoadedFile file(path);
-  if (!file.IsOpen()) {
-    error = CsvError::kCannotOpen;
-    return false;
-  }
-  std::string buffer;
-  EncodingScan scan(file.Size());
-  std::uint64_t total = 0;
-  bool read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-    total += fresh;
-    return scan.Feed(std::string_view(bytes, count), last);
-  });
-  if (!read || !file.Rewind()) {
-    error = CsvError::kCannotOpen;
-    return false;
-  }
-  const int code = scan.SawNul() ? kEncodingNonText : scan.Verdict();
-  // The Shift_JIS converter counts its UTF-8 in an int, at most three bytes a byte.
-  if (!IsLoadableCode(code) || (code == kEncodingShiftJis && total > (static_cast<std::uint64_t>(INT_MAX) - 1) / 3)) {
-    error = CsvError::kNotText;
-    return false;
-  }
+// Turns the bytes of a Shift_JIS, UTF-8 or ASCII file into UTF-8 a piece at a time as they
+// are read, and indexes the records as the text grows.
+class PieceConverter {
+ public:
+  PieceConverter(std::string& out, CsvRecordIndexer* indexer) : out_(out), indexer_(indexer) {}
 
-  std::string out;
-  const std::uint64_t room = code == kEncodingShiftJis                          ? total + 2 * scan.HighBytes()
-                             : code == kEncodingAscii || code == kEncodingUtf8 ? total
-                                                                               : 0;
-  if (store != nullptr) {
-    std::string old = store->TakeText();
-    if (room > 0 && old.capacity() >= room && old.capacity() / 2 <= room) {
-      out = std::move(old);
-      out.clear();
+  // Takes count bytes, the last fresh of them new; returns how many it used (the others are
+  // given again with the next piece), or kStop when the bytes hold a NUL (stopped), fail to
+  // convert (stopped) or make a record too long (tooLong).
+  std::size_t Take(int code, const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+    if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+      stopped = true;
+      return kStop;
     }
-  }
-  bool stopped = false;  // a NUL met: the file changed since the first pass
-  bool tooLong = false;
-  auto grown = [&](bool last) {
-    if (indexer != nullptr && !indexer->Extend(out, last)) tooLong = true;
-    return !tooLong;
-  };
-  if (code == kEncodingShiftJis) {
-    // A byte below 0x40 is never a trail byte: each piece is converted up to the last one
-    // and the rest waits for the next piece, so that pieces convert as the whole would.
-    out.reserve(static_cast<std::size_t>(room));
-    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
-        stopped = true;
-        return kStop;
-      }
+    if (code == kEncodingShiftJis) {
+      // A byte below 0x40 is never a trail byte: each piece is converted up to the last one
+      // and the rest waits for the next piece, so that pieces convert as the whole would.
       std::size_t cut = count;
       if (!last) {
         cut = 0;
@@ -140,77 +103,197 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
           }
         }
       }
-      if (!AppendShiftJisAsUtf8(bytes, cut, out)) {
+      if (!AppendShiftJisAsUtf8(bytes, cut, out_)) {
         stopped = true;
         return kStop;
       }
-      return grown(last) ? cut : kStop;
-    });
-  } else if (code == kEncodingAscii || code == kEncodingUtf8) {
-    out.reserve(static_cast<std::size_t>(room));
-    bool started = false;
-    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
-        stopped = true;
-        return kStop;
+      return Grown(last) ? cut : kStop;
+    }
+    std::size_t from = 0;
+    if (!started_) {
+      // A byte-order mark would stick to the first column title.
+      if (count < 3 && !last) return 0;
+      started_ = true;
+      if (code == kEncodingUtf8 && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) from = 3;
+    }
+    out_.append(bytes + from, count - from);
+    return Grown(last) ? count : kStop;
+  }
+
+  bool stopped = false;
+  bool tooLong = false;
+
+ private:
+  bool Grown(bool last) {
+    if (indexer_ != nullptr && !indexer_->Extend(out_, last)) tooLong = true;
+    return !tooLong;
+  }
+
+  std::string& out_;
+  CsvRecordIndexer* indexer_;
+  bool started_ = false;
+};
+
+// The store's text, let go, when its memory holds room bytes and is not far larger.
+void ReuseStoreText(CsvStore* store, std::uint64_t room, std::string& out) {
+  if (store == nullptr) return;
+  std::string old = store->TakeText();
+  if (room > 0 && old.capacity() >= room && old.capacity() / 2 <= room) {
+    out = std::move(old);
+    out.clear();
+  }
+}
+
+// The text of a file as UTF-8, read once where the encoding test allows: the bytes are
+// tested and, as soon as the test leans to Shift_JIS or UTF-8 (or has seen only ASCII),
+// converted in the same pass on that guess. When the file's verdict turns out other than
+// the guess, a second pass converts it as it is. The file's bytes are never held whole beside
+// their UTF-8 form. With an indexer, records are indexed as the text grows.
+// A NUL byte or a UTF-16 byte-order mark makes no text: loaded cut short, it would be saved
+// back over the whole file.
+// With a store, its text is let go once the file has been read from (from then on a failure
+// empties the store in any case), and its memory is used again when it fits.
+bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, CsvStore* store, CsvError& error) {
+  LoadedFile file(path);
+  if (!file.IsOpen()) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  const std::uint64_t size = file.Size();
+  std::string buffer, out;
+  EncodingScan scan(size);
+  std::uint64_t total = 0;
+
+  // The guess the bytes are converted on: ASCII while no other byte was seen (its bytes come
+  // out the same in every encoding), then Shift_JIS or UTF-8; kEncodingUndecided once the
+  // guess is given up.
+  int guess = kEncodingNonText;
+  bool storeTaken = false;
+  PieceConverter guessed(out, indexer);
+  auto prepare = [&](int code) {
+    // Untouched room costs no memory: a Shift_JIS text has room for every byte tripled.
+    const std::uint64_t room = size == EncodingScan::kUnknownSize ? 0 : code == kEncodingShiftJis ? 3 * size : size;
+    if (!storeTaken) {
+      ReuseStoreText(store, room, out);
+      storeTaken = true;
+    }
+    if (room > out.capacity()) out.reserve(static_cast<std::size_t>(room));
+  };
+  // Bytes already taken by the test and by the converter, past those handed back to the read.
+  std::size_t scanAhead = 0, convertAhead = 0;
+  bool read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+    total += fresh;
+    const std::size_t scanned = scanAhead + scan.Feed(std::string_view(bytes + scanAhead, count - scanAhead), last);
+    std::size_t converted = count;
+    if (guess != kEncodingUndecided && !guessed.stopped && !guessed.tooLong) {
+      const int leaning = scan.SawNul() ? kEncodingNonText : scan.Verdict();
+      if (leaning == kEncodingAscii && guess != kEncodingShiftJis && guess != kEncodingUtf8) {
+        if (guess != kEncodingAscii) prepare(guess = kEncodingAscii);
+        converted = scanned;
+      } else if ((leaning == kEncodingUtf8 || (leaning == kEncodingShiftJis && size <= kMostShiftJis)) &&
+                 (guess == leaning || guess == kEncodingAscii || guess == kEncodingNonText)) {
+        if (guess != leaning) prepare(guess = leaning);
+      } else {
+        guess = kEncodingUndecided;
       }
-      std::size_t from = 0;
-      if (!started) {
-        // A byte-order mark would stick to the first column title.
-        if (count < 3 && !last) return std::size_t{0};
-        started = true;
-        if (code == kEncodingUtf8 && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) from = 3;
+      if (guess != kEncodingUndecided) {
+        const std::size_t from = std::min(convertAhead, converted);
+        const std::size_t used = guessed.Take(guess, bytes + from, converted - from,
+                                              std::min(fresh, converted - from), last && converted == count);
+        converted = used == kStop ? count : from + used;
       }
-      out.append(bytes + from, count - from);
-      return grown(last) ? count : kStop;
-    });
+    }
+    const std::size_t used = std::min(scanned, converted);
+    scanAhead = scanned - used;
+    convertAhead = converted - used;
+    return used;
+  });
+  if (!read) {
+    error = CsvError::kCannotOpen;
+    return false;
+  }
+  const int code = scan.SawNul() ? kEncodingNonText : scan.Verdict();
+  if (!IsLoadableCode(code) || (code == kEncodingShiftJis && total > kMostShiftJis)) {
+    error = CsvError::kNotText;
+    return false;
+  }
+
+  bool stopped = false;  // a NUL met: the file changed since the first pass
+  bool tooLong = false;
+  // A guess of ASCII still stands at the end only where the conversion stopped; its bytes come
+  // out the same as UTF-8. As Shift_JIS they would too, but a failure of the converter would
+  // tell before a record too long.
+  if (guess == code || (guess == kEncodingAscii && code == kEncodingUtf8)) {
+    stopped = guessed.stopped;
+    tooLong = guessed.tooLong;
   } else {
-    // EUC-JP and JIS go through Shift_JIS a piece at a time, and each piece of Shift_JIS on to
-    // UTF-8 up to its last byte below 0x40, so that the text comes out as the whole file's
-    // would. As there, a NUL in the Shift_JIS text ends the text, one at its start fails, and
-    // a failure tells before a record too long.
-    std::string sjis;                 // converted, not yet taken on to UTF-8
-    std::uint64_t sjisTotal = 0;      // every Shift_JIS byte made, past a NUL too
-    std::uint64_t taken = 0;          // Shift_JIS bytes taken on to UTF-8
-    bool ended = false, emptyStart = false, indexFailed = false;
-    Iso2022JpMode mode = Iso2022JpMode::kSingle;
-    out.reserve(static_cast<std::size_t>(code == kEncodingEucJp ? total + scan.HighBytes() / 2 : total + total / 2));
-    read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-      if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
-        stopped = true;
-        return kStop;
-      }
-      const std::size_t before = sjis.size();
-      const std::string_view piece(bytes, count);
-      const std::size_t used = code == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis)
-                                                      : Iso2022JpToShiftJisPiece(piece, last, mode, sjis);
-      sjisTotal += sjis.size() - before;
-      if (ended) {
-        sjis.clear();
+    if (!file.Rewind()) {
+      error = CsvError::kCannotOpen;
+      return false;
+    }
+    if (indexer != nullptr) *indexer = CsvRecordIndexer();
+    const std::uint64_t room = code == kEncodingShiftJis                          ? total + 2 * scan.HighBytes()
+                               : code == kEncodingAscii || code == kEncodingUtf8 ? total
+                                                                                 : 0;
+    if (!storeTaken) ReuseStoreText(store, room, out);
+    if (room == 0 || out.capacity() < room || out.capacity() / 2 > room) std::string().swap(out);
+    out.clear();
+    if (code == kEncodingShiftJis || code == kEncodingAscii || code == kEncodingUtf8) {
+      out.reserve(static_cast<std::size_t>(room));
+      PieceConverter converter(out, indexer);
+      read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+        return converter.Take(code, bytes, count, fresh, last);
+      });
+      stopped = converter.stopped;
+      tooLong = converter.tooLong;
+    } else {
+      // EUC-JP and JIS go through Shift_JIS a piece at a time, and each piece of Shift_JIS on to
+      // UTF-8 up to its last byte below 0x40, so that the text comes out as the whole file's
+      // would. As there, a NUL in the Shift_JIS text ends the text, one at its start fails, and
+      // a failure tells before a record too long.
+      std::string sjis;                 // converted, not yet taken on to UTF-8
+      std::uint64_t sjisTotal = 0;      // every Shift_JIS byte made, past a NUL too
+      std::uint64_t taken = 0;          // Shift_JIS bytes taken on to UTF-8
+      bool ended = false, emptyStart = false, indexFailed = false;
+      Iso2022JpMode mode = Iso2022JpMode::kSingle;
+      out.reserve(static_cast<std::size_t>(code == kEncodingEucJp ? total + scan.HighBytes() / 2 : total + total / 2));
+      read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+        if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+          stopped = true;
+          return kStop;
+        }
+        const std::size_t before = sjis.size();
+        const std::string_view piece(bytes, count);
+        const std::size_t used = code == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis)
+                                                        : Iso2022JpToShiftJisPiece(piece, last, mode, sjis);
+        sjisTotal += sjis.size() - before;
+        if (ended) {
+          sjis.clear();
+          return used;
+        }
+        const std::size_t nul = sjis.find('\0', before);
+        if (nul != std::string::npos) {
+          sjis.resize(nul);
+          ended = true;
+          emptyStart = taken + nul == 0;
+        }
+        std::size_t cut = sjis.size();
+        if (!last && !ended) {
+          while (cut > 0 && static_cast<unsigned char>(sjis[cut - 1]) >= 0x40) --cut;
+          if (cut > 0) --cut;
+        }
+        if (cut > 0 && !AppendShiftJisAsUtf8(sjis.data(), cut, out)) {
+          stopped = true;
+          return kStop;
+        }
+        taken += cut;
+        sjis.erase(0, cut);
+        if (!indexFailed && indexer != nullptr && !indexer->Extend(out, last || ended)) indexFailed = true;
         return used;
-      }
-      const std::size_t nul = sjis.find('\0', before);
-      if (nul != std::string::npos) {
-        sjis.resize(nul);
-        ended = true;
-        emptyStart = taken + nul == 0;
-      }
-      std::size_t cut = sjis.size();
-      if (!last && !ended) {
-        while (cut > 0 && static_cast<unsigned char>(sjis[cut - 1]) >= 0x40) --cut;
-        if (cut > 0) --cut;
-      }
-      if (cut > 0 && !AppendShiftJisAsUtf8(sjis.data(), cut, out)) {
-        stopped = true;
-        return kStop;
-      }
-      taken += cut;
-      sjis.erase(0, cut);
-      if (!indexFailed && indexer != nullptr && !indexer->Extend(out, last || ended)) indexFailed = true;
-      return used;
-    });
-    if (read && !stopped && (emptyStart || sjisTotal > (static_cast<std::uint64_t>(INT_MAX) - 1) / 3)) stopped = true;
-    if (read && !stopped) tooLong = indexFailed;
+      });
+      if (read && !stopped && (emptyStart || sjisTotal > kMostShiftJis)) stopped = true;
+      if (read && !stopped) tooLong = indexFailed;
+    }
   }
   if (tooLong) {
     error = CsvError::kRecordTooLong;

@@ -243,6 +243,84 @@ TEST_F(CsvFile, FileOfManyPiecesLoadsAsItsWholeTextConverts) {
   }
 }
 
+// A file is converted as it is read on the encoding its first bytes lean to, and converted
+// again in a second pass where the whole file turns out otherwise. Wherever the two meet,
+// the load gives what the whole text gives: the same text, or the same refusal.
+TEST_F(CsvFile, GuessedEncodingAndSecondPassGiveTheWholeTextsResult) {
+  auto repeat = [](const std::string& piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  const std::string ascii = repeat("12,ab,\"c\r\nd\"\r\n", 150000);
+  const std::string sjis = repeat("\x8E\x52\x93\x63,\xB1\xDE,\x82\xA0\r\n", 200000);
+  const std::string utf8 = repeat("\xE5\xB1\xB1\xE7\x94\xB0,\xC3\xA9\r\n", 200000);
+  const std::string euc = repeat("\xBB\xB3\xC5\xC4,\x8E\xB1\r\n", 200000);
+  const std::string overlong = "x\r\n" + std::string(kCsvRecordLimit + 1, 'y') + "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CsvError error;
+  };
+  const Case cases[] = {
+      {"ShiftJisFromTheFirstPiece", sjis, CsvError::kNone},
+      {"ShiftJisAfterAsciiPieces", ascii + sjis, CsvError::kNone},
+      {"Utf8AfterAsciiPieces", ascii + utf8, CsvError::kNone},
+      {"AsciiAllThrough", ascii + ascii, CsvError::kNone},
+      // Leaning one way for many pieces, the other way in the whole file.
+      {"ShiftJisLeadUtf8Whole", repeat("\x82\xA0,\r\n", 100000) + repeat("\xC3\xA9\xC3\xA9\r\n", 400000), CsvError::kNone},
+      {"Utf8LeadShiftJisWhole", utf8.substr(0, 100000) + sjis + sjis, CsvError::kNone},
+      {"EucNeverGuessed", euc, CsvError::kNone},
+      {"JisEscapeAfterAsciiPieces", ascii + "\x1B$B\x30\x21\x1B(B,z\r\n", CsvError::kNone},
+      {"JisEscapeAfterShiftJis", sjis + "\x1B$B\x30\x21\x1B(B\r\n", CsvError::kNone},
+      {"TieRefused", ascii + "\xE0\xA1", CsvError::kNotText},
+      {"NulAfterTheVerdict", sjis + sjis + std::string("\0,z\r\n", 5) + sjis, CsvError::kNotText},
+      {"ControlByteAfterTheVerdict", sjis + sjis + "\x03" + sjis, CsvError::kNotText},
+      {"OverlongRecordInShiftJis", sjis + overlong + sjis, CsvError::kRecordTooLong},
+      // Half-width katakana that triple as Shift_JIS stay short as UTF-8, which wins later.
+      {"TooLongOnlyAsTheGuess",
+       repeat("\x82\xA0\r\n", 80000) + std::string(11000, '\xB1') + "\r\n" + repeat("\xC3\xA9\xC3\xA9\r\n", 300000),
+       CsvError::kNone},
+      {"OverlongAsciiThenShiftJis", overlong + sjis, CsvError::kRecordTooLong},
+      {"OverlongAsciiThenEuc", overlong + euc, CsvError::kRecordTooLong},
+      {"OverlongAsciiThenNul", overlong + std::string("\0", 1), CsvError::kNotText},
+      {"OverlongAsciiThenTie", overlong + "\xE0\xA1", CsvError::kNotText},
+  };
+  // A store that held a text before, so that its memory is used again.
+  PutFile("C:\\before.csv", sjis);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(LoadCsvFile("C:\\before.csv"), 1);
+    PutFile("C:\\guess.csv", c.bytes);
+    std::string whole = c.bytes;
+    const int code = DecodeToUtf8(whole);
+    // The text alone, without its records, is not bound to their length.
+    std::string read = "kept";
+    CsvError error = CsvError::kNone;
+    const bool ok = ReadCsvText("C:\\guess.csv", read, error);
+    const bool textRefused = c.error != CsvError::kNone && c.error != CsvError::kRecordTooLong;
+    EXPECT_EQ(ok, !textRefused);
+    EXPECT_EQ(error, textRefused ? c.error : CsvError::kNone);
+    EXPECT_TRUE(read == (textRefused ? "kept" : whole));
+    if (!textRefused) EXPECT_GT(code, kEncodingNonText);
+
+    CsvStore expected;
+    EXPECT_EQ(LoadCsvFile("C:\\guess.csv"), c.error == CsvError::kNone ? 1 : 0);
+    EXPECT_EQ(CsvLastError(), c.error);
+    if (c.error == CsvError::kNone) {
+      ASSERT_TRUE(expected.Assign(whole));
+      EXPECT_TRUE(*TheCsvStore().Text() == whole);
+      EXPECT_EQ(StoreCells(TheCsvStore()), StoreCells(expected));
+    } else {
+      EXPECT_FALSE(TheCsvStore().HasText());
+    }
+    if (c.error == CsvError::kRecordTooLong) {
+      ASSERT_FALSE(expected.Assign(whole));
+      EXPECT_EQ(TheCsvStore().ErrorRecord(), expected.ErrorRecord());
+    }
+  }
+}
+
 // A record found too long while the file is still being read refuses it with the record's
 // number; so does a file with no line break at all, read no further than needed.
 TEST_F(CsvFile, OverlongRecordFoundWhileReading) {
