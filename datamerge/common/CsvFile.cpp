@@ -80,13 +80,15 @@ constexpr std::size_t kStop = static_cast<std::size_t>(-1);
 // are read, and indexes the records as the text grows.
 class PieceConverter {
  public:
-  PieceConverter(std::string& out, CsvRecordIndexer* indexer) : out_(out), indexer_(indexer) {}
+  // lookForNul: unless the encoding test sees the same bytes, and a NUL makes them no text.
+  PieceConverter(std::string& out, CsvRecordIndexer* indexer, bool lookForNul)
+      : out_(out), indexer_(indexer), lookForNul_(lookForNul) {}
 
   // Takes count bytes, the last fresh of them new; returns how many it used (the others are
   // given again with the next piece), or kStop when the bytes hold a NUL (stopped), fail to
   // convert (stopped) or make a record too long (tooLong).
   std::size_t Take(int code, const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-    if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+    if (lookForNul_ && std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
       stopped = true;
       return kStop;
     }
@@ -131,6 +133,7 @@ class PieceConverter {
 
   std::string& out_;
   CsvRecordIndexer* indexer_;
+  bool lookForNul_;
   bool started_ = false;
 };
 
@@ -169,7 +172,7 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
   // guess is given up.
   int guess = kEncodingNonText;
   bool storeTaken = false;
-  PieceConverter guessed(out, indexer);
+  PieceConverter guessed(out, indexer, false);
   auto prepare = [&](int code) {
     // Untouched room costs no memory: a Shift_JIS text has room for every byte tripled.
     const std::uint64_t room = size == EncodingScan::kUnknownSize ? 0 : code == kEncodingShiftJis ? 3 * size : size;
@@ -240,7 +243,7 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
     out.clear();
     if (code == kEncodingShiftJis || code == kEncodingAscii || code == kEncodingUtf8) {
       out.reserve(static_cast<std::size_t>(room));
-      PieceConverter converter(out, indexer);
+      PieceConverter converter(out, indexer, true);
       read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
         return converter.Take(code, bytes, count, fresh, last);
       });
