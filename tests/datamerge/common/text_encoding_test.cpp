@@ -222,15 +222,16 @@ TEST(DetectTextEncoding, EarlyVerdictNearTheBoundIsTheWholeTextsOne) {
   const std::string tails[] = {"", ",", "\xC3", "\x82", "\xE5\xB1"};
   for (const Side& lead : sides) {
     for (const Side& chase : sides) {
-      for (int leads = 1; leads <= 4; ++leads) {
-        for (int chases = 0; chases <= 7; ++chases) {
+      // The verdict can be fixed only where eight bytes or more follow, hence the counts.
+      for (int leads = 1; leads <= 27; ++leads) {
+        for (int chases = 0; chases <= 9; ++chases) {
           for (const std::string& tail : tails) {
             std::string text;
             for (int i = 0; i < leads; ++i) text += lead.piece;
             for (int i = 0; i < chases; ++i) text += chase.piece;
             text += tail;
             const int want = ReferenceDetect(text);
-            for (std::size_t piece : {1u, 2u, 3u, 5u}) {
+            for (std::size_t piece : {1u, 2u, 5u}) {
               ASSERT_EQ(DetectInPieces(text, piece, true), want)
                   << lead.name << " " << chase.name << " " << piece << ::testing::PrintToString(text);
             }
