@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "datamerge/common/CsvStore.h"
+#include "datamerge/common/EncodingScan.h"
+#include "datamerge/common/TextEncoding.h"
+#include "frame/text/CodePageText.h"
 #include "win/testing/WinScript.h"
 
 namespace {
@@ -124,6 +127,37 @@ std::string HostBytes(const std::string& path) {
   std::ifstream in(win::WinScript::HostPath(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The load's two steps alone over the 50 MB file's bytes: the encoding test fed as a file
+// is read (its size known, so that it may stop its scores early), and the Shift_JIS
+// converter into a text whose memory is kept from one run to the next.
+void BM_DetectShiftJis50MB(benchmark::State& state) {
+  const std::string sjis = HostBytes(MakeFile(50 * kMegabyte));
+  constexpr std::size_t kPiece = 64 * 1024;
+  for (auto _ : state) {
+    EncodingScan scan(sjis.size());
+    for (std::size_t at = 0;;) {
+      const std::size_t count = std::min(kPiece, sjis.size() - at);
+      at += scan.Feed(std::string_view(sjis).substr(at, count), at + count == sjis.size());
+      if (at == sjis.size()) break;
+    }
+    if (scan.Verdict() != kEncodingShiftJis) state.SkipWithError("not found to be Shift_JIS");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sjis.size()));
+}
+BENCHMARK(BM_DetectShiftJis50MB)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertShiftJis50MB(benchmark::State& state) {
+  const std::string sjis = HostBytes(MakeFile(50 * kMegabyte));
+  std::string utf8;
+  for (auto _ : state) {
+    utf8.clear();
+    if (!AppendShiftJisAsUtf8(sjis.data(), sjis.size(), utf8)) state.SkipWithError("conversion failed");
+    benchmark::DoNotOptimize(utf8.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sjis.size()));
+}
+BENCHMARK(BM_ConvertShiftJis50MB)->Unit(benchmark::kMillisecond);
 
 // Seconds of this thread's processor time (its system time included, page faults and
 // reads among it): on a busy machine the time on the clock says more about the others.
