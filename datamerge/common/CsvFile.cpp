@@ -154,8 +154,9 @@ void ReuseStoreText(CsvStore* store, std::uint64_t room, std::string& out) {
 // their UTF-8 form. With an indexer, records are indexed as the text grows.
 // A NUL byte or a UTF-16 byte-order mark makes no text: loaded cut short, it would be saved
 // back over the whole file.
-// With a store, its text is let go once the file has been read from (from then on a failure
-// empties the store in any case), and its memory is used again when it fits.
+// With a store, its text is let go once conversion starts, on a guess or once the file is
+// known to load (a failure from then on empties the store, a read error included), and its
+// memory is used again when it fits.
 bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, CsvStore* store, CsvError& error) {
   LoadedFile file(path);
   if (!file.IsOpen()) {
@@ -221,7 +222,7 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
     return false;
   }
 
-  bool stopped = false;  // a NUL met: the file changed since the first pass
+  bool stopped = false;  // the converter failed, or a second pass met a NUL: the file changed
   bool tooLong = false;
   // A guess of ASCII still stands at the end only where the conversion stopped; its bytes come
   // out the same as UTF-8. As Shift_JIS they would too, but a failure of the converter would
