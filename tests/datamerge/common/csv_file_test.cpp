@@ -367,10 +367,14 @@ TEST_F(CsvFile, ReadErrorPartWayLoadsNothing) {
   std::string text;
   while (text.size() < 700000) text += "\x82\xA0,1\r\n";
   PutFile("C:\\flaky.csv", text);
+  PutFile("C:\\small.csv", "a,b\r\n1,2\r\n");
   for (unsigned nth : {1u, 3u, 6u}) {
+    ASSERT_EQ(LoadCsvFile("C:\\small.csv"), 1);
     win::WinScript::FailFiles("*flaky.csv", ERROR_READ_FAULT, nth, win::kFileRead);
     EXPECT_EQ(LoadCsvFile("C:\\flaky.csv"), 0) << nth;
     EXPECT_EQ(CsvLastError(), CsvError::kCannotOpen);
+    // The text held before, or none once its memory was taken for the new one.
+    EXPECT_TRUE(!TheCsvStore().HasText() || *TheCsvStore().Text() == "a,b\r\n1,2\r\n") << nth;
     win::WinScript::ClearFailures();
     std::string title = "kept";
     CsvError error = CsvError::kNone;
