@@ -80,7 +80,8 @@ constexpr std::size_t kStop = static_cast<std::size_t>(-1);
 // are read, and indexes the records as the text grows.
 class PieceConverter {
  public:
-  // lookForNul: unless the encoding test sees the same bytes, and a NUL makes them no text.
+  // lookForNul false: the encoding test reads the same bytes, and a NUL among them makes the
+  // file no text in any case.
   PieceConverter(std::string& out, CsvRecordIndexer* indexer, bool lookForNul)
       : out_(out), indexer_(indexer), lookForNul_(lookForNul) {}
 
