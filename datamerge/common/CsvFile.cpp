@@ -176,8 +176,14 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
   bool storeTaken = false;
   PieceConverter guessed(out, indexer, false);
   auto prepare = [&](int code) {
-    // Untouched room costs no memory: a Shift_JIS text has room for every byte tripled.
-    const std::uint64_t room = size == EncodingScan::kUnknownSize ? 0 : code == kEncodingShiftJis ? 3 * size : size;
+    std::uint64_t room = size == EncodingScan::kUnknownSize ? 0 : size;
+    if (code == kEncodingShiftJis && room > 0) {
+      // Each byte of 0x80 and above may give two bytes more: room for as many of them as the
+      // bytes read so far hold, and an eighth more. A file that holds far more of them
+      // further on makes its text move once it has grown past that.
+      const std::uint64_t high = size * scan.HighBytes() / std::max<std::uint64_t>(total, 1);
+      room = std::min(3 * size, size + 2 * (high + high / 8) + kPiece);
+    }
     if (!storeTaken) {
       ReuseStoreText(store, room, out);
       storeTaken = true;
