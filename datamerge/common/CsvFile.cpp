@@ -138,6 +138,73 @@ class PieceConverter {
   bool started_ = false;
 };
 
+// Turns the bytes of an EUC-JP or JIS file into UTF-8 through Shift_JIS a piece at a time,
+// and each piece of Shift_JIS on to UTF-8 up to its last byte below 0x40, so that the text
+// comes out as the whole file's would. As there, a NUL in the Shift_JIS text ends the text,
+// one at its start fails, and a failure tells before a record too long.
+class ShiftJisRoute {
+ public:
+  // ascii: bytes already in out, all ASCII (the same in every encoding).
+  ShiftJisRoute(int code, std::string& out, CsvRecordIndexer* indexer, bool lookForNul, std::size_t ascii)
+      : code_(code), out_(out), indexer_(indexer), lookForNul_(lookForNul), sjisTotal_(ascii), taken_(ascii) {}
+
+  // As PieceConverter::Take; a record too long is told by Finish.
+  std::size_t Take(const char* bytes, std::size_t count, std::size_t fresh, bool last) {
+    if (lookForNul_ && std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
+      stopped = true;
+      return kStop;
+    }
+    const std::size_t before = sjis_.size();
+    const std::string_view piece(bytes, count);
+    const std::size_t used = code_ == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis_)
+                                                     : Iso2022JpToShiftJisPiece(piece, last, mode_, sjis_);
+    sjisTotal_ += sjis_.size() - before;
+    if (ended_) {
+      sjis_.clear();
+      return used;
+    }
+    const std::size_t nul = sjis_.find('\0', before);
+    if (nul != std::string::npos) {
+      sjis_.resize(nul);
+      ended_ = true;
+      emptyStart_ = taken_ + nul == 0;
+    }
+    std::size_t cut = sjis_.size();
+    if (!last && !ended_) {
+      while (cut > 0 && static_cast<unsigned char>(sjis_[cut - 1]) >= 0x40) --cut;
+      if (cut > 0) --cut;
+    }
+    if (cut > 0 && !AppendShiftJisAsUtf8(sjis_.data(), cut, out_)) {
+      stopped = true;
+      return kStop;
+    }
+    taken_ += cut;
+    sjis_.erase(0, cut);
+    if (!indexFailed_ && indexer_ != nullptr && !indexer_->Extend(out_, last || ended_)) indexFailed_ = true;
+    return used;
+  }
+
+  // After the last piece.
+  void Finish() {
+    if (!stopped && (emptyStart_ || sjisTotal_ > kMostShiftJis)) stopped = true;
+    if (!stopped) tooLong = indexFailed_;
+  }
+
+  bool stopped = false;
+  bool tooLong = false;
+
+ private:
+  int code_;
+  std::string& out_;
+  CsvRecordIndexer* indexer_;
+  bool lookForNul_;
+  std::string sjis_;             // converted, not yet taken on to UTF-8
+  std::uint64_t sjisTotal_;      // every Shift_JIS byte made, past a NUL too
+  std::uint64_t taken_;          // Shift_JIS bytes taken on to UTF-8
+  bool ended_ = false, emptyStart_ = false, indexFailed_ = false;
+  Iso2022JpMode mode_ = Iso2022JpMode::kSingle;
+};
+
 // The store's text, let go, when its memory holds room bytes and is not far larger.
 void ReuseStoreText(CsvStore* store, std::uint64_t room, std::string& out) {
   if (store == nullptr) return;
@@ -258,52 +325,14 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
       stopped = converter.stopped;
       tooLong = converter.tooLong;
     } else {
-      // EUC-JP and JIS go through Shift_JIS a piece at a time, and each piece of Shift_JIS on to
-      // UTF-8 up to its last byte below 0x40, so that the text comes out as the whole file's
-      // would. As there, a NUL in the Shift_JIS text ends the text, one at its start fails, and
-      // a failure tells before a record too long.
-      std::string sjis;                 // converted, not yet taken on to UTF-8
-      std::uint64_t sjisTotal = 0;      // every Shift_JIS byte made, past a NUL too
-      std::uint64_t taken = 0;          // Shift_JIS bytes taken on to UTF-8
-      bool ended = false, emptyStart = false, indexFailed = false;
-      Iso2022JpMode mode = Iso2022JpMode::kSingle;
       out.reserve(static_cast<std::size_t>(code == kEncodingEucJp ? total + scan.HighBytes() / 2 : total + total / 2));
+      ShiftJisRoute route(code, out, indexer, true, 0);
       read = file.ReadPieces(buffer, [&](const char* bytes, std::size_t count, std::size_t fresh, bool last) {
-        if (std::memchr(bytes + (count - fresh), 0, fresh) != nullptr) {
-          stopped = true;
-          return kStop;
-        }
-        const std::size_t before = sjis.size();
-        const std::string_view piece(bytes, count);
-        const std::size_t used = code == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis)
-                                                        : Iso2022JpToShiftJisPiece(piece, last, mode, sjis);
-        sjisTotal += sjis.size() - before;
-        if (ended) {
-          sjis.clear();
-          return used;
-        }
-        const std::size_t nul = sjis.find('\0', before);
-        if (nul != std::string::npos) {
-          sjis.resize(nul);
-          ended = true;
-          emptyStart = taken + nul == 0;
-        }
-        std::size_t cut = sjis.size();
-        if (!last && !ended) {
-          while (cut > 0 && static_cast<unsigned char>(sjis[cut - 1]) >= 0x40) --cut;
-          if (cut > 0) --cut;
-        }
-        if (cut > 0 && !AppendShiftJisAsUtf8(sjis.data(), cut, out)) {
-          stopped = true;
-          return kStop;
-        }
-        taken += cut;
-        sjis.erase(0, cut);
-        if (!indexFailed && indexer != nullptr && !indexer->Extend(out, last || ended)) indexFailed = true;
-        return used;
+        return route.Take(bytes, count, fresh, last);
       });
-      if (read && !stopped && (emptyStart || sjisTotal > kMostShiftJis)) stopped = true;
-      if (read && !stopped) tooLong = indexFailed;
+      if (read) route.Finish();
+      stopped = route.stopped;
+      tooLong = route.tooLong;
     }
   }
   if (tooLong) {
