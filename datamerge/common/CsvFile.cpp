@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "datamerge/common/CsvStore.h"
 #include "datamerge/common/EncodingScan.h"
@@ -237,25 +238,31 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
   std::uint64_t total = 0;
 
   // The guess the bytes are converted on: ASCII while no other byte was seen (its bytes come
-  // out the same in every encoding), then Shift_JIS or UTF-8; kEncodingUndecided once the
-  // guess is given up.
+  // out the same in every encoding), then the encoding the test leans to; kEncodingUndecided
+  // once the guess is given up.
   int guess = kEncodingNonText;
   bool storeTaken = false;
   PieceConverter guessed(out, indexer, false);
+  std::optional<ShiftJisRoute> route;  // for a guess of EUC-JP or JIS
   auto prepare = [&](int code) {
     std::uint64_t room = size == EncodingScan::kUnknownSize ? 0 : size;
-    if (code == kEncodingShiftJis && room > 0) {
-      // Each byte of 0x80 and above may give two bytes more: room for as many of them as the
-      // bytes read so far hold, and an eighth more. A file that holds far more of them
-      // further on makes its text move once it has grown past that.
+    if (room > 0 && code != kEncodingAscii && code != kEncodingUtf8) {
+      // Each byte of 0x80 and above may give two bytes more as Shift_JIS, one more (for two)
+      // as EUC-JP: room for as many of them as the bytes read so far hold, and an eighth more.
+      // A file that holds far more of them further on makes its text move once it has grown
+      // past that.
       const std::uint64_t high = size * scan.HighBytes() / std::max<std::uint64_t>(total, 1);
-      room = std::min(3 * size, size + 2 * (high + high / 8) + kPiece);
+      room = code == kEncodingShiftJis ? std::min(3 * size, size + 2 * (high + high / 8) + kPiece)
+             : code == kEncodingEucJp  ? size + (high + high / 8) / 2 + kPiece
+                                       : size + size / 2;
     }
     if (!storeTaken) {
-      ReuseStoreText(store, room, out);
+      // EUC-JP and JIS texts start in memory of their own, as in a second pass.
+      ReuseStoreText(store, code == kEncodingEucJp || code == kEncodingIso2022Jp ? 0 : room, out);
       storeTaken = true;
     }
     if (room > out.capacity()) out.reserve(static_cast<std::size_t>(room));
+    if (code == kEncodingEucJp || code == kEncodingIso2022Jp) route.emplace(code, out, indexer, false, out.size());
   };
   // Bytes already taken by the test and by the converter, past those handed back to the read.
   std::size_t scanAhead = 0, convertAhead = 0;
@@ -263,21 +270,25 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
     total += fresh;
     const std::size_t scanned = scanAhead + scan.Feed(std::string_view(bytes + scanAhead, count - scanAhead), last);
     std::size_t converted = count;
-    if (guess != kEncodingUndecided && !guessed.stopped && !guessed.tooLong) {
+    const bool halted = route ? route->stopped : guessed.stopped || guessed.tooLong;
+    if (guess != kEncodingUndecided && !halted) {
       const int leaning = scan.SawNul() ? kEncodingNonText : scan.Verdict();
-      if (leaning == kEncodingAscii && guess != kEncodingShiftJis && guess != kEncodingUtf8) {
+      const bool asciiSoFar = guess == kEncodingNonText || guess == kEncodingAscii;
+      if (leaning == kEncodingAscii && asciiSoFar) {
         if (guess != kEncodingAscii) prepare(guess = kEncodingAscii);
         converted = scanned;
-      } else if ((leaning == kEncodingUtf8 || (leaning == kEncodingShiftJis && size <= kMostShiftJis)) &&
-                 (guess == leaning || guess == kEncodingAscii || guess == kEncodingNonText)) {
+      } else if (IsLoadableCode(leaning) && (leaning != kEncodingShiftJis || size <= kMostShiftJis) &&
+                 (guess == leaning || asciiSoFar)) {
         if (guess != leaning) prepare(guess = leaning);
       } else {
         guess = kEncodingUndecided;
       }
       if (guess != kEncodingUndecided) {
         const std::size_t from = std::min(convertAhead, converted);
-        const std::size_t used = guessed.Take(guess, bytes + from, converted - from,
-                                              std::min(fresh, converted - from), last && converted == count);
+        const std::size_t view = converted - from, newBytes = std::min(fresh, view);
+        const bool end = last && converted == count;
+        const std::size_t used = route ? route->Take(bytes + from, view, newBytes, end)
+                                       : guessed.Take(guess, bytes + from, view, newBytes, end);
         converted = used == kStop ? count : from + used;
       }
     }
@@ -301,7 +312,11 @@ bool LoadText(const char* path, std::string& text, CsvRecordIndexer* indexer, Cs
   // A guess of ASCII still stands at the end only where the conversion stopped; its bytes come
   // out the same as UTF-8. As Shift_JIS they would too, but a failure of the converter would
   // tell before a record too long.
-  if (guess == code || (guess == kEncodingAscii && code == kEncodingUtf8)) {
+  if (guess == code && route) {
+    route->Finish();
+    stopped = route->stopped;
+    tooLong = route->tooLong;
+  } else if (guess == code || (guess == kEncodingAscii && code == kEncodingUtf8)) {
     stopped = guessed.stopped;
     tooLong = guessed.tooLong;
   } else {

@@ -256,6 +256,7 @@ TEST_F(CsvFile, GuessedEncodingAndSecondPassGiveTheWholeTextsResult) {
   const std::string sjis = repeat("\x8E\x52\x93\x63,\xB1\xDE,\x82\xA0\r\n", 200000);
   const std::string utf8 = repeat("\xE5\xB1\xB1\xE7\x94\xB0,\xC3\xA9\r\n", 200000);
   const std::string euc = repeat("\xBB\xB3\xC5\xC4,\x8E\xB1\r\n", 200000);
+  const std::string jis = repeat("\x1B$B\x3B\x33\x45\x44\x1B(B,\x1B(I\x31\x1B(B\r\n", 200000);
   const std::string overlong = "x\r\n" + std::string(kCsvRecordLimit + 1, 'y') + "\r\n";
   struct Case {
     const char* name;
@@ -270,7 +271,11 @@ TEST_F(CsvFile, GuessedEncodingAndSecondPassGiveTheWholeTextsResult) {
       // Leaning one way for many pieces, the other way in the whole file.
       {"ShiftJisLeadUtf8Whole", repeat("\x82\xA0,\r\n", 100000) + repeat("\xC3\xA9\xC3\xA9\r\n", 400000), CsvError::kNone},
       {"Utf8LeadShiftJisWhole", utf8.substr(0, 100000) + sjis + sjis, CsvError::kNone},
-      {"EucNeverGuessed", euc, CsvError::kNone},
+      {"EucFromTheFirstPiece", euc, CsvError::kNone},
+      {"EucAfterAsciiPieces", ascii + euc, CsvError::kNone},
+      {"JisFromTheFirstPiece", jis, CsvError::kNone},
+      {"EucLeadShiftJisWhole", euc.substr(0, 100000) + sjis + sjis + sjis, CsvError::kNone},
+      {"OverlongRecordInEuc", euc + overlong + euc, CsvError::kRecordTooLong},
       {"JisEscapeAfterAsciiPieces", ascii + "\x1B$B\x30\x21\x1B(B,z\r\n", CsvError::kNone},
       {"JisEscapeAfterShiftJis", sjis + "\x1B$B\x30\x21\x1B(B\r\n", CsvError::kNone},
       {"TieRefused", ascii + "\xE0\xA1", CsvError::kNotText},
