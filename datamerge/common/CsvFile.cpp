@@ -217,8 +217,8 @@ void ReuseStoreText(CsvStore* store, std::uint64_t room, std::string& out) {
 }
 
 // The text of a file as UTF-8, read once where the encoding test allows: the bytes are
-// tested and, as soon as the test leans to Shift_JIS or UTF-8 (or has seen only ASCII),
-// converted in the same pass on that guess. When the file's verdict turns out other than
+// tested and converted in the same pass on the encoding the test leans to after the first
+// piece (ASCII while it has seen no other byte). When the file's verdict turns out other than
 // the guess, a second pass converts it as it is. The file's bytes are never held whole beside
 // their UTF-8 form. With an indexer, records are indexed as the text grows.
 // A NUL byte or a UTF-16 byte-order mark makes no text: loaded cut short, it would be saved
