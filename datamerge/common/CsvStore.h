@@ -58,6 +58,9 @@ class CsvStore {
   }
 
  private:
+  // Splits a record's cells for ReadCellInto; false without the record.
+  bool SplitRecord(std::size_t row) const;
+
   std::optional<std::string> text_;
   CsvRecordIndex records_;  // non-empty records only
   // The cells of the record read last, split once for all its columns.
