@@ -203,11 +203,28 @@ inline std::size_t CountToThree(std::uint64_t x) {
   return count;
 }
 
+// The cells of a record, written over those of the record before: the vector only grows, so
+// that splitting one record after another neither clears nor grows it each time.
+class CellSink {
+ public:
+  explicit CellSink(std::vector<CsvCellSpan>& cells) : cells_(cells) {}
+  void Add(const CsvCellSpan& cell) {
+    if (count_ == cells_.size()) cells_.resize(count_ * 2 + 16);
+    cells_[count_++] = cell;
+  }
+  std::size_t Count() const { return count_; }
+  void Restart() { count_ = 0; }
+
+ private:
+  std::vector<CsvCellSpan>& cells_;
+  std::size_t count_ = 0;
+};
+
 // SplitCsvCells by 64-byte blocks: with no backslash in the record and no special byte that a
 // lead byte may hold, a comma splits cells unless an odd number of quotes stands before it in
 // its cell, however the quotes pair up; and a value is its bytes with each run of quotes
 // halved. False (cells left partly made) where that does not hold.
-bool SplitCellsByBlocks(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
+bool SplitCellsByBlocks(std::string_view raw, CellSink& cells, std::size_t readable) {
   const std::size_t n = raw.size();
   readable = std::max(readable, n);
   CsvBlockClassifier classifier;
@@ -230,24 +247,29 @@ bool SplitCellsByBlocks(std::string_view raw, std::vector<CsvCellSpan>& cells, s
       const std::size_t k = block + static_cast<std::size_t>(__builtin_ctzll(ends));
       quotes = std::min<std::size_t>(3, quotes + CountToThree(unread & before));
       unread &= ~before;
-      cells.push_back({pos, k, k + 1, form(k)});
+      cells.Add({pos, k, k + 1, form(k)});
       pos = k + 1;
       quotes = 0;
     }
     quotes = std::min<std::size_t>(3, quotes + CountToThree(unread));
   }
-  if (pos < n) cells.push_back({pos, n, n, form(n)});
+  if (pos < n) cells.Add({pos, n, n, form(n)});
   return true;
 }
 
 }  // namespace
 
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
-  cells.clear();
-  if (SplitCellsByBlocks(raw, cells, readable)) return;
-  cells.clear();
+std::size_t SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
+  CellSink sink(cells);
+  if (SplitCellsByBlocks(raw, sink, readable)) return sink.Count();
+  sink.Restart();
   CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, readable);
-  for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCell<false>(search, pos, nullptr));
+  for (std::size_t pos = 0; pos < raw.size();) {
+    const CsvCellSpan cell = SplitCell<false>(search, pos, nullptr);
+    sink.Add(cell);
+    pos = cell.next;
+  }
+  return sink.Count();
 }
 
 void AppendCsvQuotesHalved(std::string_view raw, std::string& value) {

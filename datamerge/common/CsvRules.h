@@ -115,9 +115,10 @@ struct CsvCellSpan {
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value);
 CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value);
 
-// Every cell of a raw record, as SplitCsvCell finds them one after the other; readable as
-// for CsvSpecialSearch.
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable = 0);
+// Every cell of a raw record, as SplitCsvCell finds them one after the other, into the first
+// places of cells (grown when short, never shrunk: the places after are left as they were);
+// returns how many. readable as for CsvSpecialSearch.
+std::size_t SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable = 0);
 
 // Appends raw with each run of quotes halved (rounded down): the value of a cell of the
 // kQuotesHalved form.

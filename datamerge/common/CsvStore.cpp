@@ -68,7 +68,8 @@ bool CsvStore::SplitRecord(std::size_t row) const {
   const CsvRecordSpan rec = records_.Span(row, *text_);
   splitBegin_ = rec.begin;
   splitLength_ = rec.RawLength();
-  SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_, text_->size() - splitBegin_);
+  splitCount_ =
+      SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_, text_->size() - splitBegin_);
   splitRow_ = row;
   return true;
 }
@@ -77,7 +78,7 @@ bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& va
   value.clear();
   // Every change of the text forgets the split record, so a record split is still there.
   if ((splitRow_ != row || !text_) && !SplitRecord(row)) return false;
-  if (column >= splitCells_.size()) return false;
+  if (column >= splitCount_) return false;
   const char* raw = text_->data() + splitBegin_;
   const CsvCellSpan& cell = splitCells_[column];
   const std::size_t length = cell.end - cell.begin;
