@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +14,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,13 +164,18 @@ double LoadAndReadSeconds(const std::string& path, std::size_t& cells) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Seconds to write one byte in every page of bytes of memory new to the process.
+// Seconds to write one byte in every page of bytes of memory new to the process (mapped for
+// it: the heap might hand out pages it already has).
 double FreshMemorySeconds(std::size_t bytes) {
   const auto start = std::chrono::steady_clock::now();
-  std::unique_ptr<char[]> memory(new char[bytes]);  // left as given: its pages come as they are written
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return -1;
+  auto* memory = static_cast<char*>(mapped);
   for (std::size_t k = 0; k < bytes; k += 4096) memory[k] = 1;
-  benchmark::DoNotOptimize(memory.get());
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  benchmark::DoNotOptimize(memory);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  munmap(mapped, bytes);
+  return seconds;
 }
 
 long ResidentKb() {
