@@ -307,7 +307,9 @@ TEST_F(CsvFile, GuessedEncodingAndSecondPassGiveTheWholeTextsResult) {
     EXPECT_EQ(ok, !textRefused);
     EXPECT_EQ(error, textRefused ? c.error : CsvError::kNone);
     EXPECT_TRUE(read == (textRefused ? "kept" : whole));
-    if (!textRefused) EXPECT_GT(code, kEncodingNonText);
+    if (!textRefused) {
+      EXPECT_GT(code, kEncodingNonText);
+    }
 
     CsvStore expected;
     EXPECT_EQ(LoadCsvFile("C:\\guess.csv"), c.error == CsvError::kNone ? 1 : 0);
