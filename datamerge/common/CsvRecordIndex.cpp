@@ -1,20 +1,81 @@
 #include "datamerge/common/CsvRecordIndex.h"
 
+#include "datamerge/common/CsvBlockFlags.h"
+
 namespace datamerge {
 
-bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
+// Takes the record found at pos_ into the index, unless it is too long or its end may still
+// change: it counts only once a byte follows its line break (a CR may yet get its LF).
+inline CsvRecordIndexer::Taken CsvRecordIndexer::Take(const CsvRecordSpan& span, std::size_t size, bool last) {
+  // A record never ends earlier for bytes that come after it, so one already too long is
+  // refused at once: a text without line breaks is not scanned again for every piece.
+  if (span.RawLength() > kCsvRecordLimit) {
+    tooLong_ = records_.size();
+    return kTooLong;
+  }
+  if (!last && span.next >= size) return kWaiting;
+  if (span.RawLength() > 0) records_.push_back(span.begin, span.rawEnd);
+  pos_ = span.next;
+  return kTaken;
+}
+
+bool CsvRecordIndexer::ExtendPlain(std::string_view text, bool last) {
   CsvSpecialSearch search(text, CsvSpecialSearch::kRecord);
   while (pos_ < text.size()) {
-    const CsvRecordSpan span = ScanCsvRecord(search, pos_);
-    // A record never ends earlier for bytes that come after it, so one already too long is
-    // refused at once: a text without line breaks is not scanned again for every piece.
-    if (span.RawLength() > kCsvRecordLimit) {
+    const Taken taken = Take(ScanCsvRecord(search, pos_), text.size(), last);
+    if (taken != kTaken) return taken != kTooLong;
+  }
+  return true;
+}
+
+// Walks the text 64 bytes at a time: where a block has no backslash and no quote or line
+// break that a lead byte before it may hold, the quotes toggle as ScanCsvRecord toggles them
+// (a doubled quote twice), so the records end at the line breaks outside quotes. A record
+// that such a byte touches is read by ScanCsvRecord, and the walk goes on after it.
+bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
+  constexpr std::size_t kBlock = CsvBlockClassifier::kBlock;
+  const std::size_t n = text.size();
+  const char* bytes = text.data();
+  CsvSpecialSearch search(text, CsvSpecialSearch::kRecord);
+  // pos_ follows a line break that a whole character took: nothing before it reaches past it,
+  // and no quote is open there.
+  CsvBlockClassifier classifier;
+  std::uint64_t quoted = 0;  // all ones when the bytes before the block are inside quotes
+  std::size_t at = pos_;
+  while (at < n) {
+    const std::size_t count = std::min(kBlock, n - at);
+    const CsvBlockFlags f = classifier.Next(bytes + at, count, n - at);
+    const std::uint64_t inside = f.quote != 0 ? quoted ^ PrefixParity(f.quote) : quoted;
+    const std::uint64_t exact = f.backslash | ((f.quote | f.lineBreak) & f.held);
+    std::uint64_t ends = f.lineBreak & ~inside;
+    if (exact != 0) ends &= (exact & (0 - exact)) - 1;
+    while (ends != 0) {
+      const std::size_t end = at + static_cast<std::size_t>(__builtin_ctzll(ends));
+      ends &= ends - 1;
+      if (end < pos_) continue;  // the LF of a CR LF
+      const std::size_t next = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
+      const Taken taken = Take({pos_, end, next}, n, last);
+      if (taken != kTaken) return taken != kTooLong;
+    }
+    if (exact != 0) {
+      const Taken taken = Take(ScanCsvRecord(search, pos_), n, last);
+      if (taken != kTaken) return taken != kTooLong;
+      at = pos_;
+      classifier = CsvBlockClassifier();
+      quoted = 0;
+      continue;
+    }
+    at += count;
+    // The record open here ends at or after at (pos_ may be past it, after a CR LF).
+    if (at > pos_ + kCsvRecordLimit) {
       tooLong_ = records_.size();
       return false;
     }
-    if (!last && span.next >= text.size()) break;
-    if (span.RawLength() > 0) records_.push_back(span.begin, span.rawEnd);
-    pos_ = span.next;
+    quoted = 0 - (inside >> 63);
+  }
+  if (pos_ < n) {
+    const Taken taken = Take({pos_, n, n}, n, last);
+    if (taken == kTooLong) return false;
   }
   return true;
 }
