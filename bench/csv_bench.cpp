@@ -268,4 +268,24 @@ void BM_LoadEucJp(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEucJp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The record index alone over the 50 MB file's UTF-8 text, whole: the block walk (1) beside
+// the record-at-a-time reading (0), in the same run.
+void BM_IndexRecords(benchmark::State& state) {
+  static const std::string utf8 = [] {
+    std::string out;
+    IconvSeconds(HostBytes(MakeFile(50 * kMegabyte)), out);
+    return out;
+  }();
+  std::size_t records = 0;
+  for (auto _ : state) {
+    CsvRecordIndexer indexer;
+    const bool ok = state.range(0) != 0 ? indexer.Extend(utf8, true) : indexer.ExtendPlain(utf8, true);
+    if (!ok) state.SkipWithError("record too long");
+    records = indexer.Records().size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * utf8.size()));
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_IndexRecords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
