@@ -41,42 +41,52 @@ bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
   // and no quote is open there.
   CsvBlockClassifier classifier;
   std::uint64_t quoted = 0;  // all ones when the bytes before the block are inside quotes
-  std::size_t at = pos_;
+  std::size_t pos = pos_;
+  std::size_t at = pos;
+  Taken taken = kTaken;
   while (at < n) {
     const std::size_t count = std::min(kBlock, n - at);
     const CsvBlockFlags f = classifier.Next(bytes + at, count, n - at);
-    const std::uint64_t inside = f.quote != 0 ? quoted ^ PrefixParity(f.quote) : quoted;
+    const std::uint64_t inside = quoted ^ PrefixParity(f.quote);
     const std::uint64_t exact = f.backslash | ((f.quote | f.lineBreak) & f.held);
     std::uint64_t ends = f.lineBreak & ~inside;
     if (exact != 0) ends &= (exact & (0 - exact)) - 1;
-    while (ends != 0) {
+    for (; ends != 0; ends &= ends - 1) {
       const std::size_t end = at + static_cast<std::size_t>(__builtin_ctzll(ends));
-      ends &= ends - 1;
-      if (end < pos_) continue;  // the LF of a CR LF
+      if (end < pos) continue;  // the LF of a CR LF
       const std::size_t next = end + (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n' ? 2 : 1);
-      const Taken taken = Take({pos_, end, next}, n, last);
-      if (taken != kTaken) return taken != kTooLong;
+      if (end - pos > kCsvRecordLimit || (next >= n && !last)) {
+        taken = end - pos > kCsvRecordLimit ? kTooLong : kWaiting;
+        break;
+      }
+      if (end > pos) records_.push_back(pos, end);
+      pos = next;
     }
+    if (taken != kTaken) break;
     if (exact != 0) {
-      const Taken taken = Take(ScanCsvRecord(search, pos_), n, last);
-      if (taken != kTaken) return taken != kTooLong;
-      at = pos_;
+      pos_ = pos;
+      taken = Take(ScanCsvRecord(search, pos), n, last);
+      if (taken != kTaken) break;
+      pos = at = pos_;
       classifier = CsvBlockClassifier();
       quoted = 0;
       continue;
     }
     at += count;
-    // The record open here ends at or after at (pos_ may be past it, after a CR LF).
-    if (at > pos_ + kCsvRecordLimit) {
-      tooLong_ = records_.size();
-      return false;
+    // The record open here ends at or after at (pos may be past it, after a CR LF): refused
+    // as soon as it is known to be too long.
+    if (at > pos + kCsvRecordLimit) {
+      taken = kTooLong;
+      break;
     }
     quoted = 0 - (inside >> 63);
   }
-  if (pos_ < n) {
-    const Taken taken = Take({pos_, n, n}, n, last);
-    if (taken == kTooLong) return false;
+  if (taken == kTooLong) {
+    tooLong_ = records_.size();
+    return false;
   }
+  pos_ = pos;
+  if (taken == kTaken && pos < n) return Take({pos, n, n}, n, last) != kTooLong;
   return true;
 }
 
