@@ -28,10 +28,26 @@ bool CsvRecordIndexer::ExtendPlain(std::string_view text, bool last) {
   return true;
 }
 
-// Walks the text 64 bytes at a time: where a block has no backslash and no quote or line
-// break that a lead byte before it may hold, the quotes toggle as ScanCsvRecord toggles them
-// (a doubled quote twice), so the records end at the line breaks outside quotes. A record
-// that such a byte touches is read by ScanCsvRecord, and the walk goes on after it.
+// The bytes of a block that a backslash escapes: those after an odd run of backslashes
+// (ScanCsvRecord takes backslashes two at a time, and a lone one with the quote after it).
+// carry: 1 when the block's first byte is escaped; set for the next block.
+inline std::uint64_t EscapedBytes(std::uint64_t backslash, std::uint64_t& carry) {
+  constexpr std::uint64_t kEven = 0x5555555555555555;
+  backslash &= ~carry;  // an escaped backslash escapes nothing
+  const std::uint64_t follows = backslash << 1 | carry;
+  // Adding its first bit to a run that starts on an odd place clears the run, so that what
+  // is left marks the runs that start on even places.
+  const std::uint64_t oddStarts = backslash & ~kEven & ~follows;
+  std::uint64_t evenRuns = 0;
+  carry = __builtin_add_overflow(oddStarts, backslash, &evenRuns) ? 1 : 0;
+  return (kEven ^ evenRuns << 1) & follows;
+}
+
+// Walks the text 64 bytes at a time: where no quote, line break or backslash of a block is
+// one that a lead byte before it may hold, the quotes that no backslash escapes toggle as
+// ScanCsvRecord toggles them (a doubled quote twice), so the records end at the line breaks
+// outside quotes. A record that such a held byte touches is read by ScanCsvRecord, and the
+// walk goes on after it.
 // Flattened: with the block's flags made in place the walk takes a sixth less time.
 __attribute__((flatten)) bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
   constexpr std::size_t kBlock = CsvBlockClassifier::kBlock;
@@ -42,14 +58,17 @@ __attribute__((flatten)) bool CsvRecordIndexer::Extend(std::string_view text, bo
   // and no quote is open there.
   CsvBlockClassifier classifier;
   std::uint64_t quoted = 0;  // all ones when the bytes before the block are inside quotes
+  std::uint64_t escaped = 0;  // 1 when the block's first byte is escaped
   std::size_t pos = pos_;
   std::size_t at = pos;
   Taken taken = kTaken;
   while (at < n) {
     const std::size_t count = std::min(kBlock, n - at);
     const CsvBlockFlags f = classifier.Next(bytes + at, count, n - at);
-    const std::uint64_t inside = quoted ^ PrefixParity(f.quote);
-    const std::uint64_t exact = f.backslash | ((f.quote | f.lineBreak) & f.held);
+    std::uint64_t quotes = f.quote;
+    if ((f.backslash | escaped) != 0) quotes &= ~EscapedBytes(f.backslash, escaped);
+    const std::uint64_t inside = quoted ^ PrefixParity(quotes);
+    const std::uint64_t exact = (f.quote | f.lineBreak | f.backslash) & f.held;
     std::uint64_t ends = f.lineBreak & ~inside;
     if (exact != 0) ends &= (exact & (0 - exact)) - 1;
     for (; ends != 0; ends &= ends - 1) {
@@ -70,7 +89,7 @@ __attribute__((flatten)) bool CsvRecordIndexer::Extend(std::string_view text, bo
       if (taken != kTaken) break;
       pos = at = pos_;
       classifier = CsvBlockClassifier();
-      quoted = 0;
+      quoted = escaped = 0;
       continue;
     }
     at += count;
