@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include <iconv.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,6 +164,20 @@ double LoadAndReadSeconds(const std::string& path, std::size_t& cells) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Seconds to write one byte in every page of bytes of memory new to the process (mapped for
+// it: the heap might hand out pages it already has).
+double FreshMemorySeconds(std::size_t bytes) {
+  const auto start = std::chrono::steady_clock::now();
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return -1;
+  auto* memory = static_cast<char*>(mapped);
+  for (std::size_t k = 0; k < bytes; k += 4096) memory[k] = 1;
+  benchmark::DoNotOptimize(memory);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  munmap(mapped, bytes);
+  return seconds;
+}
+
 long ResidentKb() {
   long pages = 0, resident = 0;
   std::ifstream("/proc/self/statm") >> pages >> resident;
@@ -204,7 +219,7 @@ void BM_LoadAndReadEveryCell(benchmark::State& state) {
   const std::string path = MakeFile(megabytes * kMegabyte);
   const std::string sjis = HostBytes(path);
   std::string converted;
-  double store = 0, baseline = 0, storeCpu = 0, baselineCpu = 0;
+  double store = 0, baseline = 0, storeCpu = 0, baselineCpu = 0, first = 0;
   std::size_t cells = 0;
   for (auto _ : state) {
     double cpu = CpuSeconds();
@@ -214,6 +229,7 @@ void BM_LoadAndReadEveryCell(benchmark::State& state) {
       state.SkipWithError("load failed");
       return;
     }
+    if (store == 0) first = seconds;
     store += seconds;
     cpu = CpuSeconds();
     baseline += IconvSeconds(sjis, converted);
@@ -228,6 +244,13 @@ void BM_LoadAndReadEveryCell(benchmark::State& state) {
   state.counters["vs_iconv"] = baseline / store;
   state.counters["store_cpu_MB/s"] = mb / storeCpu;
   state.counters["vs_iconv_cpu"] = baselineCpu / storeCpu;
+  // The first load writes its text into memory the process never had; later loads take the
+  // last text's memory again. Where the system is slow to hand out pages, writing once into as
+  // much new memory as the text is the floor of a first load.
+  const double one = static_cast<double>(sjis.size()) / kMegabyte;
+  state.counters["first_MB/s"] = one / first;
+  if (state.iterations() > 1) state.counters["reload_MB/s"] = (mb - one) / (store - first);
+  state.counters["fresh_memory_MB/s"] = one / FreshMemorySeconds(converted.size());
   state.counters["cells"] = static_cast<double>(cells);
   state.counters["peak_x_file"] = PeakLoadMemoryRatio(path, sjis.size());
 }

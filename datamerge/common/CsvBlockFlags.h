@@ -42,7 +42,8 @@ class CsvBlockClassifier {
 
   // Flags the bytes at p: count of them are the text's (at most kBlock), and readable bytes
   // from p may be read (at least count); bytes past count are never flagged.
-  CsvBlockFlags Next(const char* p, std::size_t count, std::size_t readable) {
+  // Kept inline in the splitting loops: its flags then stay in registers.
+  [[gnu::always_inline]] CsvBlockFlags Next(const char* p, std::size_t count, std::size_t readable) {
     char tail[kBlock];
     if (readable < kBlock) {
       std::memset(tail, 0, kBlock);

@@ -1,5 +1,7 @@
 #include "datamerge/common/CsvRules.h"
 
+#include "datamerge/common/CsvBlockFlags.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -192,10 +194,93 @@ CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string*
   return value != nullptr ? SplitCell<true>(search, pos, value) : SplitCell<false>(search, pos, nullptr);
 }
 
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
-  cells.clear();
+namespace {
+
+// Up to three of the bits of x: the forms of a cell tell apart no more quotes than that.
+inline std::size_t CountToThree(std::uint64_t x) {
+  std::size_t count = 0;
+  for (; x != 0 && count < 3; x &= x - 1) ++count;
+  return count;
+}
+
+// The cells of a record, written over those of the record before: the vector only grows, so
+// that splitting one record after another neither clears nor grows it each time.
+class CellSink {
+ public:
+  explicit CellSink(std::vector<CsvCellSpan>& cells) : cells_(cells) {}
+  void Add(const CsvCellSpan& cell) {
+    if (count_ == cells_.size()) cells_.resize(count_ * 2 + 16);
+    cells_[count_++] = cell;
+  }
+  std::size_t Count() const { return count_; }
+  void Restart() { count_ = 0; }
+
+ private:
+  std::vector<CsvCellSpan>& cells_;
+  std::size_t count_ = 0;
+};
+
+// SplitCsvCells by 64-byte blocks: with no backslash in the record and no special byte that a
+// lead byte may hold, a comma splits cells unless an odd number of quotes stands before it in
+// its cell, however the quotes pair up; and a value is its bytes with each run of quotes
+// halved. False (cells left partly made) where that does not hold.
+bool SplitCellsByBlocks(std::string_view raw, CellSink& cells, std::size_t readable) {
+  const std::size_t n = raw.size();
+  readable = std::max(readable, n);
+  CsvBlockClassifier classifier;
+  std::uint64_t open = 0;  // every bit set while a quote is open at the block's start
+  std::size_t pos = 0, quotes = 0;  // where the cell starts; quotes in it so far, up to three
+  auto form = [&](std::size_t end) {
+    if (quotes == 0) return CsvCellSpan::kVerbatim;
+    if (quotes == 2 && end - pos >= 3 && raw[pos] == '"' && raw[end - 1] == '"') return CsvCellSpan::kInQuotes;
+    return CsvCellSpan::kQuotesHalved;
+  };
+  for (std::size_t block = 0; block < n; block += CsvBlockClassifier::kBlock) {
+    const CsvBlockFlags f =
+        classifier.Next(raw.data() + block, std::min(CsvBlockClassifier::kBlock, n - block), readable - block);
+    if ((f.backslash | ((f.quote | f.comma) & f.held)) != 0) return false;
+    const std::uint64_t inside = PrefixParity(f.quote) ^ open;
+    open = std::uint64_t{0} - (inside >> 63);
+    std::uint64_t unread = f.quote;  // quotes of this block not yet given to a cell
+    for (std::uint64_t ends = f.comma & ~inside; ends != 0; ends &= ends - 1) {
+      const std::uint64_t before = (ends & (std::uint64_t{0} - ends)) - 1;
+      const std::size_t k = block + static_cast<std::size_t>(__builtin_ctzll(ends));
+      quotes = std::min<std::size_t>(3, quotes + CountToThree(unread & before));
+      unread &= ~before;
+      cells.Add({pos, k, k + 1, form(k)});
+      pos = k + 1;
+      quotes = 0;
+    }
+    quotes = std::min<std::size_t>(3, quotes + CountToThree(unread));
+  }
+  if (pos < n) cells.Add({pos, n, n, form(n)});
+  return true;
+}
+
+}  // namespace
+
+std::size_t SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable) {
+  CellSink sink(cells);
+  if (SplitCellsByBlocks(raw, sink, readable)) return sink.Count();
+  sink.Restart();
   CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, readable);
-  for (std::size_t pos = 0; pos < raw.size(); pos = cells.back().next) cells.push_back(SplitCell<false>(search, pos, nullptr));
+  for (std::size_t pos = 0; pos < raw.size();) {
+    const CsvCellSpan cell = SplitCell<false>(search, pos, nullptr);
+    sink.Add(cell);
+    pos = cell.next;
+  }
+  return sink.Count();
+}
+
+void AppendCsvQuotesHalved(std::string_view raw, std::string& value) {
+  for (std::size_t k = 0; k < raw.size();) {
+    const std::size_t quote = std::min(raw.find('"', k), raw.size());
+    value.append(raw.data() + k, quote - k);
+    std::size_t run = quote;
+    while (run < raw.size() && raw[run] == '"') ++run;
+    value.append((run - quote) / 2, '"');
+    k = run;
+  }
 }
 
 std::vector<std::string> SplitCsvRecord(std::string_view raw) {

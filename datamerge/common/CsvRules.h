@@ -100,8 +100,9 @@ CsvRecordSpan ScanCsvRecord(CsvSpecialSearch& search, std::size_t pos);
 // next cell starts at next, and there is one only when next < raw.size().
 struct CsvCellSpan {
   // How the decoded value stands in the raw bytes: nowhere as it is (it must be decoded),
-  // as the raw bytes themselves, or as the raw bytes within the enclosing quotes.
-  enum Form : unsigned char { kDecoded, kVerbatim, kInQuotes };
+  // as the raw bytes themselves, as the raw bytes within the enclosing quotes, or as the raw
+  // bytes with each run of quotes halved (no escapes in the record).
+  enum Form : unsigned char { kDecoded, kVerbatim, kInQuotes, kQuotesHalved };
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t next = 0;
@@ -114,9 +115,14 @@ struct CsvCellSpan {
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value);
 CsvCellSpan SplitCsvCell(CsvSpecialSearch& search, std::size_t pos, std::string* value);
 
-// Every cell of a raw record, as SplitCsvCell finds them one after the other; readable as
-// for CsvSpecialSearch.
-void SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable = 0);
+// Every cell of a raw record, as SplitCsvCell finds them one after the other, into the first
+// places of cells (grown when short, never shrunk: the places after are left as they were);
+// returns how many. readable as for CsvSpecialSearch.
+std::size_t SplitCsvCells(std::string_view raw, std::vector<CsvCellSpan>& cells, std::size_t readable = 0);
+
+// Appends raw with each run of quotes halved (rounded down): the value of a cell of the
+// kQuotesHalved form.
+void AppendCsvQuotesHalved(std::string_view raw, std::string& value);
 
 // Every decoded cell value of a raw record, in order.
 std::vector<std::string> SplitCsvRecord(std::string_view raw);

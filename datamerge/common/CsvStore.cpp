@@ -62,37 +62,45 @@ std::optional<std::string> CsvStore::ReadCell(std::size_t row, std::size_t colum
   return value;
 }
 
+bool CsvStore::SplitRecord(std::size_t row) const {
+  splitRow_ = static_cast<std::size_t>(-1);
+  if (!text_ || row >= records_.size()) return false;
+  const CsvRecordSpan rec = records_.Span(row, *text_);
+  splitBegin_ = rec.begin;
+  splitLength_ = rec.RawLength();
+  splitCount_ =
+      SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_, text_->size() - splitBegin_);
+  splitRow_ = row;
+  return true;
+}
+
 bool CsvStore::ReadCellInto(std::size_t row, std::size_t column, std::string& value) const {
   value.clear();
-  if (!text_ || row >= records_.size()) return false;
-  if (splitRow_ != row) {
-    splitRow_ = static_cast<std::size_t>(-1);
-    const CsvRecordSpan rec = records_.Span(row, *text_);
-    splitBegin_ = rec.begin;
-    splitLength_ = rec.RawLength();
-    SplitCsvCells(std::string_view(*text_).substr(splitBegin_, splitLength_), splitCells_,
-                  text_->size() - splitBegin_);
-    splitRow_ = row;
-  }
-  const std::string_view raw = std::string_view(*text_).substr(splitBegin_, splitLength_);
-  if (column >= splitCells_.size()) return false;
+  // Every change of the text forgets the split record, so a record split is still there.
+  if ((splitRow_ != row || !text_) && !SplitRecord(row)) return false;
+  if (column >= splitCount_) return false;
+  const char* raw = text_->data() + splitBegin_;
   const CsvCellSpan& cell = splitCells_[column];
+  const std::size_t length = cell.end - cell.begin;
   switch (cell.form) {
     case CsvCellSpan::kVerbatim:
-      value.assign(raw.data() + cell.begin, cell.end - cell.begin);
+      value.append(raw + cell.begin, length);
       break;
     case CsvCellSpan::kInQuotes:
-      value.assign(raw.data() + cell.begin + 1, cell.end - cell.begin - 2);
+      value.append(raw + cell.begin + 1, length - 2);
+      break;
+    case CsvCellSpan::kQuotesHalved:
+      AppendCsvQuotesHalved(std::string_view(raw + cell.begin, length), value);
       break;
     case CsvCellSpan::kDecoded: {
-      CsvSpecialSearch search(raw, CsvSpecialSearch::kCell, text_->size() - splitBegin_);
+      CsvSpecialSearch search(std::string_view(raw, splitLength_), CsvSpecialSearch::kCell, text_->size() - splitBegin_);
       SplitCsvCell(search, cell.begin, &value);
       break;
     }
   }
   // A quoted empty field. Only the raw "" is meant: a value that is one quote, written as
   // an escape, must read back as that quote.
-  if (cell.end - cell.begin == 2 && raw[cell.begin] == '"' && raw[cell.begin + 1] == '"') value.clear();
+  if (length == 2 && raw[cell.begin] == '"' && raw[cell.begin + 1] == '"') value.clear();
   if (row == 0 && value.empty()) value.append("@").append(std::to_string(column));
   return true;
 }

@@ -58,12 +58,16 @@ class CsvStore {
   }
 
  private:
+  // Splits a record's cells for ReadCellInto; false without the record.
+  bool SplitRecord(std::size_t row) const;
+
   std::optional<std::string> text_;
   CsvRecordIndex records_;  // non-empty records only
   // The cells of the record read last, split once for all its columns.
   mutable std::size_t splitRow_ = static_cast<std::size_t>(-1);
   mutable std::size_t splitBegin_ = 0, splitLength_ = 0;
-  mutable std::vector<CsvCellSpan> splitCells_;
+  mutable std::vector<CsvCellSpan> splitCells_;  // the first splitCount_ are the record's
+  mutable std::size_t splitCount_ = 0;
   CsvError error_ = CsvError::kNone;
   std::size_t errorRecord_ = 0;
 };

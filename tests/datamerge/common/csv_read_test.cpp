@@ -215,6 +215,27 @@ TEST(CsvRead, StoreAndGrowingIndexReadWhatTheByteReadingReads) {
   }
 }
 
+// Records without escapes are split by blocks of 64 bytes, quotes pairing up across them; a
+// byte that holds a special sends the record the byte-by-byte way. Either way every cell must
+// read as the byte-by-byte reading gives it.
+TEST(CsvRead, RecordsWithoutEscapesReadWhatTheByteReadingReads) {
+  std::mt19937 random(14);
+  const std::string pieces[] = {"\"", "\"\"", "\"\"\"", ",", ",,", "\r\n", "\n", "abcdefghijklmno", "\xE3\x81\x82",
+                                "\"x\"", "\"\",", "\"a,b\"", " ", "\xC3", "\xE3\x81"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 160);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    // Mostly well-formed UTF-8: the bytes that cut a sequence short are rare.
+    for (std::size_t i = length(random); i > 0; --i) {
+      std::size_t k = pick(random);
+      if (k >= std::size(pieces) - 2 && round % 4 != 0) k = 0;
+      text += pieces[k];
+    }
+    ExpectTheByteReading(text, random);
+    if (HasFatalFailure()) return;
+  }
+}
+
 // The search tests 64 bytes at a time: quotes, escapes, line breaks and sequences that take
 // the byte after them, at every place of a block and across its end, in texts with and
 // without a final line break.
