@@ -48,8 +48,7 @@ inline std::uint64_t EscapedBytes(std::uint64_t backslash, std::uint64_t& carry)
 // ScanCsvRecord toggles them (a doubled quote twice), so the records end at the line breaks
 // outside quotes. A record that such a held byte touches is read by ScanCsvRecord, and the
 // walk goes on after it.
-// Flattened: with the block's flags made in place the walk takes a sixth less time.
-__attribute__((flatten)) bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
+bool CsvRecordIndexer::Extend(std::string_view text, bool last) {
   constexpr std::size_t kBlock = CsvBlockClassifier::kBlock;
   const std::size_t n = text.size();
   const char* bytes = text.data();
