@@ -79,9 +79,10 @@ TEST(CsvRecordIndex, BlockWalkAgreesAtEveryPlaceOfABlock) {
       "\"\"\"\r\nopen\"\r\nshut\n",            // three quotes open a quote
       "\"C:\\\\dir\\\\\",x\r\ny\\\"\r\n\"\n",  // escaped backslash before a closing quote, escaped quote
       "a\\\nb\\\r\nc\\\"d\n",                  // a backslash before a break escapes nothing
-      "\"\\\\\\\"\r\n\\\\\\\\\"\r\n\"q\n",       // runs of three and four backslashes before a quote
+      "\"\\\\\\\"\r\n\\\\\\\\\"\r\n\"q\n",     // runs of three and four backslashes before a quote
       "\xC3\r\nz\n\xC3\nq\n",                  // a lead byte takes the CR, or the LF
       "\xE3\"\n\"\n\xE3\x81\"\nk\n",           // a lead byte takes the quote that would open
+      "\xC3\\\"\n\"\n",                     // a lead byte takes the backslash: the quote opens
       "\xFC\n\n\n\n\nq\n\xF8\"\r\n\r\nr\n",    // long lead bytes take several specials
       "\xE3\x81\x82\",\"\xE3\x81\x82\r\n",     // valid UTF-8 next to specials
       "\"unclosed\r\nto the end",              // an open quote holds the rest
