@@ -325,4 +325,37 @@ void BM_LoadEucJp(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadEucJp)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The record index alone over the 50 MB file's UTF-8 text, whole: the block walk (1) beside
+// the record-at-a-time reading (0), in the same run; and the same with a Windows path after
+// every line break, as escapes (C:\dir\).
+void BM_IndexRecords(benchmark::State& state) {
+  static const std::string utf8 = [] {
+    std::string out;
+    IconvSeconds(HostBytes(MakeFile(50 * kMegabyte)), out);
+    return out;
+  }();
+  static const std::string paths = [] {
+    std::string out;
+    out.reserve(utf8.size() + utf8.size() / 8);
+    for (std::size_t at = 0; at < utf8.size();) {
+      const std::size_t end = std::min(utf8.find("\r\n", at), utf8.size());
+      out.append(utf8, at, end - at);
+      if (end < utf8.size()) out += "\r\nC:\\dir\\,";
+      at = end + 2;
+    }
+    return out;
+  }();
+  const std::string& text = state.range(1) != 0 ? paths : utf8;
+  std::size_t records = 0;
+  for (auto _ : state) {
+    CsvRecordIndexer indexer;
+    const bool ok = state.range(0) != 0 ? indexer.Extend(text, true) : indexer.ExtendPlain(text, true);
+    if (!ok) state.SkipWithError("record too long");
+    records = indexer.Records().size();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+  state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_IndexRecords)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"blocks", "paths"})->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -109,6 +109,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
+  // The index's block walk finds what the record-at-a-time reading finds, whole and as the
+  // text grows, refusals and all; the text repeated past the longest record refuses too.
+  auto sameIndex = [](std::string_view t, std::size_t step) {
+    CsvRecordIndexer blocks, plain;
+    for (std::size_t size = 0;;) {
+      size = std::min(t.size(), size + step);
+      const bool last = size == t.size();
+      const bool byBlocks = blocks.Extend(t.substr(0, size), last);
+      Check(byBlocks == plain.ExtendPlain(t.substr(0, size), last));
+      Check(blocks.Records().size() == plain.Records().size());
+      if (!byBlocks) {
+        Check(blocks.TooLongRecord() == plain.TooLongRecord());
+        break;
+      }
+      if (last) break;
+    }
+    for (std::size_t r = 0; r < blocks.Records().size(); ++r) {
+      const CsvRecordSpan a = blocks.Records().Span(r, t), b = plain.Records().Span(r, t);
+      Check(a.begin == b.begin && a.rawEnd == b.rawEnd);
+    }
+  };
+  for (const std::size_t step : {all.size(), piece, piece * 5 + 37}) sameIndex(all, step);
+  if (data[0] & 0x80) {
+    std::string repeated;
+    while (repeated.size() <= kCsvRecordLimit) repeated += all;
+    sameIndex(repeated, piece * 1000 + 1);
+  }
+
   CsvStore store;
   const bool assigned = store.Assign(std::string(text));
   // The index made as the text grows finds what the whole text gives.

@@ -74,10 +74,16 @@ class CsvRecordIndexer {
   // False, with TooLongRecord set, when a record is longer than kCsvRecordLimit (known as
   // soon as that many bytes of it are read). With last the text is whole.
   bool Extend(std::string_view text, bool last);
+  // The same, a record at a time through ScanCsvRecord: the reading that Extend's block walk
+  // must agree with.
+  bool ExtendPlain(std::string_view text, bool last);
   std::size_t TooLongRecord() const { return tooLong_; }
   CsvRecordIndex& Records() { return records_; }
 
  private:
+  enum Taken { kTaken, kWaiting, kTooLong };
+  Taken Take(const CsvRecordSpan& span, std::size_t size, bool last);
+
   std::size_t pos_ = 0;
   std::size_t tooLong_ = 0;
   CsvRecordIndex records_;
