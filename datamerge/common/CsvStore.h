@@ -77,7 +77,8 @@ CsvStore& TheCsvStore();
 
 // Loads a CSV file (path in the system code page) in any of the accepted encodings.
 // 1 when loaded; 0 when the file cannot be opened (the store keeps its text) or is refused
-// (the store is emptied). CsvLastError tells why.
+// (the store is emptied). A read error part-way through also empties the store once the
+// load has taken its memory. CsvLastError tells why.
 int LoadCsvFile(const char* path);
 // Non-empty records, the title record included; 0 without a text.
 int CsvRecordCount();
