@@ -4,11 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace datamerge {
 
@@ -38,34 +33,15 @@ CsvSpecialSearch::CsvSpecialSearch(std::string_view text, Kind kind, std::size_t
 // place back, 0xE0 two, 0xF0 three, 0xF8 four, 0xFC five.
 constexpr Byte kReach[6] = {0, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC};
 
+static_assert(CsvBlockClassifier::kBlock == 64, "the search keeps one block's flags in 64 bits");
+
 void CsvSpecialSearch::FlagBlock(std::size_t block) {
-  const std::size_t n = text_.size();
-  const char* bytes = text_.data() + block;
-  // A last block that ends past the readable bytes is copied out, so that nothing past them is
-  // read.
-  char tail[kBlock];
-  if (block + kBlock > readable_) {
-    std::memset(tail, 0, kBlock);
-    std::memcpy(tail, bytes, n - block);
-    bytes = tail;
-  }
-  std::uint64_t flags = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(a_), vb = _mm_set1_epi8(b_), vc = _mm_set1_epi8(c_), vd = _mm_set1_epi8(d_);
-  for (std::size_t i = 0; i < kBlock; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)),
-                                     _mm_or_si128(_mm_cmpeq_epi8(v, vc), _mm_cmpeq_epi8(v, vd)));
-    flags |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << i;
-  }
-#else
-  for (std::size_t i = 0; i < kBlock; ++i) {
-    if (IsSpecial(bytes[i])) flags |= std::uint64_t{1} << i;
-  }
-#endif
-  if (block + kBlock > n) flags &= (std::uint64_t{1} << (n - block)) - 1;
+  // Next tells the bytes a lead byte holds itself: the block's own flags are all it needs.
+  CsvBlockClassifier classifier;
+  const CsvBlockFlags f = classifier.Next(text_.data() + block, std::min(CsvBlockClassifier::kBlock, text_.size() - block),
+                                          readable_ - block);
   block_ = block;
-  flags_ = flags;
+  flags_ = f.quote | f.backslash | (c_ == ',' ? f.comma : f.lineBreak);
 }
 
 std::size_t CsvSpecialSearch::Held(std::size_t k, std::size_t p) const {
