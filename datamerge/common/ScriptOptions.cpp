@@ -104,8 +104,7 @@ void ApplyScriptOptionsText(std::string_view text, ScriptOptions& o) {
   SettingsLineReader reader(text, kSettingsLineMax, "=,");
   while (reader.Next()) {
     const auto& items = reader.items();
-    // A value cut on reading would be saved back cut: the option keeps what it holds.
-    if (items.empty() || items[0].empty() || reader.cut()) continue;
+    if (items.empty() || items[0].empty()) continue;
     const std::string& key = items[0];
     const std::string value = items.size() > 1 ? items[1] : std::string();
     for (const IntegerKey& k : integers)
