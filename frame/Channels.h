@@ -16,6 +16,16 @@ inline constexpr int32_t kBatchFillPathKey = FourCC("csvp");
 inline constexpr int32_t kBatchFillFromKey = FourCC("frrc");
 inline constexpr int32_t kBatchFillToKey = FourCC("torc");
 inline constexpr int32_t kBatchFillFilledKey = FourCC("fnrc");
+// Beside "fnrc", whose 0 may mean any of them, the receiver tells what became of the fill. A
+// sender that reads only "fnrc" sees no change; a receiver that does not write this key leaves
+// kBatchFillUnanswered.
+inline constexpr int32_t kBatchFillStatusKey = FourCC("fnst");
+enum BatchFillStatus : int32_t {
+  kBatchFillUnanswered = 0,
+  kBatchFillDone = 1,        // the records were filled ("fnrc" as ever)
+  kBatchFillNoRecords = 2,   // the first record asked for is past the last: nothing was filled
+  kBatchFillLoadFailed = 3,  // the CSV file could not be loaded: nothing was filled
+};
 // The engine to the outside object makers: measure (mode 0) or make (mode 1) a shape object, or a
 // multi-line text object.
 inline constexpr char ShapeObjectNotifierType[] = "3902-7716-2458-0193-6627-5844";

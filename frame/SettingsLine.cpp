@@ -6,20 +6,19 @@ SettingsLineReader::SettingsLineReader(std::string_view text, std::size_t maxLin
 
 bool SettingsLineReader::Next() {
   while (pos_ < text_.size()) {
-    std::string raw;
+    // Blanks go before the line is measured: the blanks a writer puts around "=" must not
+    // push the end of a value past the limit.
+    line_.clear();
+    cut_ = false;
+    bool quoted = false;
     while (pos_ < text_.size()) {
       const char c = text_[pos_++];
       if (c == '\n') break;
       if (c == '\t' || c == '\r') continue;
-      if (raw.size() < maxLine_) raw.push_back(c);
-    }
-
-    line_.clear();
-    bool quoted = false;
-    for (char c : raw) {
       if (c == '"') quoted = !quoted;
       else if (c == ' ' && !quoted) continue;
-      line_.push_back(c);
+      if (line_.size() < maxLine_) line_.push_back(c);
+      else cut_ = true;
     }
     if (line_.empty() || line_[0] == '\'') continue;
 

@@ -1,5 +1,6 @@
 // Line reader of the plug-ins' settings files: a line ends at LF, TAB and CR are dropped, a
-// double quote toggles quoting, blanks outside quotes are dropped, empty lines and lines that
+// double quote toggles quoting, blanks outside quotes are dropped (before the line is cut to
+// its length), empty lines and lines that
 // begin with an apostrophe are skipped, and a line splits into items at the separators that
 // lie outside quotes (the quotes themselves removed).
 #pragma once
@@ -11,7 +12,8 @@
 
 class SettingsLineReader {
  public:
-  // maxLine: bytes kept of a line (after TAB and CR are dropped); the rest of it is passed over.
+  // maxLine: bytes kept of a line (after TAB, CR and the blanks outside quotes are dropped);
+  // the rest of it is passed over.
   // separators: the characters that split items, e.g. "=," or "=".
   SettingsLineReader(std::string_view text, std::size_t maxLine, std::string_view separators);
 
@@ -20,6 +22,8 @@ class SettingsLineReader {
   bool Next();
   const std::string& line() const { return line_; }
   const std::vector<std::string>& items() const { return items_; }
+  // Whether the line lost bytes past maxLine: its last item may be the start of a longer value.
+  bool cut() const { return cut_; }
 
  private:
   std::string_view text_;
@@ -28,4 +32,5 @@ class SettingsLineReader {
   std::string_view separators_;
   std::string line_;
   std::vector<std::string> items_;
+  bool cut_ = false;
 };

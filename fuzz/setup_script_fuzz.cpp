@@ -1,16 +1,21 @@
-// Every reader of the setup script on arbitrary bytes: the first byte picks the language, the
-// rest is the script and, again, the agreement file. Nothing may overrun its buffer, and the
-// properties the installer relies on must hold.
+// Every reader of the setup script on arbitrary bytes: the first byte picks the language (and,
+// with its high bit, repeats the rest past the script buffer), the rest is the script and,
+// again, the agreement file. Nothing may overrun its buffer, the properties the installer
+// relies on must hold, and no command runs from a line the buffer cut.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "installer/Executor.h"
 #include "installer/FreeSpace.h"
 #include "installer/ListRows.h"
 #include "installer/MessageCatalog.h"
+#include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
 #include "installer/Settings.h"
@@ -68,6 +73,30 @@ void EveryLine() {
   }
 }
 
+std::vector<cairnset::RunNote> g_notes;
+
+// The executor's tick on the line the buffer cut, as if it were the next command: it may pass
+// the line over, but nothing of it may run.
+void RunTheCutLine() {
+  SetupState& s = *g_setup;
+  int32_t last = s.scriptLength;
+  while (last > 0 && s.script[last - 1] != '\n') --last;
+  if (last >= s.scriptLength) return;  // the buffer ended on a whole line
+  win::WinScript::ClearChangeLog();
+  g_notes.clear();
+  SetRunNoteSink([](const RunNote& note) { g_notes.push_back(note); });
+  s.commandCounter = 0;
+  s.commandTotal = 1;
+  s.cursor = last;
+  s.currentDisk = DiskOfCommand(1);  // no disk prompt: nobody would answer it
+  s.busy = 0;
+  RunNextCommand();
+  SetRunNoteSink(nullptr);
+  Check(win::WinScript::ChangeLog().empty());
+  for (const RunNote& note : g_notes)
+    Check(note.why == "no command of that name" || note.why == "the line was cut where the script was cut");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -84,7 +113,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyText(g_setup->installDir, kTextSize, "C:\\Tools\\Folio");
   const char* script = reinterpret_cast<const char*>(data + 1);
   int length = static_cast<int>(size - 1);
+  std::string repeated;
+  if ((data[0] & 0x80) != 0 && length > 0) {
+    while (repeated.size() <= static_cast<std::size_t>(kMaxScriptBytes)) repeated.append(script, static_cast<std::size_t>(length));
+    script = repeated.data();
+    length = static_cast<int>(repeated.size());
+  }
   SetScriptText(script, length);
+  Check(g_setup->scriptCut == (length > kMaxScriptBytes ? 1 : 0));
   HWND main = MakeWindows();
 
   EveryLine();
@@ -110,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(sum == total);
     for (int n = 1; n <= total; ++n) Check(DiskOfCommand(n) <= g_setup->lastDisk);
   }
+  if (g_setup->scriptCut) RunTheCutLine();
   ConfirmTexts confirm = ParseConfirmText(script, static_cast<std::size_t>(length));
   Check(confirm.comment1.size() <= 255 && confirm.comment2.size() <= 255);
 

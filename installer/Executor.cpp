@@ -12,6 +12,7 @@
 #include "installer/MessageBox.h"
 #include "installer/MessageCatalog.h"
 #include "installer/Programs.h"
+#include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
 #include "installer/Settings.h"
@@ -91,8 +92,12 @@ int RunCommand(int command, const char* line, int position) {
   SetupState& s = *g_setup;
   Arguments args(line, position);
   std::string a, b;
-  auto one = [&](bool quoted = false) { return args.Next(a, quoted) && !args.Cut(); };
-  auto two = [&]() { return args.Next(a) && args.Next(b) && !args.Cut(); };
+  auto checked = [](bool ok) {
+    if (!ok) NoteSkipped("its arguments are missing, malformed or too long");
+    return ok;
+  };
+  auto one = [&](bool quoted = false) { return checked(args.Next(a, quoted) && !args.Cut()); };
+  auto two = [&]() { return checked(args.Next(a) && args.Next(b) && !args.Cut()); };
   switch (command) {
     case kMkdir:
       if (!one()) return 1;
@@ -132,7 +137,7 @@ int RunCommand(int command, const char* line, int position) {
       Arguments sources(rest.c_str(), args.Position());
       std::vector<std::string> list;
       for (std::string source; sources.Next(source);) list.push_back(source);
-      if (list.empty() || sources.Cut()) return 1;
+      if (!checked(!list.empty() && !sources.Cut())) return 1;
       SetStatus(1006, {a.c_str()});
       MergeFiles(a.c_str(), list);
       return 1;
@@ -160,7 +165,7 @@ int RunCommand(int command, const char* line, int position) {
     }
     case kWinexec:
     case kWinexecSync:
-      if (!args.Next(a, true) || !args.Next(b) || args.Cut()) return 1;
+      if (!checked(args.Next(a, true) && args.Next(b) && !args.Cut())) return 1;
       SetStatus(1017, {a.c_str()});
       if (command == kWinexec) RunProgram(a.c_str(), b.c_str()); else RunProgramAndWait(a.c_str(), b.c_str());
       return 1;
@@ -187,7 +192,7 @@ int RunCommand(int command, const char* line, int position) {
     case kAddWini:
     case kDelWsys:
     case kDelWini: {
-      if (!args.Section(a, b) || args.Cut()) return 1;
+      if (!checked(args.Section(a, b) && !args.Cut())) return 1;
       bool system = command == kAddWsys || command == kDelWsys;
       bool adding = command == kAddWsys || command == kAddWini;
       SetStatus(adding ? (system ? 1021 : 1020) : (system ? 1027 : 1026));
@@ -397,14 +402,22 @@ void RunNextCommand() {
     if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) != 0) continue;
     if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
     if (diskChanged && !ChangeDisk(disk)) break;
+    SetCurrentCommandLine(start);
     int command = FindCommand(token);
-    if (command < 0) continue;
+    if (command < 0) {
+      NoteSkipped("no command of that name");
+      continue;
+    }
     // A line cut for length would run with a different argument: it takes its tick only.
-    if (cut || tokenCut) break;
+    if (cut || tokenCut) {
+      NoteSkipped(IsCutByBuffer(s.cursor) ? "the line was cut where the script was cut" : "the line is too long");
+      break;
+    }
     if (line[position] == ' ') ++position;
     if (RunCommand(command, line, position) == 3) PostClose();
     break;
   }
+  SetCurrentCommandLine(-1);
   if (main != nullptr && IsWindow(main)) UpdateWindow(main);
   s.busy = 0;
 }
@@ -459,11 +472,25 @@ void FinishInstall() {
   for (Flag& f : flags)
     if (*f.flag)
       *f.flag = ShowMissingSystemFileNotice(StartupFilePath(f.file), StartupFileName(f.file), StartupFallbackName(f.file));
+  // A script without its section or cut by the buffer left work undone: the report says so
+  // instead of calling the installation complete.
+  const bool installing = s.installMode >= 1 && s.installMode <= 3;
+  const char* section = installing ? "[INSTALL-SCRIPT]" : "[DELETE-SCRIPT]";
+  std::string problem;
+  if ((installing ? s.installPos : s.deletePos) < 0) {
+    problem = MessageOf(installing ? 1044 : 1045, {section});
+    NoteIncomplete(0, std::string("the setup script has no ") + section + " section: nothing was run");
+  } else if (s.scriptCut) {
+    problem = MessageOf(1043, {std::to_string(ScriptLineNumber(s.scriptLength)).c_str()});
+  }
+  if (!problem.empty()) ShowSetupBox(problem, 0x30);
   std::string text;
   if (s.configChanged || s.autoexecChanged) {
     text = MessageOf(1029);
   } else if (s.winIniChanged || s.systemIniChanged) {
     text = MessageOf(1028);
+  } else if (!problem.empty()) {
+    return;
   } else {
     const bool japanese = s.languageOffset == kJapanese;
     const bool install = s.installMode >= 1 && s.installMode <= 3;

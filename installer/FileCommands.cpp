@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "installer/Executor.h"
+#include "installer/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/Wildcards.h"
 
@@ -62,6 +63,19 @@ bool IsLink(const WIN32_FIND_DATAA& d) { return (d.dwFileAttributes & FILE_ATTRI
 bool FolderExists(const char* path) {
   DWORD a = GetFileAttributesA(path);
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+// Whether the entry the path names is itself a link (asked of its folder's listing, which
+// names a link without going through it).
+bool IsLinkEntry(const char* path) {
+  std::string entry = path;
+  if (!entry.empty() && FolderOf(entry).size() == entry.size()) entry.pop_back();
+  if (NameOf(entry).empty() || entry.find_first_of("*?") != std::string::npos) return false;
+  WIN32_FIND_DATAA d;
+  HANDLE find = FindFirstFileA(entry.c_str(), &d);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return IsLink(d);
 }
 
 bool Exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
@@ -254,6 +268,11 @@ void RemoveTree(const char* folder) {
   GetWindowsDirectoryA(windows, sizeof windows);
   GetSystemDirectoryA(system, sizeof system);
   if (EqualsIgnoringCase(full, FullPath(windows)) || EqualsIgnoringCase(full, FullPath(system))) return;
+  if (IsLinkEntry(folder)) {
+    // A link named here goes by itself, as one met inside the tree does: what it points to stays.
+    RemoveDirectoryA(folder);
+    return;
+  }
   if (!FolderExists(folder)) return;
   const std::string pattern = WithBackslash(folder) + "*.*";
   for (int round = 0; round < kTreeRounds; ++round) {
@@ -268,7 +287,10 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
   int result = 1;
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
-  if (find == INVALID_HANDLE_VALUE) return 1;
+  if (find == INVALID_HANDLE_VALUE) {
+    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    return 1;
+  }
   do {
     const std::string name = d.cFileName;
     if (name == "." || name == "..") continue;
@@ -301,14 +323,17 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     }
     result = answer;
     if (answer == 5) continue;
-    CopyOne(source, target, expand);
+    if (!CopyOne(source, target, expand)) NoteSkipped("copying " + source + " to " + target + " failed");
   } while (FindNextFileA(find, &d));
   FindClose(find);
   return result;
 }
 
 int CopyTree(const char* destination, const char* source, bool expand) {
-  if (!FolderExists(source)) return 1;
+  if (!FolderExists(source)) {
+    NoteSkipped(std::string("no folder ") + source);
+    return 1;
+  }
   if (!FolderExists(destination)) {
     int made = MakeDirectory(destination);
     if (made != 1) return made;
@@ -322,7 +347,10 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
   int result = 1;
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
-  if (find == INVALID_HANDLE_VALUE) return 1;
+  if (find == INVALID_HANDLE_VALUE) {
+    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    return 1;
+  }
   do {
     const std::string name = d.cFileName;
     if ((IsFolder(d) || IsLink(d)) && name[0] == '.') continue;

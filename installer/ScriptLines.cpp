@@ -64,8 +64,12 @@ int ReadScriptLine(int32_t& cursor, char* line, bool* cut) {
   }
   line[out] = 0;
   cursor = at;
-  if (cut != nullptr) *cut = full;
+  if (cut != nullptr) *cut = full || IsCutByBuffer(cursor);
   return at - start;
+}
+
+bool IsCutByBuffer(int32_t cursor) {
+  return g_setup != nullptr && g_setup->scriptCut != 0 && cursor >= g_setup->scriptLength;
 }
 
 namespace {

@@ -12,8 +12,11 @@ namespace cairnset {
 // it back as itself), at most kTextSize - 1 bytes kept. Returns the bytes the line takes in
 // the script (0 for an empty line), or -1 at the end of the script or without a script (line
 // empty). The cursor is left on the LF that ends the line, or at the end. *cut tells whether
-// part of the line was dropped.
+// part of the line was dropped: also for the last line of a script longer than the buffer.
 int ReadScriptLine(int32_t& cursor, char* line, bool* cut = nullptr);
+// Whether the line that ReadScriptLine left the cursor after ran into the end of a script
+// that was longer than the buffer (so its end is lost).
+bool IsCutByBuffer(int32_t cursor);
 
 // Copies the token that starts at position in line up to the delimiter into token, decoding
 // backslash escapes and expanding $ macros. The position is left on the delimiter (or the

@@ -8,10 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "installer/FreeSpace.h"
 #include "installer/ListRows.h"
 #include "installer/MessageCatalog.h"
+#include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
 
@@ -112,13 +114,20 @@ void SetScriptText(const char* bytes, int length) {
   if (g_setup->script != nullptr) GlobalFree(g_setup->script);
   g_setup->script = nullptr;
   g_setup->scriptLength = 0;
+  g_setup->scriptCut = 0;
   if (bytes == nullptr || length < 0) return;
+  const bool cut = length > kMaxScriptBytes;
   length = std::min(length, kMaxScriptBytes);
   auto* buffer = static_cast<char*>(GlobalAlloc(GPTR, static_cast<SIZE_T>(length) + 1));
   if (buffer == nullptr) return;
   std::memcpy(buffer, bytes, static_cast<std::size_t>(length));
   g_setup->script = buffer;
   g_setup->scriptLength = length;
+  if (cut) {
+    g_setup->scriptCut = 1;
+    NoteIncomplete(ScriptLineNumber(length), "the setup script is longer than " + std::to_string(kMaxScriptBytes) +
+                                                 " bytes: it was cut at line " + std::to_string(ScriptLineNumber(length)));
+  }
 }
 
 bool LoadSetupScript() {
@@ -128,8 +137,9 @@ bool LoadSetupScript() {
     SetScriptText(nullptr, -1);
     return false;
   }
+  // One byte more than the buffer holds tells a longer file.
   auto* buffer = static_cast<char*>(GlobalAlloc(GPTR, kMaxScriptBytes + 1));
-  UINT got = buffer != nullptr ? _lread(file, buffer, kMaxScriptBytes) : 0;
+  UINT got = buffer != nullptr ? _lread(file, buffer, kMaxScriptBytes + 1) : 0;
   _lclose(file);
   if (buffer == nullptr || got == static_cast<UINT>(HFILE_ERROR)) {
     if (buffer != nullptr) GlobalFree(buffer);
@@ -148,7 +158,7 @@ void ReadStartupSettings() {
   s.versionMin = s.versionMax = 0;
   char line[kTextSize], key[kTextSize], value[kTextSize];
   for (int32_t cursor = FindGeneralSection(); cursor >= 0 && ReadScriptLine(cursor, line) >= 0; ++cursor) {
-    if (line[0] == 0 || IsSectionLine(line)) break;
+    if (line[0] == 0 || IsSectionLine(line) || IsCutByBuffer(cursor)) break;
     int position = 0;
     ReadKey(line, position, key);
     if (std::strcmp(key, "LANGUAGE") == 0) {
@@ -206,6 +216,7 @@ void ParseGeneralSection() {
   for (;; ++cursor) {
     int32_t lineStart = cursor;
     if (ReadScriptLine(cursor, line) < 0) break;
+    if (IsCutByBuffer(cursor)) break;  // its value would be another one
     if (IsSectionLine(line)) {
       if (std::strcmp(line, "[INSTALL-SCRIPT]") == 0 && s.installPos < 0) s.installPos = cursor + 1;
       if (std::strcmp(line, "[DELETE-SCRIPT]") == 0 && s.deletePos < 0) s.deletePos = cursor + 1;

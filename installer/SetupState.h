@@ -90,6 +90,7 @@ struct SetupState {
   char agreement2[kTextSize];
   char* script;
   int32_t scriptLength;
+  int32_t scriptCut;  // 1 when the file was longer than the buffer: its last line may be partial
   int32_t commandCounter;  // -1 until the installation starts
   int32_t commandTotal;
   int32_t yesToAll;

@@ -1,5 +1,6 @@
 #include "datamerge/folix2/ChannelAnswers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -65,12 +66,20 @@ void AnswerBatchFill(ActionParamBlock block) {
   if (sAIActionManager->GetInteger(block, kBatchFillFromKey, &value) == kNoErr) first = value;
   if (sAIActionManager->GetInteger(block, kBatchFillToKey, &value) == kNoErr) last = value;
 
+  BatchFillStatus status = kBatchFillLoadFailed;
   if (pathFits && !path.empty() && datamerge::LoadCsvFile(path.c_str()) == 1) {
     if (HWND window = PanelWindow(); window != nullptr) FillRecordList(window);
-    ComposeTargets(first, last, nullptr, &filled);
-    if (filled + first >= datamerge::CsvRecordCount()) filled = 0;  // the records ran out with this fill
+    if (std::max(first, 1) >= datamerge::CsvRecordCount()) {
+      // No record left: an unfilled copy would be saved as if it were one.
+      status = kBatchFillNoRecords;
+    } else {
+      status = kBatchFillDone;
+      ComposeTargets(first, last, nullptr, &filled);
+      if (filled + first >= datamerge::CsvRecordCount()) filled = 0;  // the records ran out with this fill
+    }
   }
   sAIActionManager->SetInteger(block, kBatchFillFilledKey, filled);
+  sAIActionManager->SetInteger(block, kBatchFillStatusKey, status);
 }
 
 void AnswerFieldRequest(ActionParamBlock block) {

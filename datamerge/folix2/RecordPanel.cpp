@@ -286,6 +286,11 @@ void ImportCsv(HWND panelWindow) {
 }
 
 void ExportCsv(HWND) {
+  // Asking for a name and then writing nothing would look like a saved file.
+  if (!datamerge::TheCsvStore().HasText()) {
+    ShowMessageAlert(Platform("保存するCSVデータがありません。").c_str());
+    return;
+  }
   datamerge::FileFilter filter;
   datamerge::InitFileFilter(filter);
   datamerge::AddFileFilter(filter, "CSV", "*.csv");
@@ -293,8 +298,8 @@ void ExportCsv(HWND) {
   if (sAIFilePath->New(&path) == kNoErr) {
     if (sAIUser->PutFileDialog("Export", datamerge::FileFilterData(filter), "Untitled.csv", path) == kNoErr) {
       const std::string chosen = ChosenPath(path);
-      // With data in the store, a file that was not written is told; the old one is kept.
-      if (datamerge::TheCsvStore().HasText() && !datamerge::WriteCsvFile(chosen.c_str()))
+      // A file that was not written is told; the old one is kept.
+      if (!datamerge::WriteCsvFile(chosen.c_str()))
         ShowCsvFileError(chosen);
     }
     sAIFilePath->Dispose(path);

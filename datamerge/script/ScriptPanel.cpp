@@ -101,10 +101,14 @@ std::u16string ScriptEditUnits(HWND panelWindow) {
   return units.data();
 }
 
-std::string GetScriptEditText(HWND panelWindow) {
+std::string GetScriptEditText(HWND panelWindow, bool* cut) {
   const std::u16string script = WithLineEnds(ScriptEditUnits(panelWindow), u"\r");
   // A text whose UTF-8 form is longer than a script may be keeps its first whole characters.
   std::vector<char> bytes(kFrameScriptMax + 1, 0);
-  Utf16ToUtf8(script.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  const int kept = Utf16ToUtf8(script.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+  if (cut != nullptr) {
+    std::vector<char> whole(script.size() * 3 + 1, 0);
+    *cut = Utf16ToUtf8(script.c_str(), whole.data(), static_cast<int>(whole.size())) > kept;
+  }
   return bytes.data();
 }

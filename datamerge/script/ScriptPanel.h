@@ -29,7 +29,7 @@ HWND ScriptPanelWindow();
 // CR LF. Nothing without the box.
 void SetScriptEditText(HWND panelWindow, const char* text);
 // The box's text as a script: every line end as one CR, UTF-8 of at most 2000 bytes ending on
-// a whole character. Empty without the box.
-std::string GetScriptEditText(HWND panelWindow);
+// a whole character. Empty without the box. *cut tells whether the text was longer.
+std::string GetScriptEditText(HWND panelWindow, bool* cut = nullptr);
 // The box's text as it stands; empty without the box.
 std::u16string ScriptEditUnits(HWND panelWindow);

@@ -5,8 +5,10 @@
 
 #include "datamerge/common/ArtWalk.h"
 #include "datamerge/common/PanelPlugin.h"
+#include "datamerge/common/PlatformText.h"
 #include "datamerge/script/ScriptGlobals.h"
 #include "datamerge/script/ScriptPanel.h"
+#include "frame/Alerts.h"
 #include "frame/FrameScript.h"
 #include "frame/Suites.h"
 
@@ -31,7 +33,14 @@ bool BoxChanged(HWND panelWindow) { return ScriptEditUnits(panelWindow) != Scrip
 // The box's text goes to the recorded frame when it is not already its script.
 void StoreBoxText(HWND panelWindow) {
   ScriptPluginGlobals* g = ScriptPlugin();
-  const std::string script = GetScriptEditText(panelWindow);
+  bool cut = false;
+  const std::string script = GetScriptEditText(panelWindow, &cut);
+  if (cut && !g->selection.cut) {
+    // The box must not show more than the frame got: it shows what was stored, and says why.
+    SetScriptEditText(panelWindow, script.c_str());
+    ShowMessageAlert(datamerge::PlatformText("スクリプトが2000バイトを超えたため、超えた部分は保存されませんでした。")
+                         .c_str());
+  }
   RememberShownText(panelWindow);
   if (g->selection.cut || script == g->selection.script) return;
   CopyScript(g->selection.script, script);

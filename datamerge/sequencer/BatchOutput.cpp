@@ -1,6 +1,8 @@
 #include "datamerge/sequencer/BatchOutput.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "datamerge/common/PlatformText.h"
 #include "datamerge/sequencer/SequencerGlobals.h"
@@ -47,25 +49,75 @@ void EndWithOutputGone(SequencerGlobals* g) {
   g->state = kBatchIdle;
 }
 
+std::string OutputPath(const std::string& outputName) { return InFolder("\\QWG\\出力\\", outputName); }
+
+// Closes the batch's document without saving; false when it is no longer open.
+bool CloseOutput(SequencerGlobals* g) {
+  if (!ActivateOutput(g)) return false;
+  ActionParamBlock block = nullptr;
+  if (sAIActionManager->NewParamBlock(&block) == kNoErr && block != nullptr) {
+    sAIActionManager->SetBoolean(block, kSaveKey, false);
+    sAIActionManager->PlayEvent(kCloseEvent, kActionDialogOff, block);
+    sAIActionManager->DeleteParamBlock(block);
+  }
+  g->output = nullptr;
+  return true;
+}
+
+// A copy that nothing was filled into is no output: it is closed and its file removed.
+void DiscardOutput(SequencerGlobals* g, const std::string& outputName) {
+  CloseOutput(g);
+  g->output = nullptr;
+  DeleteFileA(OutputPath(outputName).c_str());
+  g->state = kBatchIdle;
+}
+
+// The alert of a format that takes the record number (when it has a %d) and then a path.
+void Alert(const char* format, int32_t number, const char* path) {
+  char text[1024];
+  const std::string f = datamerge::PlatformText(format);
+  if (std::strstr(format, "%d") != nullptr)
+    std::snprintf(text, sizeof text, f.c_str(), static_cast<int>(number), path);
+  else
+    std::snprintf(text, sizeof text, f.c_str(), path);
+  ShowMessageAlert(text);
+}
+
 // Has FOLIX2 fill the open copy from the next records; moves the index on by what it used.
-void RequestFill(SequencerGlobals* g) {
+// False when nothing could be filled (the file not loaded, no record left): the copy is then
+// no output.
+bool RequestFill(SequencerGlobals* g) {
   ActionParamBlock block = nullptr;
   if (sAIActionManager->NewParamBlock(&block) != kNoErr || block == nullptr) {
     g->endRecord = g->index;  // nothing was filled: this document is the last
-    return;
+    return true;
   }
-  sAIActionManager->SetInteger(block, kBatchFillFromKey, g->index + 1);
+  const int32_t number = g->index + 1;
+  sAIActionManager->SetInteger(block, kBatchFillFromKey, number);
   sAIActionManager->SetInteger(block, kBatchFillToKey, g->endRecord);
   sAIActionManager->SetInteger(block, kBatchFillFilledKey, 0);
   sAIActionManager->SetString(block, kBatchFillPathKey, PercentEncodeText(g->csvpath).c_str());
   sAINotifier->Notify(BatchFillNotifierType, block);
-  int32_t filled = 0;
+  int32_t filled = 0, status = kBatchFillUnanswered;
   sAIActionManager->GetInteger(block, kBatchFillFilledKey, &filled);
+  sAIActionManager->GetInteger(block, kBatchFillStatusKey, &status);
   sAIActionManager->DeleteParamBlock(block);
+  if (status == kBatchFillLoadFailed) {
+    Alert("\"%s\" ファイルを読み込めませんでした。\r\n差し込みファイル (CSV) を確認して下さい。", number, g->csvpath);
+    return false;
+  }
+  if (status == kBatchFillNoRecords) {
+    // Records that ran out between two outputs end the batch quietly; a batch that finds none
+    // at all says so.
+    if (g->index == std::max(g->startRecord - 1, 0))
+      Alert("レコード番号 %d 以降のレコードがありません。\r\n\"%s\" ファイルを確認して下さい。", number, g->csvpath);
+    return false;
+  }
   if (filled > 0)
     g->index += filled;
   else
     g->endRecord = g->index;
+  return true;
 }
 
 void MakeAndFill(SequencerGlobals* g) {
@@ -91,7 +143,7 @@ void MakeAndFill(SequencerGlobals* g) {
     return;
   }
   g->state = kBatchSave;
-  RequestFill(g);
+  if (!RequestFill(g)) DiscardOutput(g, *name);
 }
 
 void Save(SequencerGlobals* g) {
@@ -104,17 +156,10 @@ void Save(SequencerGlobals* g) {
 }
 
 void Close(SequencerGlobals* g) {
-  if (!ActivateOutput(g)) {
+  if (!CloseOutput(g)) {
     EndWithOutputGone(g);
     return;
   }
-  ActionParamBlock block = nullptr;
-  if (sAIActionManager->NewParamBlock(&block) == kNoErr && block != nullptr) {
-    sAIActionManager->SetBoolean(block, kSaveKey, false);
-    sAIActionManager->PlayEvent(kCloseEvent, kActionDialogOff, block);
-    sAIActionManager->DeleteParamBlock(block);
-  }
-  g->output = nullptr;
   g->state = g->index < g->endRecord ? kBatchFill : kBatchIdle;
 }
 
@@ -136,7 +181,7 @@ std::optional<std::string> OutputName(const std::string& templateName, int32_t n
 
 DWORD CopyTemplate(const std::string& templateName, const std::string& outputName) {
   const std::string source = InFolder("\\QWG\\雛型\\", templateName);
-  const std::string target = InFolder("\\QWG\\出力\\", outputName);
+  const std::string target = OutputPath(outputName);
   DeleteFileA(target.c_str());
   if (!CopyFileA(source.c_str(), target.c_str(), TRUE)) {
     const DWORD err = GetLastError();

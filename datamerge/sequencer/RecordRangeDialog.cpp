@@ -6,7 +6,9 @@
 #include <cstdlib>
 
 #include "datamerge/common/PanelPlugin.h"
+#include "datamerge/common/PlatformText.h"
 #include "datamerge/sequencer/SequencerGlobals.h"
+#include "frame/Alerts.h"
 
 namespace {
 
@@ -67,6 +69,13 @@ INT_PTR CALLBACK RecordRangeDialogProc(HWND dialog, UINT message, WPARAM wParam,
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
     case IDOK:
+      if (ReadNumber(dialog, kStartRecordEdit) > ReadNumber(dialog, kEndRecordEdit)) {
+        // A reversed range would still make one output of the start record.
+        ShowMessageAlert(datamerge::PlatformText("開始レコードが終了レコードより後になっています。\r\n"
+                                                 "レコード番号を確認して下さい。")
+                             .c_str());
+        return TRUE;
+      }
       GetDlgItemTextA(dialog, kCsvPathText, g->csvpath, kSequencerPathMax - 1);
       GetDlgItemTextA(dialog, kTemplatePathText, g->aippath, kSequencerPathMax - 1);
       g->startRecord = ReadNumber(dialog, kStartRecordEdit);

@@ -9,6 +9,7 @@
 #include "datamerge/sequencer/SequencerGlobals.h"
 #include "datamerge/sequencer/SequencerSettings.h"
 #include "datamerge/sequencer/SequencerSuites.h"
+#include "frame/Alerts.h"
 #include "frame/PluginGlobals.h"
 #include "frame/Suites.h"
 #include "sdk/Callers.h"
@@ -52,6 +53,12 @@ HostErr OnSequencerMenuGo(MessageData* message) {
   const MenuItemHandle item = reinterpret_cast<MenuMessage*>(message)->menuItem;
   if (item == g->common.aboutItem && item != nullptr) datamerge::ShowAboutBox(message, g->common);
   if (item == g->configItem && item != nullptr) {
+    if (g->state == kBatchSave || g->state == kBatchClose) {
+      // A new batch would take over the running one with its document still open, unsaved;
+      // between two documents the batch may start over, as ever.
+      ShowMessageAlert(datamerge::PlatformText("連続生成の実行中です。\r\n終了してから実行して下さい。").c_str());
+      return kNoErr;
+    }
     ReadSequencerSettings();
     if (ShowRecordRangeDialog(message) == 1) {
       WriteSequencerSettings();

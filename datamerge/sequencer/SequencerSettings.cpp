@@ -31,7 +31,8 @@ void ApplySequencerSettingsText(const std::string& text, SequencerGlobals& g) {
   SettingsLineReader reader(text, kSettingsLineMax, "=,");
   while (reader.Next()) {
     const auto& items = reader.items();
-    if (items.empty()) continue;
+    // A value cut on reading would be saved back cut: the setting keeps what it holds.
+    if (items.empty() || reader.cut()) continue;
     const std::string value = items.size() > 1 ? items[1] : std::string();
     if (items[0] == "csvpath") CopyPath(g.csvpath, value);
     if (items[0] == "aippath") CopyPath(g.aippath, value);

@@ -5,9 +5,11 @@
 #include <cstring>
 
 #include "datamerge/common/ArtWalk.h"
+#include "datamerge/common/PlatformText.h"
 #include "datamerge/common/RecordDrag.h"
 #include "datamerge/tag/FieldTitlePanel.h"
 #include "datamerge/tag/TagGlobals.h"
+#include "frame/Alerts.h"
 #include "frame/FrameScript.h"
 #include "frame/Suites.h"
 
@@ -41,7 +43,14 @@ HostErr FieldTitleAssign(MessageData* message) {
   if (g->PendingCommand == kTagPendingAssign) {
     g->PendingCommand = kTagNoPendingCommand;
     const std::string script = TitleReference(g->dropped_title, g->dropped_column);
-    if (!script.empty()) ApplyDropToLayer(g->drop_point, script);
+    if (!script.empty()) {
+      ApplyDropToLayer(g->drop_point, script);
+    } else {
+      // "[" title "]" would end at the title's own "]": the drop is refused, and said why.
+      const std::string text = std::string("タイトル「") + g->dropped_title +
+                               "」には ] が含まれているため、スクリプトにできません。";
+      ShowMessageAlert(datamerge::PlatformText(text.c_str()).c_str());
+    }
   }
   if (g->PendingCommand == kTagPendingImport) {
     g->PendingCommand = kTagNoPendingCommand;

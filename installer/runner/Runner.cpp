@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "installer/ListRows.h"
+#include "installer/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/Settings.h"
 #include "installer/Wizard.h"
@@ -61,20 +62,23 @@ constexpr char kUsage[] =
     "           scroll <line-up|line-down|page-up|page-down|top|bottom>   the option list\n"
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
-    "Exit status 0 when the program ended and every answer was used.\n";
+    "Exit status 0 when the program ended, every answer was used and the installation was\n"
+    "complete; a box without an answer is escaped once, a second one ends the run there.\n";
 
 std::ofstream g_log;
 int g_missingAnswers = 0;
 bool g_stopped = false;  // a second box without an answer: nothing more is given
 int g_skipped = 0;
 int g_answersGiven = 0;
+bool g_incomplete = false;  // the installation reported work it could not do
 fs::path g_pictures;  // empty: no pictures
 int g_pagesShown = 0;
 int g_boxesShown = 0;
 
 void Log(const std::string& line) {
-  std::cout << line << "\n";
-  g_log << line << "\n";
+  // Line by line: a run that is killed still leaves what it did.
+  std::cout << line << std::endl;
+  g_log << line << std::endl;
 }
 
 std::string Utf8(const char* ansi) {
@@ -218,6 +222,28 @@ std::string BoxLine(const std::string& answer) {
   line << "box \"" << Escaped(Utf8(g_setup->boxCaption)) << "\" type 0x" << std::hex << g_setup->boxType << std::dec
        << " \"" << Escaped(Utf8(g_setup->boxText)) << "\" answer " << answer;
   return line.str();
+}
+
+// The script line a box came up on, for the log.
+std::string WhereInScript() {
+  std::string text;
+  int line = cairnset::CurrentCommandLine(&text);
+  if (line == 0) return "outside the script's commands";
+  return "at script line " + std::to_string(line) + " \"" + Escaped(Utf8(text.c_str())) + "\"";
+}
+
+// Thrown from a box that has no answer left: the program would wait for ever (a retry box
+// leads back to itself), so the run ends there.
+struct RunStopped {};
+
+void LogNote(const cairnset::RunNote& note) {
+  if (note.kind == cairnset::RunNote::kIncomplete) {
+    g_incomplete = true;
+    Log("incomplete: " + Escaped(Utf8(note.why.c_str())));
+    return;
+  }
+  Log("skipped script line " + std::to_string(note.line) + " \"" + Escaped(Utf8(note.text.c_str())) +
+      "\": " + Escaped(Utf8(note.why.c_str())));
 }
 
 // --- scenario ---
@@ -510,10 +536,10 @@ int main(int argc, char** argv) {
                                   1001);
   win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND box) {
                                      ++g_missingAnswers;
-                                     Log(BoxLine("missing: the run stops"));
+                                     Log(BoxLine("missing: the run stops") + " " + WhereInScript());
                                      BoxPicture(box);
                                      g_stopped = true;
-                                     PostQuitMessage(3);
+                                     throw RunStopped{};
                                    }),
                                    win::DialogStep::Escape()},
                                   1001);
@@ -521,9 +547,14 @@ int main(int argc, char** argv) {
   win::WinScript::SetCommandLine("\"" + set.program + "\"");
   win::WindowScript::At(0, Watch);
 
+  cairnset::SetRunNoteSink(LogNote);
   std::string command = "\"" + set.program + "\"";
-  int result = WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, command.data(), SW_SHOWNORMAL);
-  Observe();
+  int result = -1;
+  try {
+    result = WinMain(reinterpret_cast<HINSTANCE>(0x00400000), nullptr, command.data(), SW_SHOWNORMAL);
+    Observe();
+  } catch (const RunStopped&) {
+  }
   for (const std::string& change : win::WinScript::ChangeLog()) {
     Log("change " + change);
     // A copied file: what it became beside where it came from.
@@ -541,13 +572,18 @@ int main(int argc, char** argv) {
   int unusedBoxes = answers - g_answersGiven;
   bool stalled = win::WindowScript::Stalls() > 0 && !g_stopped;
   std::ostringstream end;
-  end << "end: WinMain returned " << result;
+  if (g_stopped && result == -1)
+    end << "end: stopped at a box without an answer";
+  else
+    end << "end: WinMain returned " << result;
+  if (g_incomplete) end << "; the installation is incomplete";
   if (stalled) end << "; the program waited for input that never came";
   if (unusedInput > 0) end << "; " << unusedInput << " actions unused";
   if (unusedBoxes > 0) end << "; " << unusedBoxes << " box answers unused";
   if (unusedBrowse > 0) end << "; " << unusedBrowse << " browse answers unused";
   if (g_missingAnswers > 0) end << "; " << g_missingAnswers << " boxes had no answer";
   Log(end.str());
-  bool ok = !stalled && unusedInput == 0 && unusedBoxes == 0 && unusedBrowse == 0 && g_missingAnswers == 0;
+  bool ok = !stalled && !g_incomplete && unusedInput == 0 && unusedBoxes == 0 && unusedBrowse == 0 &&
+            g_missingAnswers == 0;
   return ok ? 0 : 1;
 }

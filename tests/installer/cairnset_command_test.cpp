@@ -34,7 +34,8 @@ class CairnsetCommandTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root_); }
 
   int Run(const std::string& scenario, const std::string& extra = "") {
-    std::string command = std::string(CAIRNSET_RUNNER) + " --root '" + root_.string() + "' --scenario '" + scenario +
+    // A run that waited for ever would be ended here, and fail.
+    std::string command = "timeout 60 " + std::string(CAIRNSET_RUNNER) + " --root '" + root_.string() + "' --scenario '" + scenario +
                           "' " + extra + " > '" + (root_ / "out.txt").string() + "' 2>&1";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -107,6 +108,72 @@ TEST_F(CairnsetCommandTest, MissingAnswersAndUnusedInputFailTheRun) {
   std::string log = Read(root_ / "cairnset.log");
   EXPECT_NE(log.find("answer missing: escape"), std::string::npos) << log;
   EXPECT_NE(log.find("actions unused"), std::string::npos) << log;
+}
+
+// The scenario: the set-up page, then "Install?" answered; the rest is up to the test.
+void WriteRun(const fs::path& root, const std::string& script, const std::string& answers = "") {
+  std::ofstream(root / "s.scenario") << "drive C fixed 102400\n"
+                                     << "copy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
+                                     << "key enter\nbox ok\n"
+                                     << answers;
+  std::ofstream(root / "CAIRNSET.INI", std::ios::binary) << script;
+}
+
+const char kGeneral[] = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\n\n";
+
+// A retry box that no answer is left for would lead back to itself for ever.
+TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndTheLine) {
+  WriteRun(root_, std::string(kGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\nMKDIR C:\\\\No\\\\Such\\\\Folder\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1);
+  std::string log = Read(root_ / "cairnset.log");
+  EXPECT_NE(log.find("Create 'C:\\No\\Such\\Folder' Directory is Failed.\\nAccess is denied or directory name is "
+                     "invalid.\" answer missing: escape"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("Abort?\" answer missing: the run stops at script line 7 \"MKDIR C:\\\\No\\\\Such\\\\Folder\""),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("change mkdir C:\\A\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("end: stopped at a box without an answer"), std::string::npos) << log;
+  EXPECT_EQ(log, Read(root_ / "out.txt"));
+}
+
+// Commands passed over stay passed over, but the log names each with its line; a script that
+// installs nothing, or was cut, fails the run.
+TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFails) {
+  WriteRun(root_, std::string(kGeneral) +
+                      "[INSTALL-SCRIPT]\nmkdir C:\\\\lower\nFLCOPY NOSUCH\\\\*.AIP C:\\\\\nMKDIR C:\\\\Made\n"
+                      "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\n",
+           "box ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const char* line : {"skipped script line 6 \"mkdir C:\\\\lower\": no command of that name",
+                           "skipped script line 7 \"FLCOPY NOSUCH\\\\*.AIP C:\\\\\": no file matches NOSUCH\\*.AIP",
+                           "skipped script line 9 \"XFLCOPY NOTREE C:\\\\Tree\": no folder NOTREE",
+                           "skipped script line 10 \"REGSETVALSZ\": its arguments are missing, malformed or too long"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_NE(log.find("change mkdir C:\\Made"), std::string::npos) << log;
+
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* note;
+  } cases[] = {
+      {"no section", std::string(kGeneral) + "[INSTALL-SCRIPT\nMKDIR C:\\\\X\n",
+       "incomplete: the setup script has no [INSTALL-SCRIPT] section: nothing was run"},
+      {"longer than the buffer",
+       std::string(kGeneral) + "[INSTALL-SCRIPT]\n" + std::string(70000, '\n') + "MKDIR C:\\\\X\n",
+       "incomplete: the setup script is longer than 64000 bytes: it was cut at line"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRun(root_, c.script, "box ok\n");
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 1);
+    log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find(c.note), std::string::npos) << log;
+    EXPECT_EQ(log.find("Install completed."), std::string::npos) << log;
+    EXPECT_NE(log.find("; the installation is incomplete"), std::string::npos) << log;
+  }
 }
 
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {

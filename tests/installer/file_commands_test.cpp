@@ -98,6 +98,29 @@ TEST_F(FileCommandsTest, TreesAreCopiedAndRemovedWithoutGoingThroughLinks) {
   EXPECT_FALSE(Exists("C:\\App"));
 }
 
+// A link named as the tree itself goes alone, whether the system would follow it or not.
+TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
+  for (bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "links followed" : "links refused");
+    WinScript::FollowLinks(follow);
+    Folder("C:\\Tools");
+    Put("C:\\Keep\\precious.txt", "p");
+    Put("C:\\Keep\\sub\\deep.txt", "d");
+    WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
+    ASSERT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\"}) {
+      RemoveTree(named);
+      EXPECT_FALSE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link"))) << named;
+      EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p") << named;
+      EXPECT_EQ(Bytes("C:\\Keep\\sub\\deep.txt"), "d") << named;
+      WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
+    }
+    RemoveTree("C:\\Tools\\Lin?");  // a pattern names no link
+    EXPECT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    std::filesystem::remove(WinScript::HostPath("C:\\Tools\\Link"));
+  }
+}
+
 TEST_F(FileCommandsTest, TreeRemovalNeverTakesARootOrTheSystemFolders) {
   Put("C:\\file.txt", "x");
   Put("C:\\WINDOWS\\win.ini", "w");

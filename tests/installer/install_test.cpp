@@ -2,6 +2,7 @@
 // per tick, disks, the overwrite question, uninstalling, and the closing texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,65 @@ TEST_F(InstallTest, AnEmptySectionEndsOnTheFirstTick) {
   EXPECT_EQ(g_setup->commandCounter, 1);
   EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
   EXPECT_FALSE(Exists("C:\\X"));
+}
+
+// The buffer ends in the middle of "XREMOVE C:\\Tools\\Folio\\Old": what is left of that line
+// names the whole install folder, and must not run.
+TEST_F(InstallTest, AScriptLongerThanTheBufferRunsNoCutLineAndSaysWhereItWasCut) {
+  Put("C:\\Tools\\Folio\\A.AIP", "installed before");
+  Put("C:\\Tools\\Folio\\Old\\B.AIP", "old");
+  std::string script = std::string(kGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\First\n";
+  const std::string cutLine = "XREMOVE C:\\\\Tools\\\\Folio\\\\Old\n";
+  const std::size_t kept = std::string("XREMOVE C:\\\\Tools\\\\Folio").size();
+  // Padding lines whose command is not chosen (option 7 does not exist).
+  while (script.size() + 40 < kMaxScriptBytes - kept) script += "MKDIR C:\\\\Pad 7\n";
+  script += "REM" + std::string(kMaxScriptBytes - kept - script.size() - 4, '-') + "\n";
+  ASSERT_EQ(script.size() + kept, static_cast<std::size_t>(kMaxScriptBytes));
+  const int cutAt = 1 + static_cast<int>(std::count(script.begin(), script.end(), '\n'));
+  script += cutLine;
+  for (int i = 0; i < 1000; ++i) script += "MKDIR C:\\\\After\n";
+  Begin(script);
+  EXPECT_EQ(g_setup->scriptCut, 1);
+  Answer(IDOK);
+  Answer(IDOK);
+  Install();
+  EXPECT_TRUE(Exists("C:\\First"));
+  EXPECT_EQ(Bytes("C:\\Tools\\Folio\\A.AIP"), "installed before");
+  EXPECT_EQ(Bytes("C:\\Tools\\Folio\\Old\\B.AIP"), "old");
+  EXPECT_FALSE(Exists("C:\\After"));
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1], "0x30 The setup script is longer than 64000 bytes and was cut at line " + std::to_string(cutAt) +
+                           ".\nThat line and the lines after it were not run.");
+}
+
+// Nothing to run is no success: the report says which section is missing.
+TEST_F(InstallTest, AScriptWithoutItsCommandSectionReportsThatNothingWasDone) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* report;
+  } cases[] = {
+      {"empty", "", "0x30 The setup script has no [INSTALL-SCRIPT] section.\nNothing was installed."},
+      {"binary", std::string("\x89PNG\r\n\x1A\n\0\0\xFF[INSTALL-SCRIPT]", 19),
+       "0x30 The setup script has no [INSTALL-SCRIPT] section.\nNothing was installed."},
+      {"header without its ]", std::string(kGeneral) + "[INSTALL-SCRIPT\nMKDIR C:\\\\X\n",
+       "0x30 The setup script has no [INSTALL-SCRIPT] section.\nNothing was installed."},
+      {"uninstall", "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Remove,SD\n\n[INSTALL-SCRIPT]\nMKDIR C:\\\\X\n",
+       "0x30 The setup script has no [DELETE-SCRIPT] section.\nNothing was uninstalled."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a fresh installer and machine for each script
+    SetUp();
+    boxes_.clear();
+    Begin(c.script);
+    Answer(IDOK);
+    Answer(IDOK);
+    Install();
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1], c.report);
+    EXPECT_FALSE(Exists("C:\\X"));
+  }
 }
 
 TEST_F(InstallTest, DisksChangeTheWorkingFolderOrPrompt) {

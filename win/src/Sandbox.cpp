@@ -1,6 +1,7 @@
 // Path rules of the sandbox: bytes are converted from the code page before the path is split,
 // so a trail byte 0x5C never separates names; ".." may not climb above a drive's root; a name
-// is looked up exactly, then with case ignored; symbolic links are never followed.
+// is looked up exactly, then with case ignored; symbolic links are never followed (unless a test
+// asks for the real system's way).
 
 #include "Sandbox.h"
 
@@ -182,6 +183,14 @@ std::optional<ResolvedPath> Resolve(const std::u16string& path, const std::strin
         name = *found;
         entry = Inspect(dir / name);
       }
+    }
+    if (entry == Entry::kLink && state.followLinks) {
+      // As the real system does: the path goes on in what the link points to.
+      struct stat st;
+      entry = ::stat((dir / name).c_str(), &st) != 0 ? Entry::kMissing
+              : S_ISDIR(st.st_mode)                   ? Entry::kDirectory
+                                                      : Entry::kFile;
+      if (last) result.isLink = true;
     }
     dir /= name;
     if (entry == Entry::kLink) result.blocked = true;

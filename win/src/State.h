@@ -52,6 +52,7 @@ struct State {
   std::uintptr_t nextHandle = 0x100;
   std::vector<FileFailure> fileFailures;
   std::vector<std::string> refusedPaths;
+  bool followLinks = false;  // paths go through links as on the real system
   std::map<std::string, FileMeta> meta;
   std::map<std::uintptr_t, FindListing> finds;  // open folder listings
   int timeZoneMinutes = 0;  // local time minus UTC

@@ -23,6 +23,7 @@ void WinScript::Reset() {
   state.nextHandle = 0x100;
   state.fileFailures.clear();
   state.refusedPaths.clear();
+  state.followLinks = false;
   state.changeLog.clear();
   state.timeZoneMinutes = 0;
   state.codePage = 932;
@@ -116,6 +117,8 @@ void WinScript::MakeJunction(const std::string& linkUtf8, const std::string& tar
   std::error_code ignored;
   std::filesystem::create_directory_symlink(target->host, link->host, ignored);
 }
+
+void WinScript::FollowLinks(bool follow) { GetState().followLinks = follow; }
 
 std::vector<std::string> WinScript::ChangeLog() { return GetState().changeLog; }
 void WinScript::ClearChangeLog() { GetState().changeLog.clear(); }

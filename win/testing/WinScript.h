@@ -50,6 +50,9 @@ struct WinScript {
   static void SetTimeZoneOffset(int minutes);
   // Makes linkPath a junction (a symbolic link) to targetPath; both Windows paths.
   static void MakeJunction(const std::string& linkUtf8, const std::string& targetUtf8);
+  // Paths go through links (to what they point to) as on the real system, instead of being
+  // refused; for a test that shows what a program would do there. Reset turns it off.
+  static void FollowLinks(bool follow);
 
   // Every change made through the layer, in order: "mkdir P", "rmdir P", "create P",
   // "write P", "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the

@@ -84,7 +84,8 @@ TEST(ScriptOptionsText, LinesAreReadByTheSettingsRules) {
       {"a double quote in a text ends the quoting", "qrcode_qr_option_text = \"a\"b c\"\n", 0, 0.5f, "abc"},
       {"a line keeps 255 characters", "qrcode_qr_option_text = \"" + std::string(300, 'y') + "\"\n", 0, 0.5f,
        std::string(79, 'y')},
-      {"a line longer than 255 loses its tail", std::string(250, ' ') + "qrcode_qr_version = 5\n", 0, 0.5f, ""},
+      {"blanks outside quotes do not count against the 255", std::string(250, ' ') + "qrcode_qr_version = 5\n", 5,
+       0.5f, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -97,6 +97,21 @@ TEST_F(RecordPanel, FailedExportNamesTheFile) {
   EXPECT_EQ(host::Alerts()[0].text, "CSVファイルを書き込めません。\nC:\\data\\x.csv");
 }
 
+// After a refused import (or before any), there is nothing to save: no name is asked for.
+TEST_F(RecordPanel, SaveAsWithNothingToSaveSaysSoBeforeAskingForAName) {
+  Start();
+  PutFile("C:\\data\\bin.csv", std::string("\x00\x01\x02\xFF\xFE\x00", 6));
+  Import("C:\\data\\bin.csv");
+  host::ClearAlerts();
+  const std::size_t dialogs = host::FileDialogLog().size();
+  ASSERT_EQ(host::ChooseFlyoutItem(Panel()->handle, 2), kNoErr);
+  host::Tick(12);
+  EXPECT_EQ(host::FileDialogLog().size(), dialogs);
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].kind, host::Alert::kMessage);
+  EXPECT_EQ(host::Alerts()[0].text, "保存するCSVデータがありません。");
+}
+
 TEST_F(RecordPanel, EditedCellIsExportedQuoted) {
   Start();
   Widen();

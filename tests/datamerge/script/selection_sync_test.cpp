@@ -3,11 +3,22 @@
 #include <gtest/gtest.h>
 
 #include "ScriptFixture.h"
+#include "host/core/Alerts.h"
 
 namespace script_test {
 namespace {
 
-class SelectionSync : public ScriptFixture {};
+class SelectionSync : public ScriptFixture {
+ protected:
+  // The script in all its 200-byte tags.
+  static std::string WholeScriptOf(const Art* a) {
+    std::string script = ScriptOf(a);
+    for (int i = 1; i <= 9; ++i)
+      for (const auto& t : a->tags)
+        if (t.name == "folix2_script_" + std::to_string(i)) script += t.value;
+    return script;
+  }
+};
 
 TEST_F(SelectionSync, TheBoxShowsTheScriptWithCrLfAndTypedLineBreaksReachTheFrameAsCr) {
   Art* frame = AreaFrame(layer->group, "[名前]\r[番号]", RealRect{100, 700, 200, 650});
@@ -50,6 +61,28 @@ TEST_F(SelectionSync, SelectingAFrameLeavesItsScriptByteForByte) {
     EXPECT_EQ(BoxText(), c.shown);
     EXPECT_EQ(ScriptOf(frame), c.script);
   }
+}
+
+// A script holds 2000 bytes: the rest of a longer text is not stored, and the box, which would
+// still show it, shows what the frame got and an alert says why.
+TEST_F(SelectionSync, TextLongerThanAScriptIsToldAndTheBoxShowsWhatWasStored) {
+  Art* frame = AreaFrame(layer->group, "[a]", RealRect{100, 700, 200, 650});
+  frame->selected = true;
+  StartScript();
+  Tick();
+  std::string typed = "[x]\r\n";
+  for (int i = 0; i < 700; ++i) typed += "あ";  // 3 bytes each
+  TypeInBox(typed);
+  Tick();
+  std::string stored = "[x]\r";
+  while (stored.size() + 3 <= 2000) stored += "あ";
+  EXPECT_EQ(WholeScriptOf(frame), stored);
+  EXPECT_EQ(BoxText(), "[x]\r\n" + stored.substr(4));
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].text, "スクリプトが2000バイトを超えたため、超えた部分は保存されませんでした。");
+  Tick();
+  EXPECT_EQ(host::Alerts().size(), 1u);  // told once
+  EXPECT_EQ(WholeScriptOf(frame), stored);
 }
 
 TEST_F(SelectionSync, TheBoxEmptiesUnlessExactlyOneUsableFrameIsSelected) {

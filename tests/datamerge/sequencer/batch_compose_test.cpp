@@ -59,5 +59,38 @@ TEST_F(BatchCompose, TenRecordsIntoFourTargetsMakeThreeOutputs) {
   EXPECT_TRUE(host::Alerts().empty());
 }
 
+// Nothing to fill is no output: a file that cannot be loaded is named in an alert, and a batch
+// that finds no record says so; neither leaves a document, open or saved.
+TEST_F(BatchCompose, AFileThatCannotBeLoadedOrHasNoRecordLeftMakesNoOutput) {
+  struct Case {
+    const char* name;
+    const char* csv;  // nullptr: no file
+    int start;
+    const char* alert;
+  } cases[] = {
+      {"missing file", nullptr, 1, "\"C:\\data\\records.csv\" ファイルを読み込めませんでした。"},
+      {"header only", "名前\r\n", 1, "レコード番号 1 以降のレコードがありません。"},
+      {"start past the last", "名前\r\n名01\r\n名02\r\n", 3, "レコード番号 3 以降のレコードがありません。"},
+  };
+  LoadPlugin("FOLIX2");
+  LoadPlugin("Quirewell-Engine");
+  Start(false);
+  PutTemplate(kTemplates + "sample.ai", FourTargets());
+  PutFile(kOutputs + ".keep", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host::ClearAlerts();
+    std::filesystem::remove(win::WinScript::HostPath("C:\\data\\records.csv"));
+    if (c.csv != nullptr) PutFile("C:\\data\\records.csv", Sjis(c.csv));
+    PutFile(kIni, "csvpath = \"C:\\data\\records.csv\"\r\nstartRecord = " + std::to_string(c.start) + "\r\n");
+    Configure({DialogStep::Enter()});
+    host::Tick(10 * kTimerTicks);
+    EXPECT_EQ(Outputs(), std::vector<std::string>{".keep"});
+    EXPECT_TRUE(host::doc::documents().list().empty());
+    ASSERT_EQ(host::Alerts().size(), 1u);
+    EXPECT_NE(host::Alerts()[0].text.find(c.alert), std::string::npos) << host::Alerts()[0].text;
+  }
+}
+
 }  // namespace
 }  // namespace sequencer_test

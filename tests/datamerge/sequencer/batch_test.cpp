@@ -117,6 +117,52 @@ TEST_F(Batch, TheLastRecordOfTheRangeEndsTheBatch) {
   EXPECT_EQ(fills.requests[1].to, 6);
 }
 
+TEST_F(Batch, AReversedRangeIsRefusedInTheDialog) {
+  Start();
+  PutTemplate(kTemplates + "sample.ai");
+  PutFile(kOutputs + ".keep", "");
+  Configure({DialogStep::SetText(12, "7"), DialogStep::SetText(14, "3"), DialogStep::Enter()});
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_NE(host::Alerts()[0].text.find("開始レコードが終了レコードより後になっています。"), std::string::npos);
+  EXPECT_NE(win::WindowScript::Dialogs().back().result, 1);  // the dialog stayed open until closed unanswered
+  EXPECT_FALSE(Exists(kIni));
+  host::Tick(10 * kTimerTicks);
+  EXPECT_TRUE(fills.requests.empty());
+  EXPECT_EQ(Outputs(), std::vector<std::string>{".keep"});
+  // Put right, it goes.
+  Configure({DialogStep::SetText(12, "3"), DialogStep::SetText(14, "7"), DialogStep::Enter()});
+  host::Tick(kTimerTicks);
+  ASSERT_EQ(fills.requests.size(), 1u);
+  EXPECT_EQ(fills.requests[0].from, 3);
+  EXPECT_EQ(fills.requests[0].to, 7);
+}
+
+// A second batch would take over the first with its document still open and unsaved.
+TEST_F(Batch, ABatchAskedForWhileOneRunsIsRefusedAndTheRunningOneFinishes) {
+  Start();
+  PutTemplate(kTemplates + "sample.ai");
+  PutFile(kOutputs + ".keep", "");
+  fills.answers = {4, 0};
+  Run("sample.ai");
+  host::Tick(kTimerTicks);  // the first output is open and filled
+  const std::size_t dialogs = win::WindowScript::Dialogs().size();
+  host::MenuItemInfo* item = host::FindMenuItemByNameOrText("FOLIX2_SEQUENCER_CONFIG");
+  ASSERT_NE(item, nullptr);
+  ASSERT_EQ(host::ChooseMenuItem(item->handle), kNoErr);
+  EXPECT_EQ(win::WindowScript::Dialogs().size(), dialogs);  // no dialog
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_NE(host::Alerts()[0].text.find("連続生成の実行中です。"), std::string::npos);
+  host::Tick(20 * kTimerTicks);
+  EXPECT_EQ(Outputs(), (std::vector<std::string>{".keep", "sample_001.ai", "sample_005.ai"}));
+  EXPECT_EQ(Plays(), (std::vector<std::string>{"adobe_saveDocument", "adobe_closeDocument", "adobe_saveDocument",
+                                               "adobe_closeDocument"}));
+  EXPECT_TRUE(host::doc::documents().list().empty());
+  // Once it is over, a new batch starts.
+  Configure({DialogStep::Enter()});
+  host::Tick(kTimerTicks);
+  EXPECT_EQ(fills.requests.size(), 3u);
+}
+
 TEST_F(Batch, AStartBelowOneStartsAtTheFirstRecord) {
   Start();
   PutTemplate(kTemplates + "sample.ai");

@@ -42,6 +42,20 @@ TEST_F(Settings, LinesFollowTheSettingsRules) {
             "csvpath = \"q r.csv\"\r\naippath = \"sample.ai\"\r\nstartRecord = 7\r\nendRecord = 12\r\n");
 }
 
+// The blanks the writer puts around "=" do not count against the line's 255 bytes; a line
+// still too long is not read, so that OK never saves its value back cut.
+TEST_F(Settings, LongPathsAreReadWholeOrNotAtAllNeverCut) {
+  Start();
+  const std::string whole = "C:\\" + std::string(240, 'w') + ".c";  // 245 bytes: the line is 255
+  const std::string tooLong = "C:\\" + std::string(247, 'l') + ".ai";  // 253 bytes
+  ASSERT_EQ(whole.size(), 245u);
+  PutFile(kIni, "csvpath = \"" + whole + "\"\r\naippath = \"" + tooLong + "\"\r\nstartRecord = 2\r\n");
+  Configure({DialogStep::Enter()});
+  EXPECT_EQ(win::WindowScript::Dialogs().back().texts.at(4), whole);
+  EXPECT_EQ(win::WindowScript::Dialogs().back().texts.at(8), "sample.ai");
+  EXPECT_EQ(GetFile(kIni), "csvpath = \"" + whole + "\"\r\naippath = \"sample.ai\"\r\nstartRecord = 2\r\nendRecord = 999\r\n");
+}
+
 TEST_F(Settings, CancelWritesNothingAndStartsNothing) {
   Start();
   Configure({DialogStep::Escape()});

@@ -4,6 +4,7 @@
 
 #include "datamerge/folix2/Folix2Fixture.h"
 #include "datamerge/tag/TagGlobals.h"
+#include "host/core/Alerts.h"
 #include "host/core/Menus.h"
 
 namespace folix2_test {
@@ -124,17 +125,22 @@ TEST_F(FieldTitle, WhatIsAssignedForEmptyTitlesAndWhatNot) {
     int row;
     std::vector<RealPoint> points;
     std::string script;
+    std::vector<std::string> alerts;
   } cases[] = {
-      {"nothing under the release", 0, {{150, 675}, {500, 100}}, "[keep]"},
-      {"a title with ]", 2, {{150, 675}}, "[keep]"},
-      {"an empty title names its column", 1, {{150, 675}}, "[@1]"},
+      {"nothing under the release", 0, {{150, 675}, {500, 100}}, "[keep]", {}},
+      {"a title with ]", 2, {{150, 675}}, "[keep]", {"タイトル「b]c」には ] が含まれているため、スクリプトにできません。"}},
+      {"an empty title names its column", 1, {{150, 675}}, "[@1]", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    host::ClearAlerts();
     DragTo(TitleList(), c.row, c.points);
     host::Tick(12);
     EXPECT_EQ(Script(frame), c.script);
     EXPECT_TRUE(win::WindowScript::InvertedLinesErased());
+    std::vector<std::string> alerts;
+    for (const host::Alert& a : host::Alerts()) alerts.push_back(a.text);
+    EXPECT_EQ(alerts, c.alerts);
   }
 }
 

@@ -1,0 +1,52 @@
+// Notes on commands passed over and on installations left incomplete.
+
+#include "installer/RunNotes.h"
+
+#include <algorithm>
+
+#include "installer/SetupState.h"
+
+namespace cairnset {
+namespace {
+
+RunNoteSink g_sink = nullptr;
+int32_t g_current = -1;
+
+std::string LineAt(int32_t start) {
+  if (g_setup == nullptr || g_setup->script == nullptr || start < 0 || start >= g_setup->scriptLength) return "";
+  const char* begin = g_setup->script + start;
+  const char* end = std::find(begin, static_cast<const char*>(g_setup->script + g_setup->scriptLength), '\n');
+  std::string text(begin, end);
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+void SetRunNoteSink(RunNoteSink sink) { g_sink = sink; }
+
+int ScriptLineNumber(int32_t offset) {
+  if (g_setup == nullptr || g_setup->script == nullptr || offset < 0) return 0;
+  const char* script = g_setup->script;
+  return 1 + static_cast<int>(std::count(script, script + std::min(offset, g_setup->scriptLength), '\n'));
+}
+
+void SetCurrentCommandLine(int32_t start) { g_current = start; }
+
+int CurrentCommandLine(std::string* text) {
+  if (text != nullptr) *text = g_current >= 0 ? LineAt(g_current) : "";
+  return g_current >= 0 ? ScriptLineNumber(g_current) : 0;
+}
+
+void NoteSkipped(const std::string& why) {
+  if (g_sink == nullptr) return;
+  RunNote note{RunNote::kSkipped, 0, "", why};
+  note.line = CurrentCommandLine(&note.text);
+  g_sink(note);
+}
+
+void NoteIncomplete(int line, const std::string& why) {
+  if (g_sink != nullptr) g_sink(RunNote{RunNote::kIncomplete, line, "", why});
+}
+
+}  // namespace cairnset

@@ -1,0 +1,32 @@
+#pragma once
+// What an installation passed over or could not finish, told to whoever watches the run (the
+// headless runner logs each note). The program itself shows nothing for a note; the closing
+// report tells the user what was left undone.
+
+#include <cstdint>
+#include <string>
+
+namespace cairnset {
+
+struct RunNote {
+  enum Kind { kSkipped, kIncomplete } kind;
+  int line;          // the script line it is about (from 1), 0 for none
+  std::string text;  // that line as the script has it
+  std::string why;
+};
+using RunNoteSink = void (*)(const RunNote& note);
+void SetRunNoteSink(RunNoteSink sink);
+
+// The script line (from 1) that holds the byte at that offset of the script buffer.
+int ScriptLineNumber(int32_t offset);
+// The command line that runs now: where it starts in the script, -1 when none.
+void SetCurrentCommandLine(int32_t start);
+// The number and the text of the command line that runs now; 0 and "" when none.
+int CurrentCommandLine(std::string* text = nullptr);
+
+// The current command line was passed over, or part of it was.
+void NoteSkipped(const std::string& why);
+// The installation cannot be complete: the script was cut, or it has no command section.
+void NoteIncomplete(int line, const std::string& why);
+
+}  // namespace cairnset
