@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/artdb/MarkerLines.h"
 #include "engine/artdb/PlacedFile.h"
@@ -37,6 +38,35 @@ std::size_t ElementListEnd(const void* record) {
   const int32_t size = LoadInt32(record, kRecordSize);
   const std::size_t end = size > 0 ? std::min<std::size_t>(held, static_cast<std::size_t>(size)) : held;
   return end;
+}
+
+// Where the first elements of the record's element list begin, at most limit of them, and where
+// the last of them ends: the walk stops at the stored element count, at the end of the list and
+// at the first element that does not fit, so it never passes the elements the record holds.
+std::vector<std::size_t> ElementStarts(const void* record, int32_t limit) {
+  std::vector<std::size_t> starts;
+  const int32_t count = std::min(limit, LoadInt32(record, kRecordElementCount));
+  if (count <= 0) return starts;
+  const std::size_t end = ElementListEnd(record);
+  const auto* bytes = static_cast<const unsigned char*>(record);
+  std::size_t at = kElementListOffset;
+  starts.push_back(at);
+  for (int32_t i = 0; i < count && at < end; ++i) {
+    const std::size_t span = ElementSpan(bytes + at, end - at);
+    if (span == 0) break;
+    at += span;
+    starts.push_back(at);
+  }
+  return starts;
+}
+
+// Copies the element between from and to into the global block held at *element, grown to fit.
+bool CopyElement(const void* record, std::size_t from, std::size_t to, void** element) {
+  void* grown = GrowGlobalBlock(*element, to - from, kSectionOneStep);
+  if (grown == nullptr) return false;
+  *element = grown;
+  std::memcpy(grown, static_cast<const unsigned char*>(record) + from, to - from);
+  return true;
 }
 
 // Pushes a new group or compound path; an open past the stack's depth is ignored until its close.
@@ -196,24 +226,10 @@ void ArtAlignmentOffsets(int16_t alignment, const double b[4], double* x, double
 }
 
 int32_t GetORBAObj(const void* record, int32_t n, void** element) {
-  const int32_t count = LoadInt32(record, kRecordElementCount);
-  if (n < 0 || n >= count) return -1;
-  const std::size_t end = ElementListEnd(record);
-  const auto* bytes = static_cast<const unsigned char*>(record);
-  std::size_t at = kElementListOffset;
-  for (int32_t i = 0;; ++i) {
-    if (at >= end) return -1;
-    const std::size_t span = ElementSpan(bytes + at, end - at);
-    if (span == 0) return -1;
-    if (i == n) {
-      void* grown = GrowGlobalBlock(*element, span, kSectionOneStep);
-      if (grown == nullptr) return -1;
-      *element = grown;
-      std::memcpy(grown, bytes + at, span);
-      return 0;
-    }
-    at += span;
-  }
+  if (n < 0 || n >= LoadInt32(record, kRecordElementCount)) return -1;
+  const std::vector<std::size_t> starts = ElementStarts(record, n + 1);
+  if (starts.size() <= static_cast<std::size_t>(n) + 1) return -1;
+  return CopyElement(record, starts[n], starts[n + 1], element) ? 0 : -1;
 }
 
 int32_t OrbaLoadArt(ArtHandle parent, const char* database, int32_t n) {
@@ -239,8 +255,10 @@ int32_t OrbaLoadArt(ArtHandle parent, const char* database, int32_t n) {
     s.placeX = g->orba_place_x + s.xOffset;
     s.placeY = g->orba_place_y + s.yOffset;
     void* element = AllocGlobalBlock(kElementHeaderSize, kSectionOneStep);
-    for (int32_t i = LoadInt32(record, kRecordElementCount) - 1; i >= 0 && !s.stop && element != nullptr; --i) {
-      if (GetORBAObj(record, i, &element) != 0) continue;
+    // One walk finds every element; the rebuild then goes from the last to the first.
+    const std::vector<std::size_t> starts = ElementStarts(record, LoadInt32(record, kRecordElementCount));
+    for (std::size_t i = starts.size(); i-- > 1 && !s.stop && element != nullptr;) {
+      if (!CopyElement(record, starts[i - 1], starts[i], &element)) continue;
       const auto* bytes = static_cast<const unsigned char*>(element);
       HandleElement(s, bytes, static_cast<std::size_t>(LoadInt32(bytes, kElementSizeField)));
     }

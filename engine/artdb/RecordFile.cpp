@@ -82,6 +82,18 @@ bool PrepareRecord(void** block, int32_t mode) {
   return true;
 }
 
+// Reads the record at offset in the given mode and, with swap, unpacks and swaps it: the block
+// that holds it (handed back through buffer when it is the caller's), null when it is no record.
+void* ReadRecord(const RecordScan& scan, int64_t offset, int32_t size, int32_t mode, void** buffer, int16_t swap) {
+  void* block = ReadRecordBytes(scan, offset, size, mode, buffer);
+  if (block == nullptr || swap == 0) return block;
+  const bool ok = PrepareRecord(&block, mode);
+  if (buffer != nullptr) *buffer = block;
+  if (ok) return block;
+  if (buffer == nullptr) FreeGlobalBlock(block);
+  return nullptr;
+}
+
 }  // namespace
 
 void OrbaTrace(const char*) {}
@@ -162,23 +174,17 @@ HostErr OrbaReadRecord(const char* database, int32_t n, void** buffer, int32_t m
   }
 
   RecordScan scan;
-  const HostErr status = scan.Open(database);
+  HostErr status = scan.Open(database);
   void* block = nullptr;
-  if (status == kNoErr && n >= 0 && n < scan.Count()) {
+  if (status == kNoErr && n >= 0) {
     int64_t offset = 0;
     int32_t size = 0;
-    for (int32_t i = 0; scan.Next(&offset, &size); ++i) {
-      if (i != n) continue;
-      block = ReadRecordBytes(scan, offset, size, mode, buffer);
-      break;
-    }
-  }
-  if (block != nullptr && swap != 0) {
-    const bool ok = PrepareRecord(&block, mode);
-    if (buffer != nullptr) *buffer = block;
-    if (!ok) {
-      if (buffer == nullptr) FreeGlobalBlock(block);
-      block = nullptr;
+    int32_t i = 0;
+    while (i <= n && scan.Next(&offset, &size)) ++i;
+    if (i > n) {
+      block = ReadRecord(scan, offset, size, mode, buffer, swap);
+    } else if (scan.Damaged()) {
+      status = kDamagedRecordFileErr;
     }
   }
   if (block != nullptr && buffer == nullptr) {
@@ -210,17 +216,16 @@ int32_t OrbaFindItem(const char* database, const char* item) {
   void* buffer = AllocRecordBuffer();
   if (buffer == nullptr) return -1;
   int32_t found = -1;
-  const int32_t count = OrbaRecordCount(database);
-  for (int32_t i = 0; i < count; ++i) {
-    bool held = false;
-    if (OrbaReadRecord(database, i, &buffer, kReadSectionOne, 1, &held) != kNoErr) break;
-    // A record that was not read leaves the previous one's name in the buffer.
-    if (!held) continue;
-    const char* name = static_cast<const char*>(buffer) + kRecordName;
-    const std::size_t length = strnlen(name, kRecordNameSize);
-    if (length == wanted.size() && std::memcmp(name, wanted.data(), length) == 0) {
-      found = i;
-      break;
+  RecordScan scan;
+  if (scan.Open(database) == kNoErr) {
+    int64_t offset = 0;
+    int32_t size = 0;
+    for (int32_t i = 0; found < 0 && scan.Next(&offset, &size); ++i) {
+      // A record that was not read leaves the previous one's name in the buffer.
+      if (ReadRecord(scan, offset, size, kReadSectionOne, &buffer, 1) == nullptr) continue;
+      const char* name = static_cast<const char*>(buffer) + kRecordName;
+      const std::size_t length = strnlen(name, kRecordNameSize);
+      if (length == wanted.size() && std::memcmp(name, wanted.data(), length) == 0) found = i;
     }
   }
   FreeGlobalBlock(buffer);
@@ -233,7 +238,7 @@ RecordScan::~RecordScan() {
 
 HostErr RecordScan::Open(const char* database) {
   char folder[256];
-  const HostErr status = GetArtDatabaseFolder(folder);
+  const HostErr status = GetArtDatabaseFolder(folder, false);
   if (status != kNoErr) return status;
   unsigned char name[kDatabaseFileNameSize];
   if (!MakeDatabaseFileName(database, name, 0)) return kNoErr;
@@ -248,6 +253,11 @@ HostErr RecordScan::Open(const char* database) {
   unsigned char count[4];
   if (Read(0, count, sizeof count)) count_ = SwapInt32(LoadInt32(count, 0));
   if (count_ < 0) count_ = 0;
+  const int64_t room = fileSize_ > 4 ? (fileSize_ - 4) / static_cast<int64_t>(kRecordMinimum) : 0;
+  if (count_ > room) {
+    count_ = static_cast<int32_t>(room);
+    damaged_ = true;
+  }
   return kNoErr;
 }
 
@@ -259,6 +269,7 @@ bool RecordScan::Next(int64_t* offset, int32_t* size) {
   // A size below a header, or past the file, leaves no way to the next record.
   if (length < static_cast<int32_t>(kRecordMinimum) || next_ + length > fileSize_) {
     index_ = count_;
+    damaged_ = true;
     return false;
   }
   *offset = next_;

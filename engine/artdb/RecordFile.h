@@ -8,11 +8,16 @@
 #include <cstdint>
 
 #include "sdk/Errors.h"
+#include "sdk/FourCC.h"
 
 // Bytes of a name built by MakeDatabaseFileName: a length byte, at most 255 characters, a NUL.
 inline constexpr std::size_t kDatabaseFileNameSize = 257;
 // Components of SplitDatabasePath: at most 79 bytes and a NUL.
 inline constexpr std::size_t kPathComponentSize = 80;
+
+// The status of a read that the record file's own count sends past the records it holds: the
+// file is damaged. Searches and placements then find nothing.
+inline constexpr HostErr kDamagedRecordFileErr = FourCC('O', 'R', 'B', '?');
 
 // Read modes of OrbaReadRecord besides the prefix lengths 9 ... size - 1.
 inline constexpr int32_t kReadWholeRecord = 0;
@@ -44,7 +49,7 @@ void SplitDatabasePath(const char* path, char* first, char* second, char* last);
 bool IsPseudoFolderName(const char* database);
 
 // The record count of a database: the item list's entry count for a pseudo-folder, 0 for a
-// missing or short file.
+// missing or short file; never more than the file's size can hold.
 int32_t OrbaRecordCount(const char* database);
 
 // Reads record n of a database into the caller's block held at *buffer, or, with buffer null, into
@@ -53,12 +58,14 @@ int32_t OrbaRecordCount(const char* database);
 // sections unpacked; 9 ... size - 1 that many leading bytes. With swap, the header ends in native
 // order (416 and 420 as stored in modes 428 and the prefix modes) and in mode 0 every element too.
 // held (optional) receives whether a record was read. Returns the art database folder's status,
-// not whether the record was found.
+// not whether the record was found, or kDamagedRecordFileErr when record n is below the file's
+// count but the records end before it.
 HostErr OrbaReadRecord(const char* database, int32_t n, void** buffer, int32_t mode, int16_t swap,
                        bool* held = nullptr);
 
 // The number of the record named by item ("#n", a name in double quotes, or a plain name; the
-// first of several matches), -1 when there is none or a read fails.
+// first of several matches), -1 when there is none or a read fails. A name search walks the file
+// once.
 int32_t OrbaFindItem(const char* database, const char* item);
 
 // An open record file, walked record by record. Closed when it goes.
@@ -69,10 +76,14 @@ class RecordScan {
   RecordScan& operator=(const RecordScan&) = delete;
   ~RecordScan();
 
-  // Opens the database's record file and reads its count. The folder's status; a missing file
-  // or a failing name is no error and gives no records.
+  // Opens the database's record file and reads its count, bounded by the records of the smallest
+  // size that the file could hold. The folder's status; a missing file or a failing name is no
+  // error and gives no records. No folder is made.
   HostErr Open(const char* database);
   int32_t Count() const { return count_; }
+  // Whether the file's count claims records that the file does not hold: set by Open for a count
+  // past the file's size, by Next at the first record that does not fit.
+  bool Damaged() const { return damaged_; }
   // Steps to the next record: its file offset and size (at least 428, within the file). False at
   // the end of the records or at the first record that does not fit the file.
   bool Next(int64_t* offset, int32_t* size);
@@ -85,4 +96,5 @@ class RecordScan {
   int32_t count_ = 0;
   int32_t index_ = 0;
   int64_t next_ = 4;
+  bool damaged_ = false;
 };

@@ -122,6 +122,12 @@ ArtHandle MakeResultGroup(ArtHandle art) {
   return group;
 }
 
+// The art just behind art, null when there is none.
+ArtHandle ArtBelow(ArtHandle art) {
+  ArtHandle below = nullptr;
+  return sAIArt->GetArtSibling(art, &below) == 0 ? below : nullptr;
+}
+
 // The composition's own rotation, then the frame's matrix again.
 void PutBack(ArtHandle art, const FrameStraightening& s, RealPoint centre, int16_t rotation) {
   if (art == nullptr) return;
@@ -173,6 +179,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
                  : MarkupWalkResult{-1, -1, false};
 
   ArtHandle group = nullptr;
+  ArtHandle background = nullptr;
   bool kept = true;
   if (LayoutElements.count > 0) {
     LayOutComposedElements(width, height);
@@ -186,7 +193,11 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
       }
       BeginTextOutput();
       g->frame_bounds = bounds;
-      DrawComposedElements(group, art);
+      // A background drawn for a frame that stays lies just below it, upright like the frame
+      // until both are put back.
+      const ArtHandle below = ArtBelow(art);
+      DrawComposedElements(group, art, !walk.markup_only);
+      if (!walk.markup_only && ArtBelow(art) != below) background = ArtBelow(art);
       if (walk.markup_only) {
         DisposeFrameAndFollowers(*g, art, threaded);
         kept = false;
@@ -199,6 +210,7 @@ int32_t ComposeFrame(ArtHandle art, int32_t, int16_t rotation) {
   // BODY's ROTATE turns the composition; the frame only gets back the turn the run took off it.
   PutBack(group, straightening, centre, g->compose_rotation);
   if (kept) PutBack(art, straightening, centre, rotation);
+  if (kept) PutBack(background, straightening, centre, rotation);
   if (sAIDocument != nullptr) sAIDocument->SyncDocument();
   FreeLayoutLists();
   FreeStyleContexts();

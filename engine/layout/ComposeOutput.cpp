@@ -38,7 +38,7 @@ void DrawGroupOrRuby(int16_t k) {
 
 }  // namespace
 
-void DrawComposedElements(ArtHandle group, ArtHandle frame) {
+void DrawComposedElements(ArtHandle group, ArtHandle frame, bool frameKept) {
   LayoutOutputSeam& out = LayoutOutputCalls();
   for (int32_t i = 0; i < LayoutElements.count; ++i) {
     const int16_t k = static_cast<int16_t>(i);
@@ -51,7 +51,7 @@ void DrawComposedElements(ArtHandle group, ArtHandle frame) {
         if (Element(k).text.group_count > 0 || Element(k).text.ruby_count > 0) DrawGroupOrRuby(k);
         break;
       case kElementBody:
-        out.DrawBackgroundBox(group, k, frame);
+        out.DrawBackgroundBox(group, k, frame, frameKept);
         break;
       case kElementObject:
         out.PlaceInlineObject(group, k);

@@ -4,5 +4,6 @@
 
 #include "sdk/Types.h"
 
-// group: the result group; frame: the source text frame (for the body's background).
-void DrawComposedElements(ArtHandle group, ArtHandle frame);
+// group: the result group; frame: the source text frame (for the body's background), which
+// stays after the composition when frameKept.
+void DrawComposedElements(ArtHandle group, ArtHandle frame, bool frameKept);

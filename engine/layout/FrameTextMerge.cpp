@@ -64,11 +64,15 @@ void Interpret(CharEntry* list, int16_t count, double width, double height) {
   FreeInlineState(&state);
 }
 
-void ShowStoryTooLongAlert() {
+void ShowTooLongAlert(const char* message) {
   char text[256] = {};
-  Utf8ToShiftJis("テキストが長すぎるため、組版できないフレームがあります(32767文字まで)。", text, sizeof text);
+  Utf8ToShiftJis(message, text, sizeof text);
   ShowErrorAlert(text);
 }
+
+void ShowStoryTooLongAlert() { ShowTooLongAlert("テキストが長すぎるため、組版できないフレームがあります(32767文字まで)。"); }
+
+void ShowScriptTooLongAlert() { ShowTooLongAlert("スクリプトが長すぎるため、組版できないフレームがあります(2000バイトまで)。"); }
 
 void Dispose(ArtHandle art) {
   if (art != nullptr) sAIArt->DisposeArt(art);
@@ -79,7 +83,10 @@ void Dispose(ArtHandle art) {
 ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   EngineGlobals* g = Engine();
   if (g == nullptr || art == nullptr) return art;
-  if (g->fxtg != 0 && g->fxcr != 0) ApplyFrameScript(art, g->fxcr);
+  if (g->fxtg != 0 && g->fxcr != 0 && !ApplyFrameScript(art, g->fxcr)) {
+    ShowScriptTooLongAlert();
+    return art;
+  }
 
   ResetInlineTables();
   const FrameStraightening straightening = StraightenFrame(art);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/Suites.h"
+#include "frame/text/SurrogatePairs.h"
 
 namespace {
 
@@ -89,8 +90,7 @@ void Harden(const RealPoint& in, RealPoint* out) {
 int32_t GlyphIndexOf(const GlyphRunView& run, int32_t unit) {
   int32_t glyph = -1;
   for (int32_t i = 0; i <= unit; ++i) {
-    const bool low = i < static_cast<int32_t>(run.text.size()) && run.text[i] >= 0xDC00 && run.text[i] <= 0xDFFF &&
-                     i > 0 && run.text[i - 1] >= 0xD800 && run.text[i - 1] <= 0xDBFF;
+    const bool low = i > 0 && CharacterUnits(run.text.data(), static_cast<size_t>(i - 1), run.text.size()) == 2;
     if (!low) ++glyph;
   }
   return glyph;

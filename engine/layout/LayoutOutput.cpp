@@ -15,8 +15,8 @@ bool IsKind(int16_t element, int16_t kind) {
   return element >= 0 && element < LayoutElements.count && Element(element).kind == kind;
 }
 
-void Background(ArtHandle group, int16_t element, ArtHandle frame) {
-  if (IsKind(element, kElementBody)) DrawBackgroundBox(group, Element(element), frame);
+void Background(ArtHandle group, int16_t element, ArtHandle frame, bool frameKept) {
+  if (IsKind(element, kElementBody)) DrawBackgroundBox(group, Element(element), frame, frameKept);
 }
 void Rule(ArtHandle group, int16_t element) {
   if (IsKind(element, kElementRule)) DrawHorizontalRule(group, Element(element));

@@ -22,8 +22,9 @@ struct LayoutOutputSeam {
   // A ruby reading over its base.
   void (*DrawRubyText)(ArtHandle pointText, int16_t first, int16_t count, double spacing, double offset,
                        double baseWidth, double baseHeight, RealPoint* origin);
-  // frame: the text frame being composed, or null.
-  void (*DrawBackgroundBox)(ArtHandle group, int16_t element, ArtHandle frame);
+  // frame: the text frame being composed, or null; frameKept: whether it stays after the
+  // composition (it goes when it held nothing but markup).
+  void (*DrawBackgroundBox)(ArtHandle group, int16_t element, ArtHandle frame, bool frameKept);
   void (*DrawHorizontalRule)(ArtHandle group, int16_t element);
   void (*DrawTableBorder)(ArtHandle group, int16_t table);
   void (*DrawTableCell)(ArtHandle group, int16_t table, int16_t cell);

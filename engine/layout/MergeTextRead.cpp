@@ -9,14 +9,13 @@
 #include "engine/markup/MarkupText.h"
 #include "engine/requests/Charset.h"
 #include "frame/Suites.h"
+#include "frame/text/SurrogatePairs.h"
 #include "frame/text/UnicodeText.h"
 
 namespace {
 
 constexpr size_t kNameBytes = 63;
 
-bool IsHighSurrogate(TextUnit u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool IsLowSurrogate(TextUnit u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
 // Feature readers: a feature the host does not give reads as 0.
 // Each reader notes whether every feature it read was assigned, that is the same over its
@@ -352,7 +351,7 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
   bool whole = true;
   for (int32_t i = start; i < end;) {
     const size_t k = static_cast<size_t>(i - start);
-    const int32_t n = IsHighSurrogate(units[k]) && i + 1 < end && IsLowSurrogate(units[k + 1]) ? 2 : 1;
+    const int32_t n = CharacterUnits(units.data(), k, static_cast<size_t>(end - start));
     TextRangeRef range = nullptr;
     if (!(utf8 && i < runEnd) && sATEStory->GetTextRangeAt(story, i, i + n, &range) != 0) {
       i += n;

@@ -1,8 +1,12 @@
 #include "engine/output/AlignedPointText.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/requests/Charset.h"
 #include "engine/requests/EngineGlobals.h"
 #include "frame/Suites.h"
+#include "frame/text/SurrogatePairs.h"
 #include "sdk/text/TextTypes.h"
 
 namespace {
@@ -20,6 +24,19 @@ StoryRef StoryOf(ArtHandle frame) {
   if (sATETextRange->GetStory(range, &story) != 0) story = nullptr;
   sATETextRange->Release(range);
   return story;
+}
+
+// The story's text units; fewer (or none) when the host gives fewer.
+std::vector<TextUnit> StoryUnits(StoryRef story, int32_t size) {
+  std::vector<TextUnit> units(static_cast<size_t>(std::max(size, 0)) + 1, 0);
+  TextRangeRef all = nullptr;
+  int32_t length = 0;
+  if (size > 0 && sATEStory->GetTextRangeAt(story, 0, size, &all) == 0) {
+    if (sATETextRange->GetContents(all, units.data(), size, &length) != 0) length = 0;
+    sATETextRange->Release(all);
+  }
+  units.resize(static_cast<size_t>(std::clamp(length, 0, std::max(size, 0))));
+  return units;
 }
 
 }  // namespace
@@ -40,9 +57,12 @@ ArtHandle RebuildPointTextAligned(ArtHandle pointText, int16_t alignment, RealPo
   const int32_t justification = Justification(alignment);
   int32_t size = 0, offset = 0;
   sATEStory->GetSize(from, &size);
-  for (int32_t i = 0; to != nullptr && i < size; ++i) {
+  const std::vector<TextUnit> units = StoryUnits(from, size);
+  for (int32_t i = 0, n = 1; to != nullptr && i < size; i += n) {
+    // A character outside the 16-bit range is copied whole: half a pair would convert to nothing.
+    n = CharacterUnits(units.data(), static_cast<size_t>(i), units.size());
     TextRangeRef one = nullptr;
-    if (sATEStory->GetTextRangeAt(from, i, i + 1, &one) != 0) continue;
+    if (sATEStory->GetTextRangeAt(from, i, i + n, &one) != 0) continue;
     CharFeaturesRef chars = nullptr;
     ParaFeaturesRef para = nullptr;
     sATETextRange->GetCharFeatures(one, &chars);

@@ -45,9 +45,10 @@ void DrawRectangle(ArtHandle group, double left, double top, double right, doubl
   DrawFilledCorners(group, corners, 4, fill);
 }
 
-// A filled copy of an area frame's shape at the bottom of the result group: it lies under the
-// composed text, turns with the group and goes when the group is composed again.
-void FillFrameShape(ArtHandle group, ArtHandle frame, const FxColor& fill) {
+// A filled copy of an area frame's shape: just below the frame when the frame stays, so that it
+// never covers the frame's own text; at the bottom of the result group when the frame goes, where
+// it lies under the composed text, turns with the group and goes when the group is composed again.
+void FillFrameShape(ArtHandle group, ArtHandle frame, const FxColor& fill, bool frameKept) {
   ArtHandle shape = nullptr;
   int16_t count = 0;
   if (sAITextFrame->GetPathObject(frame, &shape) != 0 || shape == nullptr ||
@@ -56,7 +57,8 @@ void FillFrameShape(ArtHandle group, ArtHandle frame, const FxColor& fill) {
   std::vector<PathSegment> segments(static_cast<size_t>(count));
   if (sAIPath->GetPathSegments(shape, 0, count, segments.data()) != 0) return;
   ArtHandle path = nullptr;
-  if (sAIArt->NewArt(kPathArt, kPlaceInsideOnBottom, group, &path) != 0 || path == nullptr) return;
+  const int16_t order = frameKept ? kPlaceBelow : kPlaceInsideOnBottom;
+  if (sAIArt->NewArt(kPathArt, order, frameKept ? frame : group, &path) != 0 || path == nullptr) return;
   const PathStyle style = FilledPathStyle(fill);
   if (sAIPath->SetPathSegments(path, 0, count, segments.data()) != 0 || sAIPath->SetPathClosed(path, 1) != 0 ||
       sAIPathStyle->SetPathStyle(path, &style) != 0)
@@ -65,7 +67,7 @@ void FillFrameShape(ArtHandle group, ArtHandle frame, const FxColor& fill) {
 
 }  // namespace
 
-void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle frame) {
+void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle frame, bool frameKept) {
   if (body.body.background.kind == kColourNone) return;
   const FxColor fill = HostColourOf(body.body.background);
   int16_t type = kPointTextType;
@@ -74,9 +76,9 @@ void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle fra
     const EngineGlobals* g = Engine();
     if (sAITextFrame->PartOfLinkedText(frame, &linked) == 0 && linked != 0 && g != nullptr) {
       for (int i = 1; i < kFrameTableSize; ++i)
-        if (g->ThreadFrameTable[i] != nullptr) FillFrameShape(group, g->ThreadFrameTable[i], fill);
+        if (g->ThreadFrameTable[i] != nullptr) FillFrameShape(group, g->ThreadFrameTable[i], fill, frameKept);
     } else {
-      FillFrameShape(group, frame, fill);
+      FillFrameShape(group, frame, fill, frameKept);
     }
     return;
   }

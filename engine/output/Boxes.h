@@ -5,8 +5,9 @@
 #include "engine/layout/LayoutElements.h"
 #include "sdk/suites/DocTypes.h"
 
-// frame: the text frame being composed, or null.
-void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle frame);
+// frame: the text frame being composed, or null; frameKept: whether it stays after the
+// composition (an area frame's background then goes just below it, else into the group).
+void DrawBackgroundBox(ArtHandle group, const LayoutElement& body, ArtHandle frame, bool frameKept);
 void DrawHorizontalRule(ArtHandle group, const LayoutElement& rule);
 void DrawTableBorder(ArtHandle group, const LayoutElement& table);
 void DrawTableCell(ArtHandle group, const LayoutElement& table, const LayoutElement& cell);

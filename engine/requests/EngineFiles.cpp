@@ -49,7 +49,7 @@ int32_t AppendErrorLog(const char* text) {
   return _lclose(file);
 }
 
-HostErr GetArtDatabaseFolder(char* destination) {
+HostErr GetArtDatabaseFolder(char* destination, bool create) {
   char folder[kDataFolderMax + 1];
   const HostErr err = GetIllustratorDataFolder(folder);
   if (err != kNoErr) {
@@ -63,7 +63,7 @@ HostErr GetArtDatabaseFolder(char* destination) {
     std::strcpy(destination, folder);
     std::strcat(destination, "\\ORBA");
   }
-  CreateFolder(destination);
+  if (create) CreateFolder(destination);
   return kNoErr;
 }
 

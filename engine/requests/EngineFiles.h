@@ -18,8 +18,9 @@ int32_t WriteTextToFile(int file, const char* text);
 int32_t AppendErrorLog(const char* text);
 
 // The art database folder (destination of 256 bytes): orba_folder when set, else the data
-// folder + "\ORBA"; created.
-HostErr GetArtDatabaseFolder(char* destination);
+// folder + "\ORBA"; created unless create is false (the record file reader only looks; the
+// data folder itself is always there).
+HostErr GetArtDatabaseFolder(char* destination, bool create = true);
 
 // The system's simple beep.
 void Beep();

@@ -87,10 +87,13 @@ std::string FillFieldReferences(const std::string& script, int32_t record) {
   return filled;
 }
 
-void ApplyFrameScript(ArtHandle art, int32_t record) {
+bool ApplyFrameScript(ArtHandle art, int32_t record) {
   char script[kFrameScriptMax + 1];
   bool cut = false;
-  if (ReadFrameScript(art, script, &cut) != kNoErr) return;
-  if (!cut) WriteFrameScript(art, script);  // a cut script would replace the whole one
+  if (ReadFrameScript(art, script, &cut) != kNoErr) return true;
+  // A cut script would lose its tail in the frame and, stored, in the tags: the frame stays whole.
+  if (cut) return false;
+  WriteFrameScript(art, script);
   ReplaceFrameText(art, FillFieldReferences(script, record));
+  return true;
 }

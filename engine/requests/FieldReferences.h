@@ -26,5 +26,6 @@ std::string FillFieldReferences(const std::string& script, int32_t record);
 
 // Reads the frame's script (moving one found in the text or in FXTag into the script tags),
 // fills its references and makes the result the frame's whole text, a yen sign becoming a
-// backslash. Nothing happens to a frame without a script.
-void ApplyFrameScript(ArtHandle art, int32_t record);
+// backslash. Nothing happens to a frame without a script. False, with the frame and its tags
+// left as they were, when the script is longer than kFrameScriptMax bytes.
+bool ApplyFrameScript(ArtHandle art, int32_t record);

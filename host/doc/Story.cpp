@@ -6,7 +6,15 @@ namespace host::doc {
 
 namespace {
 constexpr char16_t kCR = u'\r';
+
+// The local features of the character before at (after it at 0): what text inserted at an
+// insertion point takes when nothing waits there.
+FeatureSet NeighbourFeatures(const std::vector<CharAttrs>& chars, int32_t at) {
+  if (at > 0) return chars[static_cast<size_t>(at - 1)].local;
+  if (at < static_cast<int32_t>(chars.size())) return chars[static_cast<size_t>(at)].local;
+  return FeatureSet();
 }
+}  // namespace
 
 Story::Story() : paras_(1) {}
 
@@ -28,11 +36,9 @@ std::pair<int32_t, int32_t> Story::paragraphRange(int32_t p) const {
 
 void Story::insert(int32_t at, const std::u16string& units) {
   if (units.empty()) return;
-  FeatureSet base;
-  if (at > 0) base = chars_[at - 1].local;
-  else if (at < size()) base = chars_[at].local;
+  FeatureSet base = NeighbourFeatures(chars_, at);
   if (pending_ && pending_->at == at) {
-    base.overlay(pending_->features);
+    base = pending_->features;
     base.values.intern();
   }
   pending_.reset();
@@ -47,9 +53,13 @@ void Story::insert(int32_t at, const std::u16string& units) {
   paras_.insert(paras_.begin() + para + 1, static_cast<size_t>(crs), paras_[para]);
 }
 
+// Features waiting at an insertion point are whole: the neighbour's with what was set there, or,
+// after a removal, those of the first character removed, as the host gives text put over a range
+// (an emptied story keeps them for its next text).
 void Story::remove(int32_t start, int32_t end) {
   pending_.reset();
   if (start >= end) return;
+  pending_ = Pending{start, chars_[start].local};
   int32_t para = paragraphOf(start);
   auto crs = std::count(text_.begin() + start, text_.begin() + end, kCR);
   text_.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
@@ -60,8 +70,8 @@ void Story::remove(int32_t start, int32_t end) {
 
 void Story::setLocalChar(int32_t start, int32_t end, const FeatureSet& f, bool replace) {
   if (start == end) {
-    if (pending_ && pending_->at == start && !replace) pending_->features.overlay(f);
-    else pending_ = Pending{start, f};
+    if (!(pending_ && pending_->at == start && !replace)) pending_ = Pending{start, NeighbourFeatures(chars_, start)};
+    pending_->features.overlay(f);
     return;
   }
   // Characters that shared a set before share the result too.
@@ -192,9 +202,7 @@ Story::View Story::charView(int32_t start, int32_t end, const FeatureSet& defaul
   FeatureSet f;
   if (start == end) {
     // An insertion point shows what the next inserted character would get.
-    if (start > 0) f = chars_[start - 1].local;
-    else if (start < size()) f = chars_[start].local;
-    if (pending_ && pending_->at == start) f.overlay(pending_->features);
+    f = pending_ && pending_->at == start ? pending_->features : NeighbourFeatures(chars_, start);
     sets.push_back(&f);
   } else {
     for (int32_t i = start; i < end; ++i) sets.push_back(&chars_[i].local);

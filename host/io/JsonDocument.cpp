@@ -378,13 +378,18 @@ std::shared_ptr<Story> storyFrom(const json& j, const HostConfig& config) {
   std::vector<CharAttrs> chars;
   if (j.contains("charRuns")) {
     if (!j["charRuns"].is_array()) fail("\"charRuns\" must be a list");
-    for (const auto& r : j["charRuns"]) {
+    const json& runs = j["charRuns"];
+    for (size_t k = 0; k < runs.size(); ++k) at("charRuns[" + std::to_string(k) + "]", [&] {
+      const json& r = runs[k];
       int32_t n = integer(need(r, "length"));
       if (n < 0) fail("negative run length");
+      // Counted against the text before anything is made of them.
+      if (static_cast<size_t>(n) > t.size() - chars.size()) fail("character runs do not cover the text");
       CharAttrs a;
       a.local = featuresFrom(r.contains("features") ? r["features"] : json::object(), true, config);
       chars.insert(chars.end(), static_cast<size_t>(n), a);
-    }
+      return 0;
+    });
   } else {
     chars.resize(t.size());
   }
@@ -393,12 +398,16 @@ std::shared_ptr<Story> storyFrom(const json& j, const HostConfig& config) {
   std::vector<FeatureSet> paras;
   if (j.contains("paraRuns")) {
     if (!j["paraRuns"].is_array()) fail("\"paraRuns\" must be a list");
-    for (const auto& r : j["paraRuns"]) {
+    const json& runs = j["paraRuns"];
+    for (size_t k = 0; k < runs.size(); ++k) at("paraRuns[" + std::to_string(k) + "]", [&] {
+      const json& r = runs[k];
       int32_t n = integer(need(r, "count"));
       if (n < 0) fail("negative paragraph count");
+      if (static_cast<size_t>(n) > paragraphs - paras.size()) fail("paragraph runs do not cover the paragraphs");
       FeatureSet f = featuresFrom(r.contains("features") ? r["features"] : json::object(), false, config);
       paras.insert(paras.end(), static_cast<size_t>(n), f);
-    }
+      return 0;
+    });
   } else {
     paras.resize(paragraphs);
   }
@@ -818,7 +827,9 @@ Document* load(const json& j, Store& store) {
     }
     if (j.contains("gradients")) {
       if (!j["gradients"].is_array()) fail("\"gradients\" must be a list");
-      for (const auto& g : j["gradients"]) {
+      const json& gradients = j["gradients"];
+      for (size_t n = 0; n < gradients.size(); ++n) at("gradients[" + std::to_string(n) + "]", [&] {
+        const json& g = gradients[n];
         GradientEntry* entry = doc->newGradient();
         entry->type = text(need(g, "type")) == "radial" ? kRadialGradient : kLinearGradient;
         entry->stops.clear();
@@ -828,7 +839,8 @@ Document* load(const json& j, Store& store) {
         for (const auto& stop : stops)
           entry->stops.push_back({num(need(stop, "mid")), num(need(stop, "ramp")), colorFrom(need(stop, "color")),
                                   num(need(stop, "opacity"))});
-      }
+        return 0;
+      });
     }
     if (j.contains("pluginGroups")) {
       if (!j["pluginGroups"].is_array()) fail("\"pluginGroups\" must be a list");
@@ -837,7 +849,9 @@ Document* load(const json& j, Store& store) {
     LoadContext ctx{*doc, {}, {}, {}};
     if (j.contains("stories")) {
       if (!j["stories"].is_array()) fail("\"stories\" must be a list");
-      for (const auto& s : j["stories"]) ctx.stories.push_back(storyFrom(s, store.config));
+      const json& stories = j["stories"];
+      for (size_t n = 0; n < stories.size(); ++n)
+        at("stories[" + std::to_string(n) + "]", [&] { return ctx.stories.emplace_back(storyFrom(stories[n], store.config)); });
     }
     if (j.contains("patterns")) {
       if (!j["patterns"].is_array()) fail("\"patterns\" must be a list");

@@ -376,6 +376,22 @@ TEST_F(ArtRebuildTest, ElementsAreCopiedOneByOne) {
   FreeGlobalBlock(record);
 }
 
+// The stored element count only bounds the walk: a count far past the list rebuilds the elements
+// the record holds, at once.
+TEST_F(ArtRebuildTest, AnElementCountPastTheListRebuildsWhatTheListHolds) {
+  for (const int32_t count : {2, 1000, 0x7FFFFFFF}) {
+    for (ArtHandle a : Top()) sAIArt->DisposeArt(a);
+    RecordBuilder b;
+    b.name = "Logo";
+    b.Add(Square(0, 0)).Add(Square(20, 0));
+    WriteSandboxFile(kOrba + "\\Parts.ORB", RecordFile({b.Stored([&](unsigned char* r) {
+      StoreInt32(r, kRecordElementCount, SwapInt32(count));
+    })}));
+    ASSERT_EQ(OrbaPlaceArt(nullptr, "Parts", "Logo", 2, 0, 0), 0) << count;
+    EXPECT_EQ(Top().size(), 2u) << count;
+  }
+}
+
 }  // namespace
 
 namespace {

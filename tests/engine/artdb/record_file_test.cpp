@@ -77,8 +77,8 @@ class RecordFileTest : public ::testing::Test {
     WriteFile(folder + "\\Parts.ORB", RecordFile(records));
   }
   // Reads record n into orba_record; null when no record was read.
-  unsigned char* Read(int32_t n, int32_t mode, const std::string& database = "Parts") {
-    EXPECT_EQ(OrbaReadRecord(database.c_str(), n, nullptr, mode, 1), kNoErr);
+  unsigned char* Read(int32_t n, int32_t mode, const std::string& database = "Parts", HostErr status = kNoErr) {
+    EXPECT_EQ(OrbaReadRecord(database.c_str(), n, nullptr, mode, 1), status);
     return static_cast<unsigned char*>(g->orba_record);
   }
   std::vector<double> Bounds(const char* reference, const char* item) {
@@ -282,6 +282,7 @@ struct CorruptCase {
   int32_t mode;
   Outcome outcome;
   bool headerOnly = false;  // the header alone still reads: bounds are measured
+  bool damaged = false;     // the records end before the file's count reaches n
 };
 
 TEST_F(RecordFileTest, CorruptRecordFiles) {
@@ -300,17 +301,17 @@ TEST_F(RecordFileTest, CorruptRecordFiles) {
   const CorruptCase cases[] = {
       {"Good", file(good), 0, kReadWholeRecord, kRead},
       {"SecondOfTwo", two, 1, kReadWholeRecord, kRead},
-      {"Truncated", two.substr(0, two.size() - 10), 1, kReadWholeRecord, kNone},
-      {"TruncatedInTheHeader", two.substr(0, 200), 0, kReadHeader, kNone},
-      {"CountBeyondTheRecords", countBeyond, 3, kReadWholeRecord, kNone},
+      {"Truncated", two.substr(0, two.size() - 10), 1, kReadWholeRecord, kNone, false, true},
+      {"TruncatedInTheHeader", two.substr(0, 200), 0, kReadHeader, kNone, false, true},
+      {"CountBeyondTheRecords", countBeyond, 3, kReadWholeRecord, kNone, false, true},
       {"CountBeyondKeepsTheOthers", countBeyond, 1, kReadWholeRecord, kRead},
       {"NumberPastTheCount", two, 2, kReadWholeRecord, kNone},
       {"NegativeNumber", two, -1, kReadWholeRecord, kNone},
-      {"SizeZero", file(WithStored32(good, kRecordSize, 0)), 0, kReadHeader, kNone},
-      {"SizeMinusOne", file(WithStored32(good, kRecordSize, -1)), 0, kReadHeader, kNone},
-      {"SizeSeven", file(WithStored32(good, kRecordSize, 7)), 0, kReadHeader, kNone},
-      {"SizeHuge", file(WithStored32(good, kRecordSize, 0x7FFFFFFF)), 0, kReadHeader, kNone},
-      {"SizeZeroHidesTheNext", RecordFile({WithStored32(good, kRecordSize, 0), good}), 1, kReadHeader, kNone},
+      {"SizeZero", file(WithStored32(good, kRecordSize, 0)), 0, kReadHeader, kNone, false, true},
+      {"SizeMinusOne", file(WithStored32(good, kRecordSize, -1)), 0, kReadHeader, kNone, false, true},
+      {"SizeSeven", file(WithStored32(good, kRecordSize, 7)), 0, kReadHeader, kNone, false, true},
+      {"SizeHuge", file(WithStored32(good, kRecordSize, 0x7FFFFFFF)), 0, kReadHeader, kNone, false, true},
+      {"SizeZeroHidesTheNext", RecordFile({WithStored32(good, kRecordSize, 0), good}), 1, kReadHeader, kNone, false, true},
       {"PackedOnePastTheRecord", file(WithStored32(good, kRecordPackedOne, size)), 0, kReadSectionOne, kNone},
       {"PackedOneNegative", file(WithStored32(good, kRecordPackedOne, -4)), 0, kReadWholeRecord, kNone},
       {"PackedTwoPastTheRecord", file(WithStored32(good, kRecordPackedTwo, size - p1)), 0, kReadWholeRecord, kNone},
@@ -322,12 +323,42 @@ TEST_F(RecordFileTest, CorruptRecordFiles) {
   };
   for (const CorruptCase& c : cases) {
     WriteFile(kOrba + "\\Parts.ORB", c.file);
-    unsigned char* r = Read(c.n, c.mode);
+    unsigned char* r = Read(c.n, c.mode, "Parts", c.damaged ? kDamagedRecordFileErr : kNoErr);
     EXPECT_EQ(r != nullptr, c.outcome == kRead) << c.name;
     EXPECT_EQ(g->orba_record_number, c.outcome == kRead ? c.n : -1) << c.name;
     const bool measured = c.outcome == kRead || c.headerOnly;
     EXPECT_EQ(Bounds("Parts", ("#" + std::to_string(c.n)).c_str())[1], measured ? 100 : 0) << c.name;
   }
+}
+
+// A count that claims more records than the file holds: every read and search stops at the
+// records there are and says the file is damaged; a search is one walk of the file.
+TEST_F(RecordFileTest, ACountPastTheRecordsIsBoundedAndReportedAsDamage) {
+  const Bytes logo = Named("Logo").Stored(), mark = Named("Mark").Stored();
+  for (int32_t claimed : {100000, 0x7FFFFFFF}) {
+    std::string file = RecordFile({logo, mark});
+    StoreInt32(file.data(), 0, SwapInt32(claimed));
+    WriteFile(kOrba + "\\Parts.ORB", file);
+    const int32_t room = static_cast<int32_t>((file.size() - 4) / kRecordMinimum);
+    EXPECT_EQ(OrbaRecordCount("Parts"), room) << claimed;
+    EXPECT_EQ(OrbaFindItem("Parts", "Mark"), 1) << claimed;
+    EXPECT_EQ(OrbaFindItem("Parts", "Missing"), -1) << claimed;
+    EXPECT_NE(Read(1, kReadHeader), nullptr) << claimed;
+    EXPECT_EQ(Read(2, kReadHeader, "Parts", kDamagedRecordFileErr), nullptr) << claimed;
+    EXPECT_EQ(Read(claimed - 1, kReadHeader, "Parts", kDamagedRecordFileErr), nullptr) << claimed;
+    EXPECT_EQ(Bounds("Parts", "Missing")[2], 0) << claimed;
+    EXPECT_EQ(OrbaPlaceArt(nullptr, "Parts", "Missing", 4, 0, 0), -1) << claimed;
+  }
+}
+
+TEST_F(RecordFileTest, ReadingMakesNoFolder) {
+  const auto orba = win::WinScript::HostPath(kOrba);
+  ASSERT_FALSE(std::filesystem::exists(orba));
+  EXPECT_EQ(OrbaRecordCount("Parts"), 0);
+  EXPECT_EQ(OrbaFindItem("Parts", "Logo"), -1);
+  EXPECT_EQ(Read(0, kReadWholeRecord), nullptr);
+  EXPECT_EQ(Bounds("Parts", "#0")[2], 0);
+  EXPECT_FALSE(std::filesystem::exists(orba));
 }
 
 TEST_F(RecordFileTest, ElementsThatDoNotFitEndTheWalkOrAreSkipped) {

@@ -62,7 +62,7 @@ void RecordRuby(ArtHandle, int16_t first, int16_t count, double spacing, double 
   std::snprintf(line, sizeof line, "ruby %d %d %.2f %.2f", first, count, spacing, offset);
   gCalls.push_back(line);
 }
-void RecordBox(ArtHandle, int16_t k, ArtHandle) { gCalls.push_back(Line("body", k)); }
+void RecordBox(ArtHandle, int16_t k, ArtHandle, bool) { gCalls.push_back(Line("body", k)); }
 void RecordRule(ArtHandle, int16_t k) { gCalls.push_back(Line("rule", k)); }
 void RecordTable(ArtHandle, int16_t k) { gCalls.push_back(Line("table", k)); }
 void RecordCell(ArtHandle, int16_t, int16_t k) { gCalls.push_back(Line("cell", k)); }

@@ -93,6 +93,28 @@ TEST_F(FrameTextMergeTest, AStoryLongerThanTheListIsLeftWholeWithAnAlert) {
   EXPECT_EQ(host::Alerts().size(), 1u);
 }
 
+TEST_F(FrameTextMergeTest, AScriptLongerThanItsBufferIsLeftWholeWithAnAlert) {
+  g().fxtg = 1;
+  g().fxcr = 1;
+  // In the frame's text, the script is the template's only copy.
+  const std::u16string commented = u"<!--x-->" + std::u16string(1000, u'あ') + u"END";
+  ArtHandle inText = AreaText({10, 200, 110, 100}, commented);
+  EXPECT_EQ(MergeFrameText(inText, 0, 0), inText);
+  EXPECT_EQ(Text(inText), commented);
+  ASSERT_EQ(host::Alerts().size(), 1u);
+  EXPECT_EQ(host::Alerts()[0].kind, host::Alert::kError);
+
+  // In the tags: 2,100 bytes in pieces of 200 would compose without their tail.
+  ArtHandle inTags = AreaText({10, 200, 110, 100}, u"old");
+  Tag(inTags, "folix2_script", std::string(200, 'a'));
+  for (int n = 1; n <= 9; ++n) Tag(inTags, ("folix2_script_" + std::to_string(n)).c_str(), std::string(n == 9 ? 300 : 200, 'a'));
+  EXPECT_EQ(MergeFrameText(inTags, 0, 0), inTags);
+  EXPECT_EQ(Text(inTags), u"old");
+  EXPECT_EQ(host::Alerts().size(), 2u);
+  EXPECT_EQ(LayerArt(), (std::vector<ArtHandle>{inTags, inText}));
+  ExpectTablesFreed();
+}
+
 TEST_F(FrameTextMergeTest, BlanksArePrintable) {
   ArtHandle frame = AreaText({10, 200, 110, 100}, u"^$1 ");
   ArtHandle merged = MergeFrameText(frame, 0, 0);

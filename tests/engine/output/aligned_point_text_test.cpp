@@ -40,6 +40,19 @@ TEST_F(AlignedPointTextTest, RunIsRemadeBelowWithItsFeaturesAndJustification) {
   }
 }
 
+TEST_F(AlignedPointTextTest, CharactersOutsideTheSixteenBitRangeStayWhole) {
+  ArtHandle run = PointText({10, 20}, u"\U00020BB7\u91CEa\U0001F600");
+  ate::CharFeatures big(ate);
+  big.setReal(kCharSize, 20);
+  SetChars(run, 0, 2, big);
+  ArtHandle made = RebuildPointTextAligned(run, 1, {50, 60});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(Text(made), u"\U00020BB7\u91CEa\U0001F600");
+  EXPECT_EQ(CharAt(made, 0).getReal(kCharSize), 20);
+  EXPECT_EQ(CharAt(made, 1).getReal(kCharSize), 20);
+  EXPECT_NE(CharAt(made, 2).getReal(kCharSize), 20);
+}
+
 TEST_F(AlignedPointTextTest, ARefusedPointTextLeavesTheRunAlone) {
   ArtHandle run = PointText({10, 20}, u"ab");
   host::InjectFailure({kAITextFrameSuite, "NewPointText"});

@@ -148,10 +148,10 @@ TEST_F(BoxesTest, TableWithoutBorderDrawsOnlyColouredCells) {
 
 TEST_F(BoxesTest, BodyBackgroundWithoutFrameIsARectangle) {
   LayoutElement body = Box(kElementBody, 0, 0, 300, 400);
-  DrawBackgroundBox(group, body, nullptr);
+  DrawBackgroundBox(group, body, nullptr, true);
   EXPECT_TRUE(Children(group).empty());
   body.body.background = Rgb(0, 65535, 0);
-  DrawBackgroundBox(group, body, nullptr);
+  DrawBackgroundBox(group, body, nullptr, true);
   auto paths = Drawn(group);
   ASSERT_EQ(paths.size(), 1u);
   ExpectCorners(paths[0], {{100, 500}, {400, 500}, {400, 100}, {100, 100}});
@@ -187,6 +187,11 @@ TEST_F(BoxesTest, OpenCurveBoundsReachItsEndAnchor) {
 
 class BackgroundTest : public BoxesTest {
  protected:
+  static int16_t TypeOf(ArtHandle art) {
+    int16_t type = -1;
+    sAIArt->GetArtType(art, &type);
+    return type;
+  }
   ArtHandle Triangle() {
     ArtHandle p = nullptr;
     EXPECT_EQ(sAIArt->NewArt(kPathArt, kPlaceAboveAll, nullptr, &p), kNoErr);
@@ -211,7 +216,8 @@ TEST_F(BackgroundTest, AreaFrameGetsAClosedCopyOfItsShapeUnderTheComposedText) {
   text.rule.colour = Rgb(65535, 0, 0);
   text.rule.noshade = 1;
   DrawHorizontalRule(group, text);
-  DrawBackgroundBox(group, Coloured(), frame);
+  // A frame that goes leaves its background at the bottom of the group.
+  DrawBackgroundBox(group, Coloured(), frame, false);
   auto paths = Drawn(group);
   ASSERT_EQ(paths.size(), 2u);
   ExpectCorners(paths[0], {{0, 100}, {100, 0}, {0, 0}});
@@ -221,6 +227,20 @@ TEST_F(BackgroundTest, AreaFrameGetsAClosedCopyOfItsShapeUnderTheComposedText) {
   ExpectRgb(Style(paths[0]).fill.color, 0, 1, 0);
 }
 
+// The group lies above the frame: a background in it would cover the text the frame keeps.
+TEST_F(BackgroundTest, AFrameThatStaysGetsItsBackgroundJustBelowIt) {
+  ArtHandle frame = Triangle();
+  ASSERT_EQ(sAIArt->ReorderArt(group, kPlaceAbove, frame), kNoErr);
+  DrawBackgroundBox(group, Coloured(), frame, true);
+  EXPECT_TRUE(Children(group).empty());
+  ArtHandle below = nullptr;
+  ASSERT_EQ(sAIArt->GetArtSibling(frame, &below), kNoErr);
+  ASSERT_NE(below, nullptr);
+  ASSERT_EQ(TypeOf(below), kPathArt);
+  ExpectCorners(below, {{0, 100}, {100, 0}, {0, 0}});
+  ExpectRgb(Style(below).fill.color, 0, 1, 0);
+}
+
 TEST_F(BackgroundTest, ThreadedFramesEachGetACopy) {
   ArtHandle a = Triangle(), b = Triangle(), c = Triangle();
   ASSERT_EQ(sAITextFrame->Link(a, b), kNoErr);
@@ -228,6 +248,14 @@ TEST_F(BackgroundTest, ThreadedFramesEachGetACopy) {
   g().ThreadFrameTable[1] = a;
   g().ThreadFrameTable[2] = b;
   g().ThreadFrameTable[3] = c;
-  DrawBackgroundBox(group, Coloured(), a);
+  DrawBackgroundBox(group, Coloured(), a, false);
   EXPECT_EQ(Children(group).size(), 3u);
+  DrawBackgroundBox(group, Coloured(), a, true);
+  EXPECT_EQ(Children(group).size(), 3u);
+  for (ArtHandle f : {a, b, c}) {
+    ArtHandle below = nullptr;
+    ASSERT_EQ(sAIArt->GetArtSibling(f, &below), kNoErr);
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(TypeOf(below), kPathArt);
+  }
 }

@@ -150,22 +150,30 @@ TEST_F(FieldReferencesTest, TheFrameTakesTheFilledScriptWithYenSignsAsBackslashe
   EXPECT_TRUE(gCodedNames.size() == 3u);
 }
 
-TEST_F(FieldReferencesTest, AScriptCutOnReadingIsNeverWrittenBack) {
-  // 1,050 three-byte characters in 200-byte pieces: more than a script may hold.
-  std::string whole;
-  for (int i = 0; i < 700; ++i) whole += "あ";
+TEST_F(FieldReferencesTest, AScriptCutOnReadingIsNeverUsed) {
+  // 700 three-byte characters in ten pieces of 210 bytes: more than a script may hold.
+  std::string piece;
+  for (int i = 0; i < 70; ++i) piece += "あ";
   std::vector<host::doc::Tag> tags;
-  for (std::size_t at = 0, n = 0; at < whole.size(); at += 200, ++n)
-    tags.push_back({n == 0 ? "folix2_script" : "folix2_script_" + std::to_string(n), "string", whole.substr(at, 200)});
+  for (int n = 0; n < 10; ++n)
+    tags.push_back({n == 0 ? "folix2_script" : "folix2_script_" + std::to_string(n), "string", piece});
   host::doc::Art* tagged = Frame(u"old");
   tagged->tags = tags;
-  ApplyFrameScript(H(tagged), 1);
+  EXPECT_FALSE(ApplyFrameScript(H(tagged), 1));
   EXPECT_EQ(tagged->tags, tags);
-  EXPECT_EQ(tagged->text.thread->story->text(), std::u16string(666, u'あ')) << "cut on a character boundary";
+  EXPECT_EQ(tagged->text.thread->story->text(), u"old") << "never filled from a cut script";
 
-  host::doc::Art* commented = Frame(u"<!--x-->" + std::u16string(2000, u'b'));
-  ApplyFrameScript(H(commented), 2);
+  // In the frame's own text the script is the only copy of the template.
+  const std::u16string template_ = u"<!--x-->" + std::u16string(1000, u'あ') + u"END";
+  host::doc::Art* commented = Frame(template_);
+  EXPECT_FALSE(ApplyFrameScript(H(commented), 2));
   EXPECT_TRUE(commented->tags.empty()) << "a cut script from the text is not stored";
+  EXPECT_EQ(commented->text.thread->story->text(), template_);
+  EXPECT_TRUE(gCodedNames.empty());
+
+  host::doc::Art* fits = Frame(u"<!--x-->" + std::u16string(600, u'あ'));
+  EXPECT_TRUE(ApplyFrameScript(H(fits), 2));
+  EXPECT_EQ(fits->text.thread->story->text(), u"2" + std::u16string(600, u'あ'));
 }
 
 // The compose request runs inside FOLIX2's notification; the field requests of the frame merge

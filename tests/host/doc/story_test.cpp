@@ -45,6 +45,30 @@ TEST_F(StoryTest, InsertionTakesFeaturesOfThePreviousCharacterOverlaidWithWaitin
   EXPECT_EQ(Size(f, 0), 30);
 }
 
+// As the host does: text put over a removed range takes the features of the range's first
+// character, not of its neighbour; a story emptied whole keeps them for its next text.
+TEST_F(StoryTest, TextInsertedOverARemovedRangeTakesItsFirstCharactersFeatures) {
+  ArtHandle f = PointText({0, 0}, u"abcd");
+  ate::Story s = StoryOf(f);
+  ate::TextRange a = s.range(0, 1), bc = s.range(1, 3);
+  SetSize(a, 30);
+  SetSize(bc, 20);
+  ate::TextRange replaced = s.range(1, 3);
+  replaced.remove();
+  replaced.insertAfter(u"XY");
+  EXPECT_EQ(Text(f), u"aXYd");
+  EXPECT_EQ(Size(f, 1), 20);
+  EXPECT_EQ(Size(f, 2), 20);
+  EXPECT_EQ(Size(f, 0), 30);
+
+  ate::TextRange whole = s.range(0, 4);
+  SetSize(whole, 11);
+  whole.remove();
+  EXPECT_EQ(Text(f), u"");
+  s.range(0, 0).insertAfter(u"new");
+  for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(Size(f, i), 11) << i;
+}
+
 TEST_F(StoryTest, WaitingFeaturesAreDroppedByAnyOtherEdit) {
   ArtHandle f = PointText({0, 0}, u"abcd");
   ate::Story s = StoryOf(f);

@@ -155,6 +155,16 @@ TEST_F(JsonDocumentTest, BadDocumentsGiveAClearErrorAndChangeNothing) {
       {head + R"("layers":[{"art":[{"type":"path","segments":[],"tags":[{"name":"n","type":"string","value":{"hex":"4"}}]}]}]})",
        "odd length"},
       {head + R"("stories":[{"text":"a"}],"layers":[]})", "has no frame"},
+      // Counts are compared with the text before anything is made of them.
+      {head + R"("stories":[{"text":"ab","charRuns":[{"length":1},{"length":1000000000}]}],"layers":[]})",
+       "stories[0].charRuns[1]: character runs do not cover the text"},
+      {head + R"("stories":[{},{"text":"a","paraRuns":[{"count":1000000000}]}],"layers":[]})", "stories[0]: "},
+      {head + R"("stories":[{"text":"a"},{"text":"a\rb","paraRuns":[{"count":1000000000}]}],"layers":[]})",
+       "stories[1].paraRuns[0]: paragraph runs do not cover the paragraphs"},
+      {head + R"("stories":[{"text":"a","charRuns":[{"length":1,"features":{"fillColor":{"kind":"gradient","gradient":3,"origin":[0,0],"angle":0,"length":1}}}]}],"layers":[]})",
+       "stories[0].charRuns[0]: gradient outside the gradients"},
+      {head + R"("gradients":[{"type":"linear","stops":[{"mid":50,"ramp":0,"opacity":1,"color":{"kind":"gradient","gradient":1,"origin":[0,0],"angle":0,"length":1}}]}],"layers":[]})",
+       "gradients[0]: gradient outside the gradients"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "RunnerProcess.h"
 
 namespace {
@@ -71,6 +73,35 @@ TEST_F(RunnerTest, TheDescribedMinimalDocumentComposes) {
                                (dir / "names.csv").string() + " --out " + (dir / "out").string());
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_NE(ReadFile(dir / "out" / "doc.json").find("\"text\": \"Alice 様\""), std::string::npos);
+}
+
+// The frame's text is replaced by the filled script: the new text keeps the features of the text
+// it replaces, as it does in the host.
+TEST_F(RunnerTest, AScriptedFrameComposesWithItsOwnSizeAndColour) {
+  std::ofstream(dir / "doc.json", std::ios::binary) << R"({
+  "format": "standin-document", "version": 1, "artboard": [0, 420, 595, 0],
+  "stories": [{"text": "[name] 様", "charRuns": [{"length": 8, "features":
+      {"size": 11.0, "fillColor": {"kind": "rgb", "rgb": [1, 0, 0]}}}]}],
+  "layers": [{"title": "Layer 1", "art": [{"type": "group", "art": [{"type": "text", "kind": "point",
+      "matrix": [1, 0, 0, 1, 40, 360], "story": 0,
+      "tags": [{"name": "folix2_script", "type": "string", "value": "[name] 様"}]}]}]}]
+})";
+  std::ofstream(dir / "names.csv", std::ios::binary) << "name\r\nAlice\r\n";
+  const RunResult run = Runner("compose --document " + (dir / "doc.json").string() + " --csv " +
+                               (dir / "names.csv").string() + " --out " + (dir / "out").string());
+  ASSERT_EQ(run.code, 0) << run.output;
+  const nlohmann::json saved = nlohmann::json::parse(ReadFile(dir / "out" / "doc.json"));
+  int composed = 0;
+  for (const auto& story : saved.at("stories")) {
+    if (story.at("text") != "Alice 様") continue;
+    ++composed;
+    ASSERT_EQ(story.at("charRuns").size(), 1u) << story.dump();
+    const auto& features = story.at("charRuns")[0].at("features");
+    EXPECT_EQ(features.at("size"), 11.0) << story.dump();
+    EXPECT_EQ(features.at("fillColor").at("kind"), "rgb") << story.dump();
+    EXPECT_EQ(features.at("fillColor").at("rgb"), nlohmann::json::array({1, 0, 0})) << story.dump();
+  }
+  EXPECT_EQ(composed, 1) << saved.at("stories").dump();
 }
 
 // The guide's cards, written as it says: frontmost first, so each background box comes last in
