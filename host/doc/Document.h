@@ -119,6 +119,7 @@ struct GradientEntry {
 struct PatternEntry {
   uint64_t handle = 0;
   Art* art = nullptr;
+  std::string name;  // platform bytes
 };
 
 struct CustomColorEntry {

@@ -842,12 +842,14 @@ Document* load(const json& j, Store& store) {
     if (j.contains("patterns")) {
       if (!j["patterns"].is_array()) fail("\"patterns\" must be a list");
       for (size_t n = 0; n < j["patterns"].size(); ++n) doc->newPattern();
-      for (size_t n = 0; n < j["patterns"].size(); ++n)
+      for (size_t n = 0; n < j["patterns"].size(); ++n) {
+        if (j["patterns"][n].contains("name")) doc->patterns[n].name = bytesFrom(j["patterns"][n]["name"]);
         if (j["patterns"][n].contains("art")) {
           Art* art = artFrom(j["patterns"][n]["art"], ctx);
           if (art->type == kTextFrameArt) fail("a pattern's art holds no text");
           doc->patterns[n].art = art;
         }
+      }
     }
     const json& layers = need(j, "layers");
     if (!layers.is_array()) fail("\"layers\" must be a list");
@@ -1000,6 +1002,7 @@ std::string SaveDocument(const Document& doc) {
   for (const PatternEntry& p : doc.patterns) {
     json pj = json::object();
     if (p.art && !holdsText(p.art)) pj["art"] = artJson(*p.art, ctx);
+    if (!p.name.empty()) pj["name"] = bytesJson(p.name);
     patterns.push_back(pj);
   }
   j["patterns"] = patterns;
