@@ -68,7 +68,7 @@ struct PluginArtData {
   Art* result = nullptr;
   Art* basis = nullptr;
   std::string data;
-  int32_t version = 0;
+  int32_t version = 0, secondVersion = 0;
 };
 
 // Segment k of a mesh node: its tangent, smoothness and control points.
