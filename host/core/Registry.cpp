@@ -8,6 +8,7 @@
 
 #include "host/core/Blocks.h"
 #include "host/core/Failures.h"
+#include "host/core/OperationStubs.h"
 #include "host/core/Plugins.h"
 #include "host/core/Reset.h"
 #include "sdk/SuiteNames.h"
@@ -29,10 +30,7 @@ RegistryState& State() {
   return state;
 }
 
-using Operation = void (*)();
-
-// Operations not built yet: a pool of distinct functions, each given to one entry of one suite.
-constexpr std::size_t kStubCount = 4096;
+// Operations not built yet: each entry of each suite gets one function of the pool.
 struct StubUse {
   std::string suite;
   std::size_t entry = 0;
@@ -43,24 +41,6 @@ std::array<StubUse, kStubCount>& StubUses() {
 }
 std::size_t gStubsGiven = 0;
 
-template <std::size_t K>
-int32_t NotImplemented() {
-  const StubUse& use = StubUses()[K];
-  RecordFault("not implemented: " + use.suite + " operation " + std::to_string(use.entry));
-  return kNotImplementedErr;
-}
-// Called through the suite's own pointer types: what the stub returns is the host's error code,
-// and the arguments it ignores are the caller's to clean up.
-template <std::size_t... K>
-std::array<Operation, kStubCount> MakeStubs(std::index_sequence<K...>) {
-  return {reinterpret_cast<Operation>(&NotImplemented<K>)...};
-}
-// Suites register from static initialisers of other files: made on first use.
-const std::array<Operation, kStubCount>& Stubs() {
-  static const std::array<Operation, kStubCount> stubs = MakeStubs(std::make_index_sequence<kStubCount>());
-  return stubs;
-}
-
 // Past the pool, one function without a name to tell.
 int32_t NotImplementedAnywhere() {
   RecordFault("not implemented: an operation of a suite the host does not serve yet");
@@ -70,7 +50,7 @@ int32_t NotImplementedAnywhere() {
 Operation Stub(const std::string& suite, std::size_t entry) {
   if (gStubsGiven >= kStubCount) return reinterpret_cast<Operation>(&NotImplementedAnywhere);
   StubUses()[gStubsGiven] = StubUse{suite, entry};
-  return Stubs()[gStubsGiven++];
+  return StubOperation(gStubsGiven++);
 }
 
 // Tables survive resets: they are registered once, at load, and copied with their gaps filled.
@@ -99,6 +79,12 @@ const BasicSuite kBasic = {
 };
 
 }  // namespace
+
+int32_t NotImplementedAt(std::size_t k) {
+  const StubUse& use = StubUses()[k];
+  RecordFault("not implemented: " + use.suite + " operation " + std::to_string(use.entry));
+  return kNotImplementedErr;
+}
 
 bool RegisterSuiteTable(const char* name, const void* table, std::size_t size) {
   Tables()[name] = FilledTable(name, table, size / sizeof(Operation));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "frame/text/UnicodeText.h"
 
 namespace {
@@ -60,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1 > 0 <B>x</B>", true, false}, Case{"<B<I>>", true, false}, Case{"\"<B>\" quoted", true, false},
         Case{"no tags at all", true, false}, Case{"<\xE3\x81\x82>", true, false},
         // The scan stops at the last entry: the entry beyond it is never read.
-        Case{"^", false, false}, Case{"<HTML", false, false}));
+        Case{"^", false, false}, Case{"<HTML", false, false}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+      return CaseName(info.index, {info.param.text, info.param.scriptTag ? "script tag" : ""});
+    });
 
 TEST(NeedsPreparationList, EmptyOrMissingListNeedsNothing) {
   EXPECT_FALSE(TextNeedsPreparation(nullptr, 0, true));

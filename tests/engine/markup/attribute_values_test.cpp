@@ -33,7 +33,10 @@ TEST_P(KeywordTest, WordsListStylesAndNumbers) {
   for (const KeywordCase& c : cases) EXPECT_EQ(ParseKeywordValue(c.text), c.value) << '"' << c.text << '"';
 }
 
-INSTANTIATE_TEST_SUITE_P(Charsets, KeywordTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Charsets, KeywordTest, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 0 ? "ShiftJis" : "Utf8");
+                         });
 
 class MeasureTest : public EngineBlockTest {};
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "CaseName.h"
 #include "engine/markup/ColorValue.h"
 
 namespace {
@@ -59,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColourCase{"moccasin", 1, 0, 0xFF * 257, 0xE4 * 257, 0xB5 * 257},
         ColourCase{"ORCHID", 1, 0, 0x12 * 257, 0x34 * 257, 0x56 * 257},
         ColourCase{"REDDISH", 1, 0, 0x12 * 257, 0x34 * 257, 0x56 * 257},
-        ColourCase{"", 1, 0, 0x12 * 257, 0x34 * 257, 0x56 * 257}));
+        ColourCase{"", 1, 0, 0x12 * 257, 0x34 * 257, 0x56 * 257}),
+    [](const ::testing::TestParamInfo<ColourCase>& info) { return CaseName(info.index, {info.param.text}); });
 
 TEST(ColourDefaultTest, KindZeroAndNoColourIsTheAllZeroValue) {
   ColourSpec out{kColourCmyk, {1, 2, 3, 4}};

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "CaseName.h"
 #include "EngineBlock.h"
 #include "engine/markup/DataFormat.h"
 #include "engine/markup/DataReference.h"
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReferenceCase{1, "^xxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xE6\x97\xA5", 30, 0, 0, "", ""},
         // Slice texts keep whole characters.
         ReferenceCase{0, "^A(0,0,\"\x82\xA0\x82\xA0\x82\xA0\x82\xA0)", 13, 0, 0, "\"\x82\xA0\x82\xA0\x82\xA0", ""},
-        ReferenceCase{0, "x", 0, 0, 0, "", ""}));
+        ReferenceCase{0, "x", 0, 0, 0, "", ""}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return CaseName(info.index, {info.param.text}); });
 
 // Data format and CSV of the worked example: records from the third line on.
 class DataSetTest : public EngineBlockTest {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CaseName.h"
 #include "EngineBlock.h"
 #include "engine/markup/DataReference.h"
 
@@ -26,6 +27,10 @@ TEST_P(SliceTest, CutsTheValue) {
 
 constexpr char kLines[] = "L1\rL2\rL3";
 
+std::string SliceName(const ::testing::TestParamInfo<SliceCase>& info) {
+  return CaseName(info.index, {info.param.value, info.param.start, info.param.length});
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Units, SliceTest,
     ::testing::Values(
@@ -47,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"\x81\x69" "AB", "2", "", "AB"},
         SliceCase{"\x81\x69\x81\x69" "A", "0", "2T", "\x81\x69\x81\x69"},
         SliceCase{"\x81\x69\x81\x69" "A", "0", "2", "\x81\x69"},
-        SliceCase{"\x82\xA0" "AB", "2T", "", "AB"}));
+        SliceCase{"\x82\xA0" "AB", "2T", "", "AB"}),
+    SliceName);
 
 INSTANTIATE_TEST_SUITE_P(
     Searches, SliceTest,
@@ -61,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"ABCABC", "\"B", "\"B", "CA"},
         SliceCase{"12AB34", "\"AB", "", "34"},
         // A search text is found only at character starts.
-        SliceCase{"\x83\x41" "A", "\"A", "", ""}));
+        SliceCase{"\x83\x41" "A", "\"A", "", ""}),
+    SliceName);
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SliceTest,
@@ -81,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{kLines, "2L1", "1L", "2"},
         SliceCase{kLines, "2L-1", "1", "L"},
         SliceCase{"L1\r\nL2\r", "-1L", "1L", "L2"},
-        SliceCase{"L1\r\nL2\r\n", "2L", "", "L2\r\n"}));
+        SliceCase{"L1\r\nL2\r\n", "2L", "", "L2\r\n"}),
+    SliceName);
 
 INSTANTIATE_TEST_SUITE_P(
     Bits, SliceTest,
@@ -91,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"12", "0B", "", "0"},
         SliceCase{"-1", "31B", "", "1"},
         SliceCase{"12", "32B", "", "12"},
-        SliceCase{"12", "-1B", "", "12"}));
+        SliceCase{"12", "-1B", "", "12"}),
+    SliceName);
 
 }  // namespace

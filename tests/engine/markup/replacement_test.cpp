@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CaseName.h"
 #include "EngineBlock.h"
 #include "engine/markup/ChikanTable.h"
 #include "engine/markup/ReplaceRule.h"
@@ -57,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"x\\,y", "x\\", "y", {1, 1, 1, 1, 1}},
         TableCase{"s,d\\n", "s", "d\\n", {1, 1, 1, 1, 1}},
         // A Shift-JIS trail byte equal to a backslash is part of its character.
-        TableCase{"\"\x8F\x5C\",y", "\x8F\x5C", "y", {1, 1, 1, 1, 1}}));
+        TableCase{"\"\x8F\x5C\",y", "\x8F\x5C", "y", {1, 1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<TableCase>& info) { return CaseName(info.index, {info.param.line}); });
 
 TEST(ChikanTableTest, OnlyTheSectionCounts) {
   std::vector<ChikanRule> rules = ReadTable(
