@@ -10,6 +10,7 @@
 
 #include "installer/Bitmaps.h"
 #include "win/testing/WinScript.h"
+#include "win/testing/WindowScript.h"
 
 using namespace cairnset;
 
@@ -52,6 +53,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(static_cast<int>(GetPaletteEntries(palette, 0, 0, nullptr)) == colours);
     DeleteObject(palette);
   }
+  // Drawn as the cover page draws it: the picture's pixels are read only within the block,
+  // and a picture read has the size its header gives.
+  const auto* bytes = static_cast<const unsigned char*>(GlobalLock(block));
+  BITMAPINFOHEADER info{};
+  if (GlobalSize(block) >= sizeof info) {
+    std::memcpy(&info, bytes, sizeof info);
+    DWORD colours = info.biClrUsed != 0 ? info.biClrUsed : info.biBitCount <= 8 ? 1u << info.biBitCount : 0;
+    std::size_t offset = info.biSize + 4 * static_cast<std::size_t>(colours);
+    if (offset < GlobalSize(block) && info.biWidth > 0 && info.biHeight != 0) {
+      HDC dc = GetDC(nullptr);
+      SetDIBitsToDevice(dc, 0, 0, 1, 1, 0, 0, 0, 1, bytes + offset, reinterpret_cast<const BITMAPINFO*>(bytes),
+                        DIB_RGB_COLORS);
+      const win::DrawRecord& drawn = win::WindowScript::DrawLog().back();
+      if (drawn.picture != nullptr)
+        Check(drawn.picture->rgba.size() == static_cast<std::size_t>(drawn.picture->width) * drawn.picture->height * 4);
+      ReleaseDC(nullptr, dc);
+      win::WindowScript::ClearDrawLog();
+    }
+  }
+  GlobalUnlock(block);
   GlobalFree(block);
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "host/core/FileDialogs.h"
 #include "host/core/Menus.h"
 #include "host/core/Panels.h"
+#include "host/core/Pictures.h"
 #include "host/core/Scenario.h"
 #include "host/core/Text.h"
 #include "host/core/UserCommands.h"
@@ -119,8 +120,17 @@ std::string View(const ScenarioContext&, const Args& args) {
 #ifdef FOLIX_HOST_WINSHIM
 
 // "ok", "cancel", "click:<id>", "text:<id>=<text>", "select:<id>=<index>", "check:<id>=<0|1>",
-// "ticks:<n>".
+// "ticks:<n>", "picture:<name>".
 bool ParseStep(const std::string& word, win::DialogStep* step) {
+  if (word.rfind("picture:", 0) == 0) {
+    std::string name = word.substr(8);
+    if (!IsPictureName(name)) return false;
+    *step = win::DialogStep::Call([name](HWND dialog) {
+      if (std::string error = WriteWindowPicture(dialog, name); !error.empty())
+        ScenarioPrint("picture " + name + ": " + error);
+    });
+    return true;
+  }
   if (word == "ok") {
     *step = win::DialogStep::Enter();
     return true;

@@ -11,6 +11,7 @@
 #include "host/core/Alerts.h"
 #include "host/core/DocumentFiles.h"
 #include "host/core/FileDialogs.h"
+#include "host/core/Pictures.h"
 #include "host/core/Plugins.h"
 #include "host/core/Registry.h"
 #include "host/core/Scenario.h"
@@ -23,7 +24,8 @@
 
 namespace {
 
-constexpr char kHelp[] = R"(usage: folix-host [--plugins <folder>] [--root <folder>] --scenario <file> --out <folder>
+constexpr char kHelp[] = R"(usage: folix-host [--plugins <folder>] [--root <folder>] [--pictures <folder>]
+                  --scenario <file> --out <folder>
        folix-host compose --document <doc.json> --csv <records.csv> [--from <record>] --out <folder>
                           [--plugins <folder>] [--root <folder>]
 
@@ -45,6 +47,9 @@ The plug-ins see a Windows file system kept in a sandbox folder: a fresh tempora
 --root that folder (made when missing and kept between runs, like a user's profile). In it the
 Documents folder is <root>/C/Users/standin/Documents and the engine's settings folder
 <root>/C/Users/standin/Documents/Adobe/Illustrator/Prefs.
+
+With --pictures, the command picture and the dialog step picture:<name> draw the plug-ins'
+windows into that folder as SVG (open them in a browser); without it they draw nothing.
 
 Alerts are printed with the scenario line that caused them. The exit code is 1 when a command
 fails, an error alert was shown, an answer was left unused, or a dialog ended cancelled because
@@ -76,7 +81,8 @@ Answers, given before the command that asks
   file-dialog <path>|cancel     the host's next open or save dialog (a Windows path)
   file-name <path>|cancel       the next system file dialog
   dialog <step>...              the next dialog: ok, cancel, click:<id>, text:<id>=<text>,
-                                select:<id>=<index>, check:<id>=<0|1>, ticks:<n>;
+                                select:<id>=<index>, check:<id>=<0|1>, ticks:<n>,
+                                picture:<name> (the dialog as it is then, as <name>.svg);
                                 a dialog its steps do not close ends as cancelled
   message-box <button>          the next message box: ok, cancel, yes, no, abort, retry, ignore
 Stand-ins for outside plug-ins (Dotquarry_QRCode, Barquill_BarCode, ObjectMaker)
@@ -94,6 +100,8 @@ Looking, one line each on standard output
   print-undo                    the undo steps' texts
   print-menu                    every menu item: group, text, name, enabled, checked
   print-dialog                  the last dialog shown: template, caption, result, control texts
+  picture <panel> [<name>]      draw the panel as it is now into <pictures>/<name>.svg (by
+                                default the panel's name)
 )";
 
 // Every document the host's own save writes also goes to the output folder, by its file name.
@@ -108,7 +116,7 @@ void CopySavedDocuments(const std::filesystem::path& out) {
 }
 
 struct Options {
-  std::string plugins, scenario, out, root;
+  std::string plugins, scenario, out, root, pictures;
   folixhost::ComposeJob job;
   bool compose = false;
 };
@@ -125,6 +133,7 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
     if (flag == "--plugins") target = &o.plugins;
     if (flag == "--out") target = &o.out;
     if (flag == "--root") target = &o.root;
+    if (!o.compose && flag == "--pictures") target = &o.pictures;
     if (!o.compose && flag == "--scenario") target = &o.scenario;
     if (o.compose && flag == "--document") target = &o.job.document;
     if (o.compose && flag == "--csv") target = &o.job.csv;
@@ -181,6 +190,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   CopySavedDocuments(o.out);
+  host::SetPicturesFolder(o.pictures);
   if (!o.root.empty()) {
     std::filesystem::create_directories(o.root, ec);
     if (ec) {

@@ -24,6 +24,7 @@
 #include "installer/Wizard.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/WinScript.h"
+#include "win/testing/WindowPicture.h"
 #include "win/testing/WindowScript.h"
 #include "win/testing/WizardScript.h"
 
@@ -35,9 +36,11 @@ namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
 
 constexpr char kUsage[] =
-    "usage: cairnset --root <sandbox> --scenario <file> [--plugins <folder>]\n"
+    "usage: cairnset --root <sandbox> --scenario <file> [--plugins <folder>] [--pictures <folder>]\n"
     "Runs the installer headless on the sandbox; the log goes to standard output and to\n"
-    "<root>/cairnset.log. Scenario lines (words may be quoted):\n"
+    "<root>/cairnset.log. With --pictures, each wizard page is drawn as it was shown\n"
+    "(page-1-cover.svg, page-2-agreement.svg, ...: the order shown, then the page) and each\n"
+    "box as it came up (box-1.svg, ...). Scenario lines (words may be quoted):\n"
     "  set-up:  program <path>                 the installer's own file (D:\\SETUP\\CAIRNSET.EXE)\n"
     "           windows <folder>               the Windows folder (C:\\WINDOWS)\n"
     "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom, remote or ramdisk\n"
@@ -65,6 +68,9 @@ int g_missingAnswers = 0;
 bool g_stopped = false;  // a second box without an answer: nothing more is given
 int g_skipped = 0;
 int g_answersGiven = 0;
+fs::path g_pictures;  // empty: no pictures
+int g_pagesShown = 0;
+int g_boxesShown = 0;
 
 void Log(const std::string& line) {
   std::cout << line << "\n";
@@ -94,6 +100,25 @@ std::string Escaped(std::string text) {
 }
 
 // --- what the program shows ---
+
+const char* PageName(int page) {
+  switch (page) {
+    case 0: return "cover";
+    case 1: return "set-up";
+    case 2: return "options";
+    case 3: return "progress";
+    case 4: return "agreement";
+    default: return "page";
+  }
+}
+
+// Draws the window as it is now, once what waits to be painted is painted.
+void Picture(HWND window, const std::string& name) {
+  if (g_pictures.empty() || window == nullptr) return;
+  win::WizardScript::PaintPending();
+  std::string error;
+  if (!win::WindowPicture::Write(window, (g_pictures / name).string(), &error)) Log("picture " + name + ": " + error);
+}
 
 struct Shown {
   int page = -2;
@@ -150,9 +175,11 @@ void Observe() {
   using cairnset::g_setup;
   if (g_setup == nullptr || g_setup->mainWindow == nullptr) return;
   if (!IsWindowVisible(g_setup->mainWindow)) return;
+  const Shown before = g_shown;
   if (g_setup->page != g_shown.page) {
     g_shown = Shown{};
     g_shown.page = g_setup->page;
+    ++g_pagesShown;
     ListPage();
   }
   std::string comment = Escaped(Utf8(g_setup->comment));
@@ -169,7 +196,14 @@ void Observe() {
     }
   }
   LogStatuses();
+  // The page's picture follows what it shows (the progress page: its last state).
+  if (g_shown.page != before.page || g_shown.comment != before.comment || g_shown.space != before.space ||
+      g_shown.status != before.status)
+    Picture(g_setup->mainWindow,
+            "page-" + std::to_string(g_pagesShown) + "-" + PageName(g_shown.page) + ".svg");
 }
+
+void BoxPicture(HWND box) { Picture(box, "box-" + std::to_string(++g_boxesShown) + ".svg"); }
 
 // Watches the program while its command timer runs (the statuses change per tick).
 void Watch() {
@@ -343,10 +377,11 @@ std::string Line(Setting& set, const Words& w) {
       step = win::DialogStep::Click(id);
     }
     win::WindowScript::AnswerDialog(
-        {win::DialogStep::Call([word](HWND) {
+        {win::DialogStep::Call([word](HWND box) {
            ++g_answersGiven;
            Observe();
            Log(BoxLine(word));
+           BoxPicture(box);
          }),
          step},
         1001);
@@ -416,6 +451,7 @@ int main(int argc, char** argv) {
     if (a == "--root") root = argv[++i];
     else if (a == "--scenario") scenario = argv[++i];
     else if (a == "--plugins") plugins = argv[++i];
+    else if (a == "--pictures") g_pictures = argv[++i];
     else {
       std::cerr << kUsage;
       return 2;
@@ -429,6 +465,14 @@ int main(int argc, char** argv) {
   if (!in) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
     return 2;
+  }
+  if (!g_pictures.empty()) {
+    std::error_code e;
+    fs::create_directories(g_pictures, e);
+    if (e) {
+      std::cerr << "cairnset: cannot make " << g_pictures << ": " << e.message() << "\n";
+      return 2;
+    }
   }
   win::WinScript::Reset();
   win::WindowScript::Reset();
@@ -456,16 +500,18 @@ int main(int argc, char** argv) {
     answers += words[0] == "box";
   }
   // A box without an answer is escaped once; a second one ends the run.
-  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND) {
+  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND box) {
                                      ++g_missingAnswers;
                                      Observe();
                                      Log(BoxLine("missing: escape"));
+                                     BoxPicture(box);
                                    }),
                                    win::DialogStep::Escape()},
                                   1001);
-  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND) {
+  win::WindowScript::AnswerDialog({win::DialogStep::Call([](HWND box) {
                                      ++g_missingAnswers;
                                      Log(BoxLine("missing: the run stops"));
+                                     BoxPicture(box);
                                      g_stopped = true;
                                      PostQuitMessage(3);
                                    }),

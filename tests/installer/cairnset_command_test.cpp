@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -75,6 +76,26 @@ TEST_F(CairnsetCommandTest, ExampleInstallsTheBuiltPlugInsIntoTheFoundHost) {
                           "\"data\": \"C:\\\\Apps\\\\Illustrator 17\"}"),
             std::string::npos)
       << registry;
+}
+
+TEST_F(CairnsetCommandTest, PicturesOfEachPageAndBoxLeaveTheLogAsItWas) {
+  std::string scenario = std::string(FOLIX_SOURCE_DIR) + "/examples/installer/install.scenario";
+  std::string plugins = " --plugins '" + std::string(FOLIX_PLUGIN_DIR) + "'";
+  ASSERT_EQ(Run(scenario, plugins), 0) << Read(root_ / "out.txt");
+  std::string plain = Read(root_ / "out.txt");
+  fs::remove_all(root_);  // the same machine again, as it was before the install
+  fs::create_directories(root_);
+  fs::path pictures = root_ / "pictures";
+  ASSERT_EQ(Run(scenario, plugins + " --pictures '" + pictures.string() + "'"), 0) << Read(root_ / "out.txt");
+  EXPECT_EQ(Read(root_ / "out.txt"), plain);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(pictures)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"box-1.svg", "box-2.svg", "page-1-agreement.svg", "page-2-set-up.svg",
+                                             "page-3-options.svg", "page-4-progress.svg"}));
+  // What the question box and the set-up page said is drawn in their pictures.
+  EXPECT_NE(Read(pictures / "box-1.svg").find(">Install?</text>"), std::string::npos);
+  EXPECT_NE(Read(pictures / "page-2-set-up.svg").find(">Data-merge plug-ins</text>"), std::string::npos);
 }
 
 TEST_F(CairnsetCommandTest, MissingAnswersAndUnusedInputFailTheRun) {

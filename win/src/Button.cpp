@@ -40,6 +40,11 @@ void UncheckGroup(HWND button) {
 
 }  // namespace
 
+UINT ButtonStateOf(HWND button) {
+  ButtonData* d = Find(button) != nullptr ? Data(button) : nullptr;
+  return d == nullptr ? 0 : d->state | d->check;
+}
+
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ButtonData* d = Data(window);
   Window* w = Find(window);

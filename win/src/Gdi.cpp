@@ -77,7 +77,10 @@ HDC NewDc(HWND window, bool memory) {
   return h;
 }
 
-void Record(HDC h, const Dc& dc, const char* op, std::vector<int> args, std::string text) {
+void StartCanvas(HWND window) { G().canvases.erase(window); }
+
+void Record(HDC h, const Dc& dc, const char* op, std::vector<int> args, std::string text,
+            std::shared_ptr<const DrawPicture> picture) {
   DrawRecord r;
   r.dc = h;
   r.window = dc.window;
@@ -91,6 +94,21 @@ void Record(HDC h, const Dc& dc, const char* op, std::vector<int> args, std::str
   r.textColor = dc.textColor;
   r.bkColor = dc.bkColor;
   r.bkMode = dc.bkMode;
+  r.picture = std::move(picture);
+  const auto& objects = G().objects;
+  if (auto pen = objects.find(dc.pen); pen != objects.end()) {
+    r.penColor = pen->second.color;
+    r.penStyle = pen->second.style;
+    r.penWidth = pen->second.width;
+  }
+  if (auto brush = objects.find(dc.brush); brush != objects.end()) {
+    r.brushColor = brush->second.color;
+    r.brushHollow = brush->second.style == 1;
+  } else if (auto n = reinterpret_cast<std::uintptr_t>(dc.brush); n >= 1 && n <= 31) {
+    r.brushColor = GetSysColor(static_cast<int>(n) - 1);
+  }
+  if (auto font = objects.find(dc.font); font != objects.end()) r.logFont = font->second.font;
+  if (dc.window != nullptr && !dc.memory) G().canvases[dc.window].push_back(r);
   G().log.push_back(std::move(r));
 }
 
@@ -162,6 +180,11 @@ std::size_t WindowScript::LiveGdiObjects() {
 
 std::size_t WindowScript::LiveDeviceContexts() { return detail::G().dcs.size(); }
 const std::vector<DrawRecord>& WindowScript::DrawLog() { return detail::G().log; }
+
+std::vector<DrawRecord> WindowScript::WindowDrawing(HWND window) {
+  auto it = detail::G().canvases.find(window);
+  return it == detail::G().canvases.end() ? std::vector<DrawRecord>{} : it->second;
+}
 
 void WindowScript::ClearDrawLog() {
   detail::G().log.clear();
@@ -392,6 +415,11 @@ int WINAPI FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
   if (d == nullptr || rect == nullptr) return 0;
   Dc with = *d;
   with.brush = brush;
+  // A fill of the whole client area hides whatever the window showed before.
+  RECT client{};
+  if (d->window != nullptr && !d->memory && GetClientRect(d->window, &client) && rect->left <= client.left &&
+      rect->top <= client.top && rect->right >= client.right && rect->bottom >= client.bottom)
+    StartCanvas(d->window);
   Record(dc, with, "FillRect", {static_cast<int>(rect->left), static_cast<int>(rect->top),
                                 static_cast<int>(rect->right), static_cast<int>(rect->bottom)});
   return 1;
@@ -459,6 +487,8 @@ int WINAPI ReleaseDC(HWND, HDC dc) {
 
 HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint) {
   HDC dc = GetDC(window);
+  // The whole window is painted anew (nothing smaller is ever invalidated here).
+  if (dc != nullptr) StartCanvas(window);
   if (paint != nullptr) {
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;

@@ -137,10 +137,11 @@ std::vector<std::string> BreakLines(const Dc& dc, const std::string& text, UINT 
   return lines;
 }
 
-HGDIOBJ NewImage(GdiObject::Kind kind, int width, int height, int resource, bool shared) {
+HGDIOBJ NewImage(GdiObject::Kind kind, int width, int height, int resource, HINSTANCE module, bool shared) {
   GdiObject o = MakeObject(kind, 0, 0, 0, shared, false);
   o.size = SIZE{width, height};
   o.resource = resource;
+  o.module = module;
   return Add(G(), o);
 }
 
@@ -240,12 +241,13 @@ BOOL WINAPI InvertRect(HDC dc, const RECT* rect) {
 }
 
 int WINAPI SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT,
-                             UINT scanLines, const void*, const BITMAPINFO* info, UINT usage) {
+                             UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage) {
   Dc* d = FindDc(dc);
   if (d == nullptr || info == nullptr) return 0;
   Record(dc, *d, "SetDIBitsToDevice",
          {x, y, static_cast<int>(width), static_cast<int>(height), xSource, ySource,
-          static_cast<int>(info->bmiHeader.biBitCount), static_cast<int>(usage)});
+          static_cast<int>(info->bmiHeader.biBitCount), static_cast<int>(usage)},
+         {}, DibPicture(info, bits, usage));
   return static_cast<int>(scanLines);
 }
 
@@ -291,28 +293,36 @@ HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
     SetError(ERROR_RESOURCE_TYPE_NOT_FOUND);
     return nullptr;
   }
-  return static_cast<HBITMAP>(NewImage(GdiObject::kBitmap, image->width, image->height, id, false));
+  return static_cast<HBITMAP>(NewImage(GdiObject::kBitmap, image->width, image->height, id, instance, false));
 }
 
 HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (FindDc(dc) == nullptr || width < 0 || height < 0) return nullptr;
-  return static_cast<HBITMAP>(NewImage(GdiObject::kBitmap, width, height, 0, false));
+  return static_cast<HBITMAP>(NewImage(GdiObject::kBitmap, width, height, 0, nullptr, false));
 }
 
 BOOL WINAPI BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop) {
   Dc* d = FindDc(dc);
   if (d == nullptr) return FALSE;
   int resource = 0;
+  HINSTANCE module = nullptr;
   if (source != nullptr) {
     Dc* s = FindDc(source);
     if (s == nullptr) return FALSE;
-    if (const GdiObject* b = Object(s->bitmap, GdiObject::kBitmap)) resource = b->resource;
+    if (const GdiObject* b = Object(s->bitmap, GdiObject::kBitmap)) {
+      resource = b->resource;
+      module = b->module;
+    }
   }
-  Record(dc, *d, "BitBlt", {x, y, width, height, xSource, ySource, static_cast<int>(rop), resource});
+  Record(dc, *d, "BitBlt", {x, y, width, height, xSource, ySource, static_cast<int>(rop), resource}, {},
+         ResourcePicture(module, resource, false));
   // A copy into a memory bitmap now holds the source's picture.
   if (d->memory && rop == SRCCOPY && resource != 0) {
     auto it = G().objects.find(d->bitmap);
-    if (it != G().objects.end() && !it->second.stock) it->second.resource = resource;
+    if (it != G().objects.end() && !it->second.stock) {
+      it->second.resource = resource;
+      it->second.module = module;
+    }
   }
   return TRUE;
 }
@@ -328,7 +338,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
   auto key = std::make_pair(instance, id);
   auto it = G().loadedIcons.find(key);
   if (it != G().loadedIcons.end()) return static_cast<HICON>(it->second);
-  HGDIOBJ icon = NewImage(GdiObject::kIcon, 32, 32, id, true);
+  HGDIOBJ icon = NewImage(GdiObject::kIcon, 32, 32, id, instance, true);
   G().loadedIcons[key] = icon;
   return static_cast<HICON>(icon);
 }
@@ -336,7 +346,7 @@ HICON WINAPI LoadIconA(HINSTANCE instance, LPCSTR name) {
 HICON WINAPI CopyIcon(HICON icon) {
   const GdiObject* o = Object(icon, GdiObject::kIcon);
   if (o == nullptr) return nullptr;
-  return static_cast<HICON>(NewImage(GdiObject::kIcon, o->size.cx, o->size.cy, o->resource, false));
+  return static_cast<HICON>(NewImage(GdiObject::kIcon, o->size.cx, o->size.cy, o->resource, o->module, false));
 }
 
 BOOL WINAPI DestroyIcon(HICON icon) {
@@ -350,7 +360,7 @@ BOOL WINAPI DrawIcon(HDC dc, int x, int y, HICON icon) {
   Dc* d = FindDc(dc);
   const GdiObject* o = Object(icon, GdiObject::kIcon);
   if (d == nullptr || o == nullptr) return FALSE;
-  Record(dc, *d, "DrawIcon", {x, y, o->resource});
+  Record(dc, *d, "DrawIcon", {x, y, o->resource}, {}, ResourcePicture(o->module, o->resource, true));
   return TRUE;
 }
 

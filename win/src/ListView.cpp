@@ -278,6 +278,25 @@ bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client) {
   return false;
 }
 
+ListViewLook ListViewLookOf(HWND list) {
+  ListViewLook look;
+  ListData* d = Find(list) != nullptr ? Data(list) : nullptr;
+  if (d == nullptr) return look;
+  look.extendedStyle = d->extendedStyle;
+  look.scrollX = d->scrollX;
+  for (const Column& c : d->columns) look.columns.push_back({c.fmt, c.width, c.text});
+  for (const Item& item : d->items) {
+    std::vector<std::u16string> texts;
+    for (const Column& c : d->columns) {
+      auto t = item.texts.find(c.subItem);
+      texts.push_back(t == item.texts.end() ? std::u16string() : t->second);
+    }
+    look.rows.push_back(std::move(texts));
+    look.selected.push_back((item.state & LVIS_SELECTED) != 0);
+  }
+  return look;
+}
+
 LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   ListData* d = Data(window);
   if (d == nullptr) return 0;

@@ -1,6 +1,7 @@
 // Global and heap memory. Blocks that are not asked zeroed hold 0xA5, so that code reading
 // memory it never wrote shows up in tests. Any allocation can be made to fail.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -48,6 +49,19 @@ Block* Find(const void* p, Kind kind) {
   }
   return &it->second;
 }
+
+}  // namespace
+
+std::size_t BlockBytesFrom(const void* p) {
+  auto at = reinterpret_cast<std::uintptr_t>(p);
+  for (const auto& [base, block] : Blocks()) {
+    auto start = reinterpret_cast<std::uintptr_t>(base);
+    if (at >= start && at - start < block.size) return block.size - (at - start);
+  }
+  return 0;
+}
+
+namespace {
 
 void Release(void* p) {
   Blocks().erase(p);

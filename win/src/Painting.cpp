@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "GdiState.h"
 #include "WindowsState.h"
 #include "win/testing/WizardScript.h"
 
@@ -84,6 +85,7 @@ void DrawOwnerItem(HWND control, UINT action) {
   item.hwndItem = control;
   item.hDC = GetDC(control);
   GetClientRect(control, &item.rcItem);
+  if (action == ODA_DRAWENTIRE) StartCanvas(control);
   Send(parent, WM_DRAWITEM, static_cast<WPARAM>(w->id), reinterpret_cast<LPARAM>(&item));
   ReleaseDC(control, item.hDC);
 }

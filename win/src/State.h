@@ -103,5 +103,7 @@ bool EncodeMultiByte(UINT codePage, const std::u16string& text, std::string& out
 
 // Allocation failure injection (Memory.cpp): true when this allocation must fail.
 bool AllocationMustFail();
+// How many bytes of a live global or heap block lie from p on; 0 when p is in none.
+std::size_t BlockBytesFrom(const void* p);
 
 }  // namespace win::detail

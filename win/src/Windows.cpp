@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "GdiState.h"
 #include "State.h"
 #include "WindowsState.h"
 
@@ -287,6 +288,7 @@ BOOL WINAPI DestroyWindow(HWND window) {
   s.queue.erase(std::remove_if(s.queue.begin(), s.queue.end(), [&](const MSG& m) { return m.hwnd == window; }),
                 s.queue.end());
   s.windows.erase(window);
+  StartCanvas(window);
   return TRUE;
 }
 

@@ -117,6 +117,22 @@ LRESULT EditAppend(HWND edit, const std::u16string& text);
 bool EditNotifiesOnText(HWND edit);
 void ComboSetSelection(HWND combo, int index);
 
+// What the built-in controls show, read for window pictures without sending messages.
+UINT ButtonStateOf(HWND button);  // BM_GETSTATE: the check state and 0x0004 while pressed
+struct ListViewLook {
+  struct Column {
+    int fmt = 0;
+    int width = 0;
+    std::u16string text;
+  };
+  DWORD extendedStyle = 0;
+  int scrollX = 0;
+  std::vector<Column> columns;
+  std::vector<std::vector<std::u16string>> rows;  // each row's texts in column order
+  std::vector<bool> selected;
+};
+ListViewLook ListViewLookOf(HWND list);
+
 // Input (Input.cpp).
 void SetCursorState(int x, int y, bool button);
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +78,14 @@ struct CursorSample {
   bool button = true;  // left button down
 };
 
+// The pixels a blit, an icon or a device-independent picture puts down: RGBA, rows from the
+// top; alpha 0 where an icon is clear.
+struct DrawPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgba;
+};
+
 // One drawing call on a device context, with what was in effect.
 struct DrawRecord {
   HDC dc = nullptr;
@@ -91,6 +100,17 @@ struct DrawRecord {
   COLORREF textColor = 0;
   COLORREF bkColor = 0;
   int bkMode = OPAQUE;
+  // The pen, brush and font as they were then (the objects may be deleted since). A brush
+  // given as a system colour number + 1 has that colour.
+  COLORREF penColor = 0;
+  int penStyle = PS_SOLID;
+  int penWidth = 1;
+  COLORREF brushColor = 0;
+  bool brushHollow = false;
+  LOGFONTW logFont{};
+  // BitBlt from a bitmap resource, DrawIcon and SetDIBitsToDevice: the whole source picture
+  // (null when its pixels are unknown).
+  std::shared_ptr<const DrawPicture> picture;
 };
 
 struct WindowScript {
@@ -157,6 +177,10 @@ struct WindowScript {
   static std::size_t LiveDeviceContexts();
   static const std::vector<DrawRecord>& DrawLog();
   static void ClearDrawLog();
+  // What the window shows of its own drawing: the calls on its device contexts since it was
+  // last painted whole (BeginPaint, an owner-drawn control's whole drawing, or a fill of its
+  // whole client area). Kept apart from the log, which ClearDrawLog empties.
+  static std::vector<DrawRecord> WindowDrawing(HWND window);
   // Whether every line drawn with R2_NOT was drawn an even number of times (erased again).
   static bool InvertedLinesErased();
   // Misuse the real system would not report either (deleting a selected object, ...).

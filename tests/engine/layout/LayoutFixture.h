@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "GoldenFile.h"
 #include "engine/layout/BreakLines.h"
 #include "engine/layout/ElementDump.h"
 #include "engine/layout/LayoutElements.h"
@@ -97,17 +98,8 @@ class LayoutTest : public inline_test::InlineTest {
 
   // Compares the dump with expected/<name>.txt; FOLIX_REBASELINE=1 writes the file instead.
   void ExpectGolden(const std::string& name) {
-    const std::string path = std::string(FOLIX_SOURCE_DIR) + "/tests/engine/layout/expected/" + name + ".txt";
-    const std::string got = Dump();
-    if (const char* re = std::getenv("FOLIX_REBASELINE"); re != nullptr && std::string(re) == "1") {
-      std::ofstream(path, std::ios::binary) << got;
-      return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in.good()) << "no golden file " << path << " (run with FOLIX_REBASELINE=1)";
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(got, want.str()) << name;
+    folix_testing::ExpectGoldenFile(std::string(FOLIX_SOURCE_DIR) + "/tests/engine/layout/expected/" + name + ".txt",
+                                    Dump());
   }
 
   int16_t style_ = 0;
