@@ -132,7 +132,9 @@ void ClosePluginArt(RebuildState& s, const unsigned char* marker, std::size_t si
   if (sAIPluginGroup->GetPluginGroupByName(name, &group) != kNoErr) return;
   if (sAIPluginGroup->NewPluginArt(group, order, s.pluginParent, &art) != kNoErr) return;
   if (sAIPluginGroup->SetPluginArtEditArt(art, s.pluginEdit) != kNoErr) return;
-  if (sAIPluginGroup->SetPluginArtVersion(art, LoadInt32(marker, kPluginVersion)) != kNoErr) return;
+  if (sAIPluginGroup->SetPluginArtVersion(art, LoadInt32(marker, kPluginVersion), LoadInt32(marker, kPluginVersion + 4)) !=
+      kNoErr)
+    return;
   sAIPluginGroup->SetPluginArtData(art, marker + kPluginData, static_cast<uint32_t>(length));
 }
 

@@ -70,7 +70,7 @@ int32_t FitPlacedArt(ArtHandle art, const PlacedFileLines& lines, float x, float
   sAIArt->GetArtType(art, &type);
   int32_t status = type == kRasterArt ? sAIRaster->SetRasterMatrix(art, &matrix) : sAIPlaced->SetPlacedMatrix(art, &matrix);
   const PlaceOptions options = {lines.options[0], lines.options[1], static_cast<uint8_t>(lines.options[2] != 0)};
-  if (type == kPlacedArt) status = sAIPlaced->SetPlaceOptions(art, &options);
+  status = sAIPlaced->SetPlaceOptions(art, &options);
   RealRect bounds{};
   sAIArt->GetArtBounds(art, &bounds);
   Move(art, -(bounds.left + bounds.right) / 2, -(bounds.top + bounds.bottom) / 2);

@@ -64,12 +64,24 @@ void ReadStoredColor(FxColor* color, RealPoint* placementPoint, const unsigned c
       color->yellow = ReadStoredFixed(s, 12);
       color->black = ReadStoredFixed(s, 16);
       break;
-    case kStoredPattern: color->matrix = ReadStoredMatrix(s + 44); break;
+    case kStoredPattern:
+      color->shiftDistance = ReadStoredFixed(s, 8);
+      color->shiftAngle = ReadStoredFixed(s, 12);
+      color->scale = ReadStoredPoint(s + 16);
+      color->rotation = ReadStoredFixed(s, 24);
+      color->reflect = LoadInt16(s, 28) != 0;
+      color->reflectAngle = ReadStoredFixed(s, 32);
+      color->shearAngle = ReadStoredFixed(s, 36);
+      color->shearAxis = ReadStoredFixed(s, 40);
+      color->matrix = ReadStoredMatrix(s + 44);
+      break;
     case kStoredGradient: {
       color->gradientOrigin = ReadStoredPoint(s + 8);
       color->gradientAngle = ReadStoredFixed(s, 16);
       color->gradientLength = ReadStoredFixed(s, 20);
       color->matrix = ReadStoredMatrix(s + 24);
+      color->highlightAngle = ReadStoredFixed(s, 48);
+      color->highlightLength = ReadStoredFixed(s, 52);
       const int32_t h = LoadInt32(s, 56), v = LoadInt32(s, 60);
       if (placementPoint != nullptr && h != kStoredNoPoint && v != kStoredNoPoint) {
         *placementPoint = {FixedToReal(h), FixedToReal(v)};
@@ -110,7 +122,10 @@ void ReadStoredPathStyle(PathStyle* style, RealPoint* placementPoint, const unsi
   style->stroke.cap = LoadInt16(s, 184);
   style->stroke.join = LoadInt16(s, 186);
   style->stroke.miterLimit = ReadStoredFixed(s, 188);
+  style->clip = LoadInt16(s, 192) != 0;
+  style->lockClip = LoadInt16(s, 194) != 0;
   style->evenodd = LoadInt16(s, 196) != 0;
+  style->resolution = ReadStoredFixed(s, 200);
 }
 
 void ReadStoredSegment(PathSegment* segment, const unsigned char* s) {
@@ -160,10 +175,10 @@ void WriteStoredColor(unsigned char* s, const FxColor& color, const RealPoint* p
   std::memset(s, 0, kStoredColorSize);
   FxColor c = color;
   if (c.kind == kCustomColor) {
-    // The process colour at the tint, which in the host is the colour's strength.
+    // The process colour at the tint: 0 is full strength, 1 white.
     CustomColor definition{};
     const bool known = sAICustomColor != nullptr && sAICustomColor->GetCustomColor(c.custom, &definition) == kNoErr;
-    const Real t = c.tint;
+    const Real t = 1 - c.tint;
     if (known && definition.kind == kCustomThreeColor) {
       c.kind = kThreeColor;
       c.red = 1 - (1 - definition.red) * t;
@@ -186,12 +201,25 @@ void WriteStoredColor(unsigned char* s, const FxColor& color, const RealPoint* p
       PutFixed(s, 12, c.yellow);
       PutFixed(s, 16, c.black);
       break;
-    case kPatternColor: WriteStoredMatrix(s + 44, c.matrix); break;
+    case kPatternColor:
+      // The source number is the caller's to write.
+      PutFixed(s, 8, c.shiftDistance);
+      PutFixed(s, 12, c.shiftAngle);
+      WriteStoredPoint(s + 16, c.scale);
+      PutFixed(s, 24, c.rotation);
+      StoreInt16(s, 28, c.reflect);
+      PutFixed(s, 32, c.reflectAngle);
+      PutFixed(s, 36, c.shearAngle);
+      PutFixed(s, 40, c.shearAxis);
+      WriteStoredMatrix(s + 44, c.matrix);
+      break;
     case kGradientColor:
       WriteStoredPoint(s + 8, c.gradientOrigin);
       PutFixed(s, 16, c.gradientAngle);
       PutFixed(s, 20, c.gradientLength);
       WriteStoredMatrix(s + 24, c.matrix);
+      PutFixed(s, 48, c.highlightAngle);
+      PutFixed(s, 52, c.highlightLength);
       if (placementPoint != nullptr) {
         WriteStoredPoint(s + 56, *placementPoint);
       } else {
@@ -229,7 +257,10 @@ void WriteStoredPathStyle(unsigned char* s, const PathStyle& style, const RealPo
   StoreInt16(s, 184, static_cast<int16_t>(style.stroke.cap));
   StoreInt16(s, 186, static_cast<int16_t>(style.stroke.join));
   PutFixed(s, 188, style.stroke.miterLimit);
+  StoreInt16(s, 192, style.clip);
+  StoreInt16(s, 194, style.lockClip);
   StoreInt16(s, 196, style.evenodd);
+  PutFixed(s, 200, style.resolution);
 }
 
 void WriteStoredSegment(unsigned char* s, const PathSegment& segment) {

@@ -321,7 +321,7 @@ GradientEntry* Document::gradient(uint64_t h) {
 const GradientEntry* Document::gradient(uint64_t h) const { return const_cast<Document*>(this)->gradient(h); }
 
 PatternEntry* Document::newPattern() {
-  patterns.push_back({issue(0), nullptr});
+  patterns.push_back({issue(0), nullptr, {}});
   return &patterns.back();
 }
 

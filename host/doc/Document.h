@@ -68,7 +68,7 @@ struct PluginArtData {
   Art* result = nullptr;
   Art* basis = nullptr;
   std::string data;
-  int32_t version = 0;
+  int32_t version = 0, secondVersion = 0;
 };
 
 // Segment k of a mesh node: its tangent, smoothness and control points.
@@ -119,6 +119,7 @@ struct GradientEntry {
 struct PatternEntry {
   uint64_t handle = 0;
   Art* art = nullptr;
+  std::string name;  // platform bytes
 };
 
 struct CustomColorEntry {

@@ -13,7 +13,11 @@ bool operator==(const FxColor& a, const FxColor& b) {
          a.gradientOrigin.v == b.gradientOrigin.v && a.gradientAngle == b.gradientAngle &&
          a.gradientLength == b.gradientLength && a.matrix.a == b.matrix.a && a.matrix.b == b.matrix.b &&
          a.matrix.c == b.matrix.c && a.matrix.d == b.matrix.d && a.matrix.tx == b.matrix.tx &&
-         a.matrix.ty == b.matrix.ty;
+         a.matrix.ty == b.matrix.ty && a.highlightAngle == b.highlightAngle &&
+         a.highlightLength == b.highlightLength && a.shiftDistance == b.shiftDistance &&
+         a.shiftAngle == b.shiftAngle && a.scale.h == b.scale.h && a.scale.v == b.scale.v &&
+         a.rotation == b.rotation && a.reflect == b.reflect && a.reflectAngle == b.reflectAngle &&
+         a.shearAngle == b.shearAngle && a.shearAxis == b.shearAxis;
 }
 
 namespace host::doc {

@@ -198,6 +198,12 @@ json colorJson(const FxColor& c) {
       break;
     case kPatternColor:
       j["matrix"] = matrixJson(c.matrix);
+      if (c.shiftDistance != 0 || c.shiftAngle != 0) j["shift"] = json::array({c.shiftDistance, c.shiftAngle});
+      if (c.scale.h != 0 || c.scale.v != 0) j["scale"] = json::array({c.scale.h, c.scale.v});
+      if (c.rotation != 0) j["rotation"] = c.rotation;
+      if (c.reflect) j["reflect"] = true;
+      if (c.reflectAngle != 0) j["reflectAngle"] = c.reflectAngle;
+      if (c.shearAngle != 0 || c.shearAxis != 0) j["shear"] = json::array({c.shearAngle, c.shearAxis});
       if (tColorDocument)
         for (size_t i = 0; i < tColorDocument->patterns.size(); ++i)
           if (tColorDocument->patterns[i].handle == handleValue(c.pattern)) j["pattern"] = i;
@@ -210,6 +216,8 @@ json colorJson(const FxColor& c) {
       j["angle"] = c.gradientAngle;
       j["length"] = c.gradientLength;
       j["matrix"] = matrixJson(c.matrix);
+      if (c.highlightAngle != 0 || c.highlightLength != 0)
+        j["highlight"] = json::array({c.highlightAngle, c.highlightLength});
       break;
     default: break;
   }
@@ -251,8 +259,23 @@ FxColor colorFrom(const json& j) {
         c.custom = toHandle<CustomColorHandle>(tColorDocument->customColors[static_cast<size_t>(i)].handle);
       }
       break;
-    case kPatternColor:
+    case kPatternColor: {
       c.matrix = matrixFrom(need(j, "matrix"));
+      if (j.contains("shift")) {
+        const json a = triple("shift", 2);
+        c.shiftDistance = num(a[0]), c.shiftAngle = num(a[1]);
+      }
+      if (j.contains("scale")) {
+        const json a = triple("scale", 2);
+        c.scale = {num(a[0]), num(a[1])};
+      }
+      if (j.contains("rotation")) c.rotation = num(j["rotation"]);
+      c.reflect = flag(j, "reflect");
+      if (j.contains("reflectAngle")) c.reflectAngle = num(j["reflectAngle"]);
+      if (j.contains("shear")) {
+        const json a = triple("shear", 2);
+        c.shearAngle = num(a[0]), c.shearAxis = num(a[1]);
+      }
       if (j.contains("pattern")) {
         int32_t i = integer(j["pattern"]);
         if (!tColorDocument || i < 0 || static_cast<size_t>(i) >= tColorDocument->patterns.size())
@@ -260,6 +283,7 @@ FxColor colorFrom(const json& j) {
         c.pattern = toHandle<PatternHandle>(tColorDocument->patterns[static_cast<size_t>(i)].handle);
       }
       break;
+    }
     case kGradientColor: {
       if (j.contains("gradient")) {
         int32_t i = integer(j["gradient"]);
@@ -272,6 +296,10 @@ FxColor colorFrom(const json& j) {
       c.gradientAngle = num(need(j, "angle"));
       c.gradientLength = num(need(j, "length"));
       c.matrix = matrixFrom(need(j, "matrix"));
+      if (j.contains("highlight")) {
+        const json a = triple("highlight", 2);
+        c.highlightAngle = num(a[0]), c.highlightLength = num(a[1]);
+      }
       break;
     }
     default: break;
@@ -446,6 +474,9 @@ json styleJson(const PathStyle& s) {
                  {"dashOffset", s.stroke.dash.offset}, {"cap", s.stroke.cap},
                  {"join", s.stroke.join},              {"miterLimit", s.stroke.miterLimit}};
   j["evenOdd"] = s.evenodd != 0;
+  if (s.clip) j["clip"] = true;
+  if (s.lockClip) j["lockClip"] = true;
+  if (s.resolution != 0) j["resolution"] = s.resolution;
   return j;
 }
 
@@ -455,6 +486,9 @@ PathStyle styleFrom(const json& j) {
   s.fillPaint = flag(j, "fillPaint");
   s.strokePaint = flag(j, "strokePaint");
   s.evenodd = flag(j, "evenOdd");
+  s.clip = flag(j, "clip");
+  s.lockClip = flag(j, "lockClip");
+  if (j.contains("resolution")) s.resolution = num(j["resolution"]);
   if (j.contains("fill")) {
     const json& f = j["fill"];
     if (f.contains("color")) s.fill.color = colorFrom(f["color"]);
@@ -500,6 +534,7 @@ void pluginInto(json& j, const Art& a, const SaveContext& ctx) {
   j["group"] = bytesJson(a.plugin.group);
   if (!a.plugin.data.empty()) j["data"] = bytesJson(a.plugin.data);
   if (a.plugin.version) j["version"] = a.plugin.version;
+  if (a.plugin.secondVersion) j["secondVersion"] = a.plugin.secondVersion;
   if (a.plugin.edit) j["edit"] = artJson(*a.plugin.edit, ctx);
   // A result that is out of date is saved as it will be drawn: as a copy of the edit group.
   if (const Art* shown = shownPluginArt(a)) j["result"] = artJson(*shown, ctx);
@@ -638,6 +673,7 @@ void pluginFrom(const json& j, Art* a, LoadContext& ctx) {
   ctx.doc.store().pluginGroup(a->plugin.group);
   if (j.contains("data")) a->plugin.data = bytesFrom(j["data"]);
   if (j.contains("version")) a->plugin.version = integer(j["version"]);
+  if (j.contains("secondVersion")) a->plugin.secondVersion = integer(j["secondVersion"]);
   if (j.contains("edit")) a->plugin.edit = pluginPartFrom(j["edit"], a, ctx);
   if (j.contains("result")) a->plugin.result = pluginPartFrom(j["result"], a, ctx);
   if (a->plugin.edit && a->plugin.result) ctx.plugins.push_back(a);
@@ -856,12 +892,14 @@ Document* load(const json& j, Store& store) {
     if (j.contains("patterns")) {
       if (!j["patterns"].is_array()) fail("\"patterns\" must be a list");
       for (size_t n = 0; n < j["patterns"].size(); ++n) doc->newPattern();
-      for (size_t n = 0; n < j["patterns"].size(); ++n)
+      for (size_t n = 0; n < j["patterns"].size(); ++n) {
+        if (j["patterns"][n].contains("name")) doc->patterns[n].name = bytesFrom(j["patterns"][n]["name"]);
         if (j["patterns"][n].contains("art")) {
           Art* art = artFrom(j["patterns"][n]["art"], ctx);
           if (art->type == kTextFrameArt) fail("a pattern's art holds no text");
           doc->patterns[n].art = art;
         }
+      }
     }
     const json& layers = need(j, "layers");
     if (!layers.is_array()) fail("\"layers\" must be a list");
@@ -1014,6 +1052,7 @@ std::string SaveDocument(const Document& doc) {
   for (const PatternEntry& p : doc.patterns) {
     json pj = json::object();
     if (p.art && !holdsText(p.art)) pj["art"] = artJson(*p.art, ctx);
+    if (!p.name.empty()) pj["name"] = bytesJson(p.name);
     patterns.push_back(pj);
   }
   j["patterns"] = patterns;

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <variant>
 
 #include "host/core/Text.h"
+#include "host/doc/Bounds.h"
 #include "host/doc/Geometry.h"
 #include "host/doc/TextLayout.h"
 #include "host/io/Base64.h"
@@ -67,11 +69,12 @@ std::string paint(const FxColor& c) {
       return rgb((1 - c.cyan) * (1 - c.black), (1 - c.magenta) * (1 - c.black), (1 - c.yellow) * (1 - c.black));
     case kThreeColor: return rgb(c.red, c.green, c.blue);
     case kCustomColor: {
-      // A spot is shown by its definition, lightened toward white by the tint.
+      // A spot is shown by its definition, lightened toward white by the tint (0 is the full
+      // colour, 1 white); one without a definition as black ink.
+      const Real t = 1 - c.tint;
       const CustomColorEntry* e = documents().customColor(handleValue(c.custom));
-      if (!e) return rgb(1 - c.tint, 1 - c.tint, 1 - c.tint);
+      if (!e) return rgb(1 - t, 1 - t, 1 - t);
       const CustomColor& d = e->color;
-      Real t = c.tint;
       if (d.kind == kCustomThreeColor)
         return rgb(1 - t * (1 - d.red), 1 - t * (1 - d.green), 1 - t * (1 - d.blue));
       return rgb((1 - t * d.cyan) * (1 - t * d.black), (1 - t * d.magenta) * (1 - t * d.black),
@@ -142,7 +145,16 @@ class Writer {
                                           c.gradientOrigin.v + c.gradientLength * std::sin(rad)});
     if (g->type == kRadialGradient) {
       out_ += "<radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + x(from.h) + "\" cy=\"" +
-              y(from.v) + "\" r=\"" + number(std::hypot(to.h - from.h, to.v - from.v)) + "\">\n";
+              y(from.v) + "\" r=\"" + number(std::hypot(to.h - from.h, to.v - from.v)) + "\"";
+      if (c.highlightLength != 0) {
+        // The highlight is where the ramp starts: along its angle, a fraction of the length out.
+        const Real h = c.highlightAngle * 3.14159265358979323846 / 180;
+        const Real out = std::clamp(c.highlightLength, -0.99, 0.99) * c.gradientLength;
+        const RealPoint focus =
+            apply(c.matrix, {c.gradientOrigin.h + out * std::cos(h), c.gradientOrigin.v + out * std::sin(h)});
+        out_ += " fx=\"" + x(focus.h) + "\" fy=\"" + y(focus.v) + "\"";
+      }
+      out_ += ">\n";
     } else {
       out_ += "<linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + x(from.h) + "\" y1=\"" +
               y(from.v) + "\" x2=\"" + x(to.h) + "\" y2=\"" + y(to.v) + "\">\n";
@@ -157,7 +169,35 @@ class Writer {
     return "url(#" + id + ")";
   }
 
-  std::string fillOf(const FxColor& c) { return c.kind == kGradientColor ? gradient(c) : paint(c); }
+  // A pattern paint as an SVG pattern written ahead of its user: one tile of the pattern's art
+  // over the art's bounds, moved by the paint's matrix. A pattern drawn inside itself is gray.
+  std::string pattern(const FxColor& c) {
+    const PatternEntry* p = documents().pattern(handleValue(c.pattern));
+    if (!p || !p->art || inPattern_.count(p)) return "#808080";
+    const RealRect tile = artBounds(*p->art);
+    if (!(tile.right > tile.left) || !(tile.top > tile.bottom)) return "#808080";
+    const std::string id = "pattern" + std::to_string(++patterns_);
+    const RealMatrix& m = c.matrix;
+    const Real l = doc_.artboard.left, t = doc_.artboard.top;
+    out_ += "<pattern id=\"" + id + "\" patternUnits=\"userSpaceOnUse\" x=\"" + x(tile.left) + "\" y=\"" +
+            y(tile.top) + "\" width=\"" + number(tile.right - tile.left) + "\" height=\"" +
+            number(tile.top - tile.bottom) + "\" patternTransform=\"matrix(" + number(m.a) + " " + number(-m.b) + " " +
+            number(-m.c) + " " + number(m.d) + " " + number(m.a * l + m.c * t + m.tx - l) + " " +
+            number(t - m.b * l - m.d * t - m.ty) + ")\">\n";
+    // The tile's contents are laid out from the tile's corner.
+    out_ += "<g transform=\"translate(" + number(-(tile.left - l)) + " " + number(-(t - tile.top)) + ")\">\n";
+    inPattern_.insert(p);
+    art(*p->art);
+    inPattern_.erase(p);
+    out_ += "</g>\n</pattern>\n";
+    return "url(#" + id + ")";
+  }
+
+  std::string fillOf(const FxColor& c) {
+    if (c.kind == kGradientColor) return gradient(c);
+    if (c.kind == kPatternColor) return pattern(c);
+    return paint(c);
+  }
 
   // Writes the gradients the style uses, and gives its attributes.
   std::string styleAttrs(const PathStyle& st) {
@@ -175,6 +215,40 @@ class Writer {
     return s;
   }
 
+  std::string compoundData(const Art& a) const {
+    std::string d;
+    for (auto it = a.children.rbegin(); it != a.children.rend(); ++it)
+      if ((*it)->type == kPathArt) d += (d.empty() ? "" : " ") + pathData(**it);
+    return d;
+  }
+
+  // A clipping group: its clipping paths (those whose style says so, else the frontmost path)
+  // become a clip path and are not painted; the rest is drawn through it. False when the group
+  // holds no path to clip with.
+  bool clipGroup(const Art& a) {
+    auto clipsWith = [](const Art* c) { return (c->type == kPathArt || c->type == kCompoundPathArt) && c->style.clip; };
+    std::vector<const Art*> clips;
+    for (const Art* c : a.children)
+      if (clipsWith(c)) clips.push_back(c);
+    if (clips.empty() && !a.children.empty() &&
+        (a.children[0]->type == kPathArt || a.children[0]->type == kCompoundPathArt))
+      clips.push_back(a.children[0]);
+    if (clips.empty()) return false;
+    const std::string id = "clip" + std::to_string(++clips_);
+    out_ += "<clipPath id=\"" + id + "\">\n";
+    for (const Art* c : clips) {
+      const std::string d = c->type == kPathArt ? pathData(*c) : compoundData(*c);
+      if (d.empty()) continue;
+      out_ += "<path d=\"" + d + "\"" + (c->style.evenodd ? " clip-rule=\"evenodd\"" : "") + "/>\n";
+    }
+    out_ += "</clipPath>\n";
+    out_ += "<g clip-path=\"url(#" + id + ")\"" + opacity(a) + ">\n";
+    for (auto it = a.children.rbegin(); it != a.children.rend(); ++it)
+      if (std::find(clips.begin(), clips.end(), *it) == clips.end()) art(**it);
+    out_ += "</g>\n";
+    return true;
+  }
+
   static std::string opacity(const Art& a) {
     return a.blend.opacity < 1 ? " opacity=\"" + number(a.blend.opacity) + "\"" : std::string();
   }
@@ -183,14 +257,13 @@ class Writer {
     if (a.hidden) return;
     switch (a.type) {
       case kGroupArt:
+        if (a.clipped && clipGroup(a)) break;
         out_ += "<g" + opacity(a) + ">\n";
         children(a);
         out_ += "</g>\n";
         break;
       case kCompoundPathArt: {
-        std::string d;
-        for (auto it = a.children.rbegin(); it != a.children.rend(); ++it)
-          if ((*it)->type == kPathArt) d += (d.empty() ? "" : " ") + pathData(**it);
+        const std::string d = compoundData(a);
         if (!d.empty()) {
           const std::string attrs = styleAttrs(a.style);
           out_ += "<path d=\"" + d + "\"" + attrs + opacity(a) + "/>\n";
@@ -313,7 +386,8 @@ class Writer {
 
   const Document& doc_;
   std::string out_;
-  int gradients_ = 0;
+  int gradients_ = 0, patterns_ = 0, clips_ = 0;
+  std::set<const PatternEntry*> inPattern_;
 };
 
 }  // namespace

@@ -15,6 +15,8 @@ const SuiteImportEntry kSuites[] = {
     {kAINotifierSuite, 4, Slot(&sAINotifier)},
     {kAITextFrameSuite, 4, Slot(&sAITextFrame)},
     {kATETextRangeSuite, 1, Slot(&sATETextRange)},
+    {kAIFontSuite, 6, Slot(&sAIFont)},
+    {kATECharFeaturesSuite, 102, Slot(&sATECharFeatures)},
 };
 const std::size_t kSuiteCount = sizeof kSuites / sizeof kSuites[0];
 

@@ -14,7 +14,7 @@ namespace standin {
 inline constexpr double kMillimetre = 2.834646;  // points
 
 // The suites every stand-in imports (Art, Layer, Path, Path Style, Action Manager, Notifier,
-// Text Frame, ATE Text Range).
+// Text Frame, ATE Text Range, Font, ATE Char Features).
 extern const SuiteImportEntry kSuites[];
 extern const std::size_t kSuiteCount;
 

@@ -40,7 +40,27 @@ HostErr GetPatternArt(PatternHandle h, ArtHandle* art) {
   return kNoErr;
 }
 
-const PatternSuite kTable = {NewPattern, SetPatternArt, GetPatternArt};
+HostErr SetPatternName(PatternHandle h, const char* name) {
+  ENTER("SetPatternName");
+  PatternEntry* p = documents().pattern(handleValue(h));
+  if (!p || !name) return kBadParameterErr;
+  p->name = name;
+  return kNoErr;
+}
+
+HostErr GetPatternByName(const char* name, PatternHandle* pattern) {
+  ENTER("GetPatternByName");
+  if (!name || !pattern) return kBadParameterErr;
+  if (Document* doc = documents().current(); doc && *name)
+    for (const PatternEntry& p : doc->patterns)
+      if (p.name == name) {
+        *pattern = toHandle<PatternHandle>(p.handle);
+        return kNoErr;
+      }
+  return kMissingErr;
+}
+
+const PatternSuite kTable = {NewPattern, SetPatternArt, GetPatternArt, SetPatternName, GetPatternByName};
 const bool registered = host::RegisterSuite(kAIPatternSuite, &kTable);
 
 }  // namespace

@@ -124,19 +124,21 @@ HostErr SetPluginArtData(ArtHandle h, const void* data, uint32_t count) {
   return kNoErr;
 }
 
-HostErr GetPluginArtVersion(ArtHandle h, int32_t* version) {
+HostErr GetPluginArtVersion(ArtHandle h, int32_t* version, int32_t* second) {
   ENTER("GetPluginArtVersion");
   Art* a = FindPluginArt(h);
   if (!a || !version) return kBadParameterErr;
   *version = a->plugin.version;
+  if (second) *second = a->plugin.secondVersion;
   return kNoErr;
 }
 
-HostErr SetPluginArtVersion(ArtHandle h, int32_t version) {
+HostErr SetPluginArtVersion(ArtHandle h, int32_t version, int32_t second) {
   ENTER("SetPluginArtVersion");
   Art* a = FindPluginArt(h);
   if (!a) return kBadParameterErr;
   a->plugin.version = version;
+  a->plugin.secondVersion = second;
   return kNoErr;
 }
 

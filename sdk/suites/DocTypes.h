@@ -83,5 +83,14 @@ typedef struct FxColor {
   GradientHandle gradient;
   RealPoint gradientOrigin;
   Real gradientAngle, gradientLength;
-  RealMatrix matrix;  // pattern or gradient matrix
+  RealMatrix matrix;  // pattern or gradient matrix: what is drawn
+  // A radial gradient's highlight: its angle in degrees and its distance from the origin as a
+  // fraction of the length.
+  Real highlightAngle, highlightLength;
+  // How a pattern's tile was shifted, scaled, rotated, reflected and sheared, as the user gave it.
+  Real shiftDistance, shiftAngle;
+  RealPoint scale;
+  Real rotation;
+  uint8_t reflect;
+  Real reflectAngle, shearAngle, shearAxis;
 } FxColor;

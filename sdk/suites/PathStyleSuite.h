@@ -39,6 +39,9 @@ typedef struct PathStyle {
   FillStyle fill;
   StrokeStyle stroke;
   uint8_t evenodd;
+  uint8_t clip;      // the path clips the rest of its clipping group
+  uint8_t lockClip;  // the clip may not be released
+  Real resolution;   // flatness of the path's output
 } PathStyle;
 
 typedef struct PathStyleSuite {

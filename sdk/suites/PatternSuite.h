@@ -15,4 +15,8 @@ typedef struct PatternSuite {
   int32_t (*SetPatternArt)(PatternHandle pattern, ArtHandle art);
   // The pattern's own copy; null while it has none.
   int32_t (*GetPatternArt)(PatternHandle pattern, ArtHandle* art);
+  // Names as platform bytes; a new pattern has none. By name: the first so named, or
+  // kMissingErr.
+  int32_t (*SetPatternName)(PatternHandle pattern, const char* name);
+  int32_t (*GetPatternByName)(const char* name, PatternHandle* pattern);
 } PatternSuite;

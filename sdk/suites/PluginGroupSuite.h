@@ -31,6 +31,7 @@ typedef struct PluginGroupSuite {
   int32_t (*GetPluginArtDataCount)(ArtHandle art, uint32_t* count);
   int32_t (*GetPluginArtData)(ArtHandle art, void* data, uint32_t count);
   int32_t (*SetPluginArtData)(ArtHandle art, const void* data, uint32_t count);
-  int32_t (*GetPluginArtVersion)(ArtHandle art, int32_t* version);
-  int32_t (*SetPluginArtVersion)(ArtHandle art, int32_t version);
+  // Two numbers the owner keeps with the art; second may be null when read.
+  int32_t (*GetPluginArtVersion)(ArtHandle art, int32_t* version, int32_t* second);
+  int32_t (*SetPluginArtVersion)(ArtHandle art, int32_t version, int32_t second);
 } PluginGroupSuite;

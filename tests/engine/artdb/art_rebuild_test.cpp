@@ -342,6 +342,7 @@ TEST_F(ArtRebuildTest, PluginArtTakesTheFirstGroupAsItsEditArt) {
   EXPECT_EQ(plugin->plugin.group, "Twirl");
   EXPECT_EQ(plugin->plugin.data, "DATA");
   EXPECT_EQ(plugin->plugin.version, 3);
+  EXPECT_EQ(plugin->plugin.secondVersion, 1);
   ASSERT_NE(plugin->plugin.edit, nullptr);
   EXPECT_EQ(plugin->plugin.edit->children.size(), 1u);
 }

@@ -47,6 +47,33 @@ TEST_F(PlacedFileTest, TheMatrixScalesAndTheTargetCentres) {
   EXPECT_DOUBLE_EQ((r.top + r.bottom) / 2, 220);
 }
 
+// A host that answers a place with raster art (as it does for an image it embeds).
+const PlacedSuite* gRealPlaced = nullptr;
+int32_t PlaceAsRaster(PlaceRequest* request) {
+  const int32_t status = gRealPlaced->ExecutePlaceRequest(request);
+  if (status == kNoErr) PlacedFileTest::Model(request->newArt)->type = kRasterArt;
+  return status;
+}
+
+TEST_F(PlacedFileTest, RasterArtTakesItsMatrixAndTheOptionsToo) {
+  gRealPlaced = sAIPlaced;
+  PlacedSuite rasterHost = *sAIPlaced;
+  rasterHost.ExecutePlaceRequest = PlaceAsRaster;
+  sAIPlaced = &rasterHost;
+  const int32_t status =
+      Place({Marker("PlacedFile = \"logo.svg\"\rPlacedMatrix = 2, 0, 0, 2, 10, 20\rPlaceOptions = 3, 1, 1")});
+  sAIPlaced = gRealPlaced;
+  EXPECT_EQ(status, 0);
+  const auto top = Top();
+  ASSERT_EQ(top.size(), 1u);
+  const host::doc::Art* raster = Model(top[0]);
+  ASSERT_EQ(raster->type, kRasterArt);
+  EXPECT_DOUBLE_EQ(raster->placed.matrix.a, 2);
+  EXPECT_EQ(raster->placed.method, 3);
+  EXPECT_EQ(raster->placed.alignment, 1);
+  EXPECT_TRUE(raster->placed.clip);
+}
+
 TEST_F(PlacedFileTest, WithoutAFileLineNothingIsPlaced) {
   EXPECT_EQ(PlacePlacedFile("Parts", 0, "PlacedMatrix = 2,0,0,2,10,20\r", kPlaceAboveAll, nullptr, 0, 0), 0);
   EXPECT_EQ(PlacePlacedFile("Parts", 0, "PlacedFile = \"\"\r", kPlaceAboveAll, nullptr, 0, 0), 0);

@@ -3,7 +3,11 @@
 // channels.
 #include <gtest/gtest.h>
 
+#include <zint.h>
+
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "frame/Channels.h"
 #include "host/core/Events.h"
@@ -210,6 +214,194 @@ TEST_F(StandinTest, EveryBarcodeFamilyEncodes) {
     ASSERT_EQ(Top().size(), before + 1) << c.type;
     EXPECT_GT(Top()[0]->children.size(), 2u) << c.type;
   }
+  TearDownBlocks();
+}
+
+// The texts of a group's point texts, front first, with the first character's features.
+struct Caption {
+  std::u16string text;
+  RealPoint anchor;
+  uint64_t font;
+  Real size;
+  FxColor fill;
+};
+std::vector<Caption> Captions(const host::doc::Document& doc, const Art& group) {
+  std::vector<Caption> out;
+  for (const Art* a : group.children) {
+    if (a->type != kTextFrameArt) continue;
+    const auto& story = *a->text.thread->story;
+    const host::doc::FeatureSet f = story.effectiveChar(0, doc.charDefaults);
+    auto get = [&](int32_t id) { return f.find(id); };
+    out.push_back({story.text(), {a->text.matrix.tx, a->text.matrix.ty}, std::get<uint64_t>(*get(kCharFont)),
+                   std::get<Real>(*get(kCharSize)), std::get<host::doc::SharedColor>(*get(kCharFillColor)).get()});
+  }
+  return out;
+}
+
+// The bounds of the black paths of a code: its bars or modules without the box or the text.
+RealRect BlackBounds(const Art& group) {
+  RealRect bounds{1e300, -1e300, -1e300, 1e300};
+  for (const Art* a : group.children)
+    if (Black(a)) {
+      const RealRect r = host::doc::artBounds(*a);
+      bounds = {std::min(bounds.left, r.left), std::max(bounds.top, r.top), std::max(bounds.right, r.right),
+                std::min(bounds.bottom, r.bottom)};
+    }
+  return bounds;
+}
+
+// The dark modules of the main row as 0 and 1 from its left edge, read from the bars (the bars
+// of one row all start at its top) with the given module.
+std::string Modules(const Art& group, double module) {
+  double left = 1e300, top = -1e300;
+  for (const Art* a : group.children)
+    if (Black(a)) {
+      const RealRect r = host::doc::artBounds(*a);
+      left = std::min(left, r.left);
+      top = std::max(top, r.top);
+    }
+  std::string row;
+  for (const Art* a : group.children) {
+    if (!Black(a)) continue;
+    const RealRect r = host::doc::artBounds(*a);
+    if (std::fabs(r.top - top) > 1e-6) continue;
+    const size_t from = static_cast<size_t>(std::lround((r.left - left) / module));
+    const size_t to = static_cast<size_t>(std::lround((r.right - left) / module));
+    if (row.size() < to) row.resize(to, '0');
+    for (size_t i = from; i < to; ++i) row[i] = '1';
+  }
+  return row;
+}
+
+// libzint's own row for the data, without quiet zones.
+std::string ZintModules(int symbology, const std::string& data, int checkOption = 0) {
+  zint_symbol* s = ZBarcode_Create();
+  s->symbology = symbology;
+  s->option_2 = checkOption;
+  std::string row;
+  if (ZBarcode_Encode(s, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < ZINT_ERROR)
+    for (int i = 0; i < s->width; ++i) row += (s->encoded_data[0][i >> 3] >> (i & 7)) & 1 ? '1' : '0';
+  ZBarcode_Delete(s);
+  while (!row.empty() && row.back() == '0') row.pop_back();
+  return row;
+}
+
+TEST_F(StandinTest, BarcodeDigitsSitUnderTheBarsInTheGothicFontAndTheBarsStillRead) {
+  Start({host::kBarCodeStandin});
+  ActionParamBlock b = BarBlock("JAN_LONG", "490123456789", 1, 12);
+  actions->SetBoolean(b, FourCC("shrt"), true);
+  ASSERT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, b), kNoErr);
+  ASSERT_EQ(Top().size(), 1u);
+  const Art& g = *Top()[0];
+  const double m = 0.9354279;
+  EXPECT_EQ(Modules(g, m), ZintModules(BARCODE_EANX, "490123456789"));
+  const auto captions = Captions(*doc, g);
+  ASSERT_EQ(captions.size(), 3u);
+  std::set<std::u16string> texts;
+  for (const auto& c : captions) texts.insert(c.text);
+  EXPECT_EQ(texts, (std::set<std::u16string>{u"4", u"901234", u"567894"}));  // the check digit too
+  const double size = 8.33 * m / 0.75;
+  for (const auto& c : captions) {
+    EXPECT_EQ(c.font, doc->store().config.fontByName("StandinGothic-Medium")->key);
+    EXPECT_NEAR(c.size, size, 1e-9);
+    // CMYK black like the bars, so that a COLOR recolours the digits with them.
+    EXPECT_EQ(c.fill.kind, kFourColor);
+    EXPECT_EQ(c.fill.black, 1);
+    // One module under the 12 mm bars (the guards reach further down between the groups).
+    EXPECT_NEAR(c.anchor.v, host::doc::artBounds(g).top - 12 * kMm - m - 0.75 * size, 1e-6);
+  }
+  // The box holds the leading digit left of the bars.
+  const RealRect box = host::doc::artBounds(*g.children[0]);
+  for (const auto& c : captions) EXPECT_GE(c.anchor.h, box.left - 1e-9);
+  TearDownBlocks();
+}
+
+TEST_F(StandinTest, QuietZonesMarginsTextSizeOffsetAndJustify) {
+  Start({host::kBarCodeStandin});
+  const double m = 2.70707165;  // CODE39's module at ELEMENTSIZE 1
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, double>> reals;
+    int justify;
+    double left, right, bottom, top;  // the box's distance out from the bars, points
+    double textSize, gap;             // of the caption, when shown
+  } cases[] = {
+      {"bars alone", {}, -1, 0, 0, 0, 0, 0, 0},
+      {"quiet zones in modules", {{"qznl", 10}, {"qznt", 1}, {"qznr", 5}, {"qznb", 2}}, -1, 10 * m, 5 * m, 2 * m, m, 0,
+       0},
+      {"margins in points", {{"mgnl", 3}, {"mgnt", 4}, {"mgnr", 5}, {"mgnb", 6}}, -1, 3, 5, 6, 4, 0, 0},
+      {"text of its own size and offset", {{"otxh", 1}, {"otxp", 2}}, 0, 0, 0, -1, 0, 6 * m / 0.75, 4 * m},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionParamBlock b = BarBlock("CODE39", "AB12", 1, 10);
+    for (const auto& [key, value] : c.reals) Real(b, key, value);
+    const bool text = c.textSize > 0;
+    actions->SetBoolean(b, FourCC("shrt"), text);
+    if (c.justify >= 0) Int(b, "otxj", c.justify);
+    Real(b, "plcx", 100);
+    Real(b, "plcy", 200);
+    ASSERT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, b), kNoErr);
+    const Art& g = *Top()[0];
+    EXPECT_EQ(Modules(g, m), ZintModules(BARCODE_CODE39, "AB12"));
+    const RealRect bars = BlackBounds(g);
+    const RealRect box = host::doc::artBounds(*g.children[0]);
+    EXPECT_NEAR(box.left, 100, 1e-9);  // the box stands on the place point
+    EXPECT_NEAR(box.bottom, 200, 1e-9);
+    EXPECT_NEAR(bars.left - box.left, c.left, 1e-6);
+    EXPECT_NEAR(box.right - bars.right, c.right, 1e-6);
+    EXPECT_NEAR(box.top - bars.top, c.top, 1e-6);
+    if (!text) {
+      EXPECT_NEAR(bars.bottom - box.bottom, c.bottom, 1e-6);
+      continue;
+    }
+    const auto captions = Captions(*doc, g);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0].text, u"*AB12*");
+    EXPECT_NEAR(captions[0].size, c.textSize, 1e-9);
+    EXPECT_NEAR(captions[0].anchor.v, bars.bottom - c.gap - 0.75 * c.textSize, 1e-6);
+    EXPECT_NEAR(captions[0].anchor.h, bars.left, 1e-6);  // justified left
+  }
+  TearDownBlocks();
+}
+
+TEST_F(StandinTest, CheckDigitAndBarWidthCorrection) {
+  Start({host::kBarCodeStandin});
+  const double m = 2.70707165;
+  ActionParamBlock b = BarBlock("CODE39", "AB12", 1, 10);
+  actions->SetBoolean(b, FourCC("cdig"), true);
+  ASSERT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, b), kNoErr);
+  EXPECT_EQ(Modules(*Top()[0], m), ZintModules(BARCODE_CODE39, "AB12", 1));
+  EXPECT_NE(ZintModules(BARCODE_CODE39, "AB12", 1), ZintModules(BARCODE_CODE39, "AB12"));
+
+  // A correction of 10 % of the module takes 0.1 module off every bar, about its middle.
+  ActionParamBlock thin = BarBlock("CODE39", "AB12", 1, 10);
+  Real(thin, "corr", 10);
+  Int(thin, "crun", 1);
+  ASSERT_EQ(host::PlayEvent(host::kBarCodeStandin, kActionDialogOff, thin), kNoErr);
+  const RealRect first = host::doc::artBounds(*Top()[0]->children[1]);
+  const RealRect plain = host::doc::artBounds(*Top()[1]->children[1]);
+  EXPECT_NEAR((plain.right - plain.left) - (first.right - first.left), 0.1 * m, 1e-6);
+  EXPECT_NEAR(plain.left + plain.right, first.left + first.right, 1e-6);
+  TearDownBlocks();
+}
+
+TEST_F(StandinTest, QrCodeShowsItsDataUnderneathWhenAsked) {
+  Start({host::kQrCodeStandin});
+  ActionParamBlock b = QrBlock("https://example.com/item/1001", 0.5);
+  actions->SetBoolean(b, FourCC("shrt"), true);
+  ASSERT_EQ(host::PlayEvent(host::kQrCodeStandin, kActionDialogOff, b), kNoErr);
+  const Art& g = *Top()[0];
+  const auto captions = Captions(*doc, g);
+  ASSERT_EQ(captions.size(), 1u);
+  EXPECT_EQ(captions[0].text, u"https://example.com/item/1001");
+  const RealRect box = host::doc::artBounds(*g.children[0]);
+  const RealRect code = BlackBounds(g);
+  // The caption lies under the code inside the box, which is wider than the code for this text.
+  EXPECT_LT(captions[0].anchor.v, code.bottom);
+  EXPECT_GE(captions[0].anchor.v, box.bottom);
+  EXPECT_NEAR(captions[0].anchor.h, box.left, 1e-6);
+  EXPECT_NEAR(box.left + box.right, code.left + code.right, 1e-6);  // centred
   TearDownBlocks();
 }
 

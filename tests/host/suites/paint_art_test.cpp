@@ -181,7 +181,7 @@ TEST_F(PaintArtTest, PluginArtShowsACopyOfItsEditArt) {
 
   const char data[] = "abc";
   ASSERT_EQ(plugins->SetPluginArtData(p, data, 3), kNoErr);
-  ASSERT_EQ(plugins->SetPluginArtVersion(p, 7), kNoErr);
+  ASSERT_EQ(plugins->SetPluginArtVersion(p, 7, 3), kNoErr);
   host::doc::Document* loaded = RoundTrip();
   ASSERT_NE(loaded, nullptr);
   const Art* back = loaded->layers[0]->group->children[0];
@@ -189,6 +189,7 @@ TEST_F(PaintArtTest, PluginArtShowsACopyOfItsEditArt) {
   EXPECT_EQ(back->plugin.group, "Radar");
   EXPECT_EQ(back->plugin.data, "abc");
   EXPECT_EQ(back->plugin.version, 7);
+  EXPECT_EQ(back->plugin.secondVersion, 3);
   ASSERT_NE(back->plugin.result, nullptr);
   EXPECT_FALSE(loaded->pluginStale(*back));
   EXPECT_EQ(host::doc::artBounds(*back).right, 60);

@@ -106,6 +106,25 @@ TEST_F(PaintSuitesTest, APatternKeepsACopyOfItsArt) {
   EXPECT_EQ(patterns->SetPatternArt(p, LayerGroup()), kBadParameterErr);
 }
 
+TEST_F(PaintSuitesTest, PatternsAreFoundByNameAndKeepTheirNames) {
+  PatternHandle first = nullptr, second = nullptr, found = nullptr;
+  ASSERT_EQ(patterns->NewPattern(&first), kNoErr);
+  ASSERT_EQ(patterns->NewPattern(&second), kNoErr);
+  EXPECT_EQ(patterns->GetPatternByName("", &found), kMissingErr);  // a new pattern has no name
+  ASSERT_EQ(patterns->SetPatternName(first, "Dots"), kNoErr);
+  ASSERT_EQ(patterns->SetPatternName(second, "\x8e\xc5"), kNoErr);  // platform bytes
+  ASSERT_EQ(patterns->GetPatternByName("\x8e\xc5", &found), kNoErr);
+  EXPECT_EQ(found, second);
+  EXPECT_EQ(patterns->GetPatternByName("dots", &found), kMissingErr);
+  EXPECT_EQ(patterns->SetPatternName(nullptr, "x"), kBadParameterErr);
+
+  host::doc::Document* loaded = RoundTrip();
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_EQ(loaded->patterns.size(), 2u);
+  EXPECT_EQ(loaded->patterns[0].name, "Dots");
+  EXPECT_EQ(loaded->patterns[1].name, "\x8e\xc5");
+}
+
 TEST_F(PaintSuitesTest, BlendStyleIsKeptPerArt) {
   ArtHandle a = Rectangle({0, 10, 10, 0}), b = NewArt(kPathArt);
   EXPECT_EQ(blend->SetBlendingMode(a, 3), kNoErr);
