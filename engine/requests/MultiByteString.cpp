@@ -54,22 +54,24 @@ std::string Encode(char32_t c, bool utf8) {
   return buffer;
 }
 
+// An object, not a pointer: the plug-in can be unloaded and loaded again, and each load would
+// leave its table behind.
 const WidthTable& Widths() {
-  static const WidthTable* table = [] {
-    auto* t = new WidthTable;
-    t->rowOfByte.fill(-1);
+  static const WidthTable table = [] {
+    WidthTable t;
+    t.rowOfByte.fill(-1);
     for (size_t row = 0; row < kWidthRowCount; ++row) {
       auto c = static_cast<unsigned char>(kWidthRows[row]);
-      t->rowOfByte[c] = static_cast<int>(row);
+      t.rowOfByte[c] = static_cast<int>(row);
       for (int column = 0; column < 2; ++column) {
-        t->full[row][column] = Encode(FullWidthCodePoint(c, column == 1), column == 1);
-        t->alternative[row][column] = Encode(AlternativeCodePoint(c, column == 1), column == 1);
-        t->byteOfFull[column].emplace(t->full[row][column], c);
+        t.full[row][column] = Encode(FullWidthCodePoint(c, column == 1), column == 1);
+        t.alternative[row][column] = Encode(AlternativeCodePoint(c, column == 1), column == 1);
+        t.byteOfFull[column].emplace(t.full[row][column], c);
       }
     }
     return t;
   }();
-  return *table;
+  return table;
 }
 
 int Column(int charset) { return IsUtf8Charset(charset) ? 1 : 0; }

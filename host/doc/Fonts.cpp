@@ -13,20 +13,21 @@ Real glyphAdvance(const Font& font, uint32_t cp) {
 
 HostConfig HostConfig::defaults() {
   HostConfig c;
-  auto add = [&](uint64_t key, const char* name, const char* second, int32_t script) {
+  auto add = [&](uint64_t key, const char* name, const char* second, int32_t script, const char* face) {
     Font f;
     f.key = key;
     f.name = name;
     f.secondName = second;
+    f.face = face;
     f.info[0] = script;  // 1 Japanese, 0 Roman
     f.info[1] = 0;       // regular
     f.info[2] = 2;       // outline technology
     c.fonts.push_back(f);
   };
-  add(0x464E0001, "StandinGothic-Medium", "Standin Gothic Medium", 1);
-  add(0x464E0002, "StandinMincho-Regular", "Standin Mincho Regular", 1);
-  add(0x464E0003, "StandinSans-Regular", "Standin Sans Regular", 0);
-  add(0x464E0004, "StandinSerif-Regular", "Standin Serif Regular", 0);
+  add(0x464E0001, "StandinGothic-Medium", "Standin Gothic Medium", 1, "IPAGothic");
+  add(0x464E0002, "StandinMincho-Regular", "Standin Mincho Regular", 1, "IPAMincho");
+  add(0x464E0003, "StandinSans-Regular", "Standin Sans Regular", 0, "IPAGothic");
+  add(0x464E0004, "StandinSerif-Regular", "Standin Serif Regular", 0, "IPAMincho");
   c.kinsokuSets = {u"強い禁則", u"弱い禁則"};
   c.mojiKumiSets = {u"行末約物半角", u"行末約物全角", u"約物全角", u"約物半角"};
   return c;

@@ -13,6 +13,9 @@ namespace host::doc {
 struct Font {
   uint64_t key = 0;  // never 0
   std::string name, secondName;  // UTF-8
+  // An installed fixed-pitch family whose advances are these (half-width glyphs half an em, the
+  // rest one em), so that pictures draw the text where the layout put it; "" for none.
+  std::string face;
   int32_t info[3] = {0, 0, 0};
   Real ascent = 0.8, descent = 0.2;  // ems
   std::map<uint32_t, Real> advanceOverrides;  // code point -> ems

@@ -267,6 +267,12 @@ class Writer {
     return fallback;
   }
 
+  // The font's installed face, then a generic family of the same fixed pitch.
+  static std::string family(const Font* font) {
+    if (!font || font->face.empty()) return "monospace";
+    return escape(font->face) + ", monospace";
+  }
+
   void text(const Art& a) {
     FrameLayout fl = layoutFrame(a);
     const std::u16string& s = a.text.thread->story->text();
@@ -286,7 +292,7 @@ class Writer {
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
         FxColor fill = feature<SharedColor>(r.features, kCharFillColor, SharedColor(FxColor{})).get();
-        const std::string look = "font-family=\"" + escape(font ? font->name : "") + "\" font-size=\"" +
+        const std::string look = "font-family=\"" + family(font) + "\" font-size=\"" +
                                  number(size) + "\" fill=\"" + (filled ? paint(fill) : std::string("none")) + "\"";
         Real hs = feature<Real>(r.features, kCharHorizontalScale, 1);
         Real vs = feature<Real>(r.features, kCharVerticalScale, 1);

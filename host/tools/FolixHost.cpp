@@ -16,6 +16,8 @@
 #include "host/core/Scenario.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
+#include "host/tools/Compose.h"
+#include "host/tools/RunReport.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 
@@ -33,8 +35,11 @@ paths are taken from the scenario's folder.
 
 compose opens the document, imports the CSV file through FOLIX2's panel, composes every target
 (a group holding a scripted text frame) from the given record on (1: the first data record) as
-one undo step, and writes <out>/<document name>.json and .svg. It plays the same commands a
-scenario would, and waits for the timer work itself.
+one undo step, and writes <out>/<document name>.json and .svg. FOLIX2 imports and composes
+on its timer, a fifth of a second after it is asked: compose lets that time pass by itself, so
+it needs no ticks (in a scenario, "tick 12" after the import and after the compose does it).
+It warns about field references that name no column of the CSV file and about targets left
+unfilled because the records ran out.
 
 The plug-ins see a Windows file system kept in a sandbox folder: a fresh temporary one, or with
 --root that folder (made when missing and kept between runs, like a user's profile). In it the
@@ -102,20 +107,17 @@ void CopySavedDocuments(const std::filesystem::path& out) {
   });
 }
 
-int Usage() {
-  std::fputs(kHelp, stderr);
-  return 2;
-}
-
 struct Options {
   std::string plugins, scenario, out, root;
-  std::string document, csv, from = "1";  // compose
+  folixhost::ComposeJob job;
   bool compose = false;
 };
 
-bool ParseOptions(int argc, char** argv, Options& o) {
+// "" or what is wrong with the command line, in one line.
+std::string ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "compose") == 0 && (i == 1 || argv[i - 1][0] != '-')) o.compose = true;
+  std::string from = "1";
   for (int i = 1; i < argc; ++i) {
     std::string* target = nullptr;
     const std::string flag = argv[i];
@@ -124,102 +126,31 @@ bool ParseOptions(int argc, char** argv, Options& o) {
     if (flag == "--out") target = &o.out;
     if (flag == "--root") target = &o.root;
     if (!o.compose && flag == "--scenario") target = &o.scenario;
-    if (o.compose && flag == "--document") target = &o.document;
-    if (o.compose && flag == "--csv") target = &o.csv;
-    if (o.compose && flag == "--from") target = &o.from;
-    if (target == nullptr || i + 1 >= argc) return false;
+    if (o.compose && flag == "--document") target = &o.job.document;
+    if (o.compose && flag == "--csv") target = &o.job.csv;
+    if (o.compose && flag == "--from") target = &from;
+    if (target == nullptr) {
+      if (flag.rfind("-", 0) != 0) return "unexpected word \"" + flag + "\"";
+      if (!o.compose && (flag == "--document" || flag == "--csv" || flag == "--from"))
+        return flag + " belongs to compose: folix-host compose " + flag + " ...";
+      if (o.compose && flag == "--scenario") return "--scenario does not go with compose";
+      return "unknown option " + flag;
+    }
+    if (i + 1 >= argc) return flag + " wants a value";
     *target = argv[++i];
   }
-  if (o.out.empty()) return false;
-  return o.compose ? !o.document.empty() && !o.csv.empty() : !o.scenario.empty();
+  if (o.compose) {
+    if (o.job.document.empty()) return "compose wants --document <doc.json>";
+    if (o.job.csv.empty()) return "compose wants --csv <records.csv>";
+    auto [end, ec] = std::from_chars(from.data(), from.data() + from.size(), o.job.from);
+    if (ec != std::errc() || end != from.data() + from.size() || o.job.from < 1)
+      return "--from " + from + ": a record number from 1 is wanted";
+  } else if (o.scenario.empty()) {
+    return "give --scenario <file>, or compose";
+  }
+  if (o.out.empty()) return "--out <folder> is wanted";
+  return "";
 }
-
-std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
-
-// The one-line compose as the scenario a user would write.
-bool ComposeScenario(const Options& o, std::string& text, std::string& error) {
-  int from = 0;
-  auto [end, ec] = std::from_chars(o.from.data(), o.from.data() + o.from.size(), from);
-  if (ec != std::errc() || end != o.from.data() + o.from.size() || from < 1) {
-    error = "--from wants a record number from 1";
-    return false;
-  }
-  for (const std::string* path : {&o.document, &o.csv})
-    if (path->find('"') != std::string::npos) {
-      error = *path + ": a path with a double quote cannot be given";
-      return false;
-    }
-  const std::filesystem::path document = std::filesystem::absolute(o.document);
-  const std::string csvName = std::filesystem::path(o.csv).filename().string();
-  const std::string windowsCsv = "C:\\Users\\standin\\Documents\\" + csvName;
-  text = "open " + Quoted(document.string()) + "\n" +
-         "copy-in " + Quoted(std::filesystem::absolute(o.csv).string()) + " " + Quoted(windowsCsv) + "\n" +
-         "show-panel FOLIX2\n"
-         "flyout FOLIX2 1\n" +
-         "file-dialog " + Quoted(windowsCsv) + "\n" +
-         "tick 12\n"
-         "select-row FOLIX2 " + std::to_string(from - 1) + "\n" +
-         "flyout FOLIX2 4\n"
-         "tick 12\n"
-         "save " + Quoted(document.stem().string()) + "\n";
-  return true;
-}
-
-// What a run reports besides a failing command: alerts by line, answers no one took, dialogs
-// that nothing answered.
-class RunReport {
- public:
-  void AfterLine(const std::string& where, const std::string& command) {
-    PrintAlerts(where);
-    const auto& dialogs = win::WindowScript::Dialogs();
-    for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_)
-      if (dialogs[dialogsSeen_].unanswered) {
-        Problem(where + ": dialog " + std::to_string(dialogs[dialogsSeen_].templateId) +
-                " ended cancelled: nothing answered it");
-      }
-    if (command == "file-dialog" || command == "file-name" || command == "dialog" || command == "message-box")
-      answers_[command].push_back(where);
-  }
-
-  // At the end of the scenario: answers still waiting are the last ones given of their kind.
-  void Finish(const std::string& where) {
-    PrintAlerts(where);
-    const std::pair<const char*, std::size_t> pending[] = {
-        {"file-dialog", host::PendingFileDialogAnswers()},
-        {"file-name", win::WindowScript::PendingFileNameAnswers()},
-        {"dialog", win::WindowScript::PendingDialogAnswers()},
-        {"message-box", win::WindowScript::PendingMessageBoxAnswers()},
-    };
-    for (const auto& [kind, count] : pending) {
-      const std::vector<std::string>& given = answers_[kind];
-      for (std::size_t i = given.size() - std::min(count, given.size()); i < given.size(); ++i)
-        Problem(given[i] + ": unused answer: " + kind);
-    }
-  }
-
-  void PrintAlerts(const std::string& where) {
-    const auto& alerts = host::Alerts();
-    for (; alertsSeen_ < alerts.size(); ++alertsSeen_) {
-      const bool error = alerts[alertsSeen_].kind == host::Alert::kError;
-      std::printf("%s: %s: %s\n", where.c_str(), error ? "error alert" : "message alert",
-                  alerts[alertsSeen_].text.c_str());
-      failed_ = failed_ || error;
-    }
-  }
-
-  bool Failed() const { return failed_; }
-
- private:
-  void Problem(const std::string& text) {
-    std::fprintf(stderr, "folix-host: %s\n", text.c_str());
-    failed_ = true;
-  }
-
-  std::size_t alertsSeen_ = 0;
-  std::size_t dialogsSeen_ = 0;
-  std::map<std::string, std::vector<std::string>> answers_;
-  bool failed_ = false;
-};
 
 std::string DefaultPlugins(const char* self) {
   std::error_code ec;
@@ -237,14 +168,12 @@ int main(int argc, char** argv) {
       return 0;
     }
   Options o;
-  if (!ParseOptions(argc, argv, o)) return Usage();
-  if (o.plugins.empty()) o.plugins = DefaultPlugins(argv[0]);
-
-  std::string composeText, error;
-  if (o.compose && !ComposeScenario(o, composeText, error)) {
-    std::fprintf(stderr, "folix-host: %s\n", error.c_str());
+  if (const std::string wrong = ParseOptions(argc, argv, o); !wrong.empty()) {
+    std::fprintf(stderr, "folix-host: %s; see --help\n", wrong.c_str());
     return 2;
   }
+  if (o.plugins.empty()) o.plugins = DefaultPlugins(argv[0]);
+  std::string error;
   std::error_code ec;
   std::filesystem::create_directories(o.out, ec);
   if (ec) {
@@ -268,19 +197,18 @@ int main(int argc, char** argv) {
 #ifdef FOLIX_STANDIN_PLUGIN_DIR
   if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
 #endif
-  RunReport report;
+  folixhost::RunReport report;
   if (HostErr err = host::StartPlugins(); err != kNoErr)
     std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
   report.PrintAlerts("start-up");
   auto afterLine = [&report](const std::string& where, const std::string& command) { report.AfterLine(where, command); };
-  const std::string name = o.compose ? "compose" : o.scenario;
   if (o.compose) {
-    host::ScenarioContext context{std::filesystem::current_path(), o.out, afterLine};
-    error = host::RunScenario(composeText, context, name);
+    error = folixhost::RunCompose(o.job, o.out, report);
+    report.Finish("compose");
   } else {
     error = host::RunScenarioFile(o.scenario, o.out, afterLine);
+    report.Finish(o.scenario + ": end");
   }
-  report.Finish(name + ": end");
   host::ShutdownPlugins();
   report.PrintAlerts("shut-down");
   for (const auto& fault : host::Faults()) std::fprintf(stderr, "folix-host: %s\n", fault.c_str());

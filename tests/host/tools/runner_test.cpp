@@ -1,41 +1,22 @@
 // The runner as a person uses it: the one-line compose against the scenario form, a kept
 // sandbox folder, alerts and unused answers reported by line with a failing exit code, and the
-// commands that print what the panels hold.
+// commands that print what the panels hold. Each test starts FOLIX_RUNNER over the plug-ins of
+// FOLIX_PLUGIN_DIR (RunnerProcess.h).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "RunnerProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-  int code = -1;
-  std::string output;  // standard output and error together
-};
-
-RunResult Runner(const std::string& arguments) {
-  const std::string command = std::string(FOLIX_RUNNER) + " --plugins " FOLIX_PLUGIN_DIR " " + arguments + " 2>&1";
-  RunResult run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using runner::FirstLine;
+using runner::ReadFile;
+using runner::Runner;
+using runner::RunResult;
 
 class RunnerTest : public ::testing::Test {
  protected:
@@ -90,6 +71,82 @@ TEST_F(RunnerTest, TheDescribedMinimalDocumentComposes) {
                                (dir / "names.csv").string() + " --out " + (dir / "out").string());
   ASSERT_EQ(run.code, 0) << run.output;
   EXPECT_NE(ReadFile(dir / "out" / "doc.json").find("\"text\": \"Alice 様\""), std::string::npos);
+}
+
+// The guide's cards, written as it says: frontmost first, so each background box comes last in
+// its group and is drawn under its text; the card read first is listed last and gets record 1.
+TEST_F(RunnerTest, TheGuidesCardsComposeInReadingOrderWithTheTextOverTheBoxes) {
+  const std::string doc = ReadFile(FOLIX_SOURCE_DIR "/docs/document-format.md");
+  const std::size_t first = doc.find("```json\n");
+  const std::size_t open = doc.find("```json\n", first + 1), close = doc.find("```\n", open + 8);
+  ASSERT_NE(open, std::string::npos);
+  std::ofstream(dir / "cards.json", std::ios::binary) << doc.substr(open + 8, close - open - 8);
+  std::ofstream(dir / "names.csv", std::ios::binary) << "name\r\nAlice\r\nBob\r\n";
+  const RunResult run = Runner("compose --document cards.json --csv names.csv --out out", dir);
+  ASSERT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, "") << "no warning: both cards were filled";
+  const std::string svg = ReadFile(dir / "out" / "cards.svg");
+  // Drawn in order: the left card's box, its text, then the right card's box and text.
+  const std::size_t alice = svg.find(">Alice</text>"), bob = svg.find(">Bob</text>");
+  ASSERT_NE(alice, std::string::npos) << svg;
+  ASSERT_NE(bob, std::string::npos) << svg;
+  EXPECT_NE(svg.rfind("<text x=\"40 ", alice), std::string::npos) << "record 1 on the left card: " << svg;
+  EXPECT_LT(svg.find("<path d=\"M20 40"), alice) << svg;
+  EXPECT_LT(svg.find("<path d=\"M220 40"), bob) << svg;
+
+  // With one record the right card, listed first, is filled last: it is left and named.
+  std::ofstream(dir / "one.csv", std::ios::binary) << "name\r\nAlice\r\n";
+  const RunResult one = Runner("compose --document cards.json --csv one.csv --out out", dir);
+  EXPECT_EQ(one.code, 0) << one.output;
+  EXPECT_EQ(one.output,
+            "folix-host: warning: 1 of 2 targets left unfilled, the records ran out: layers[0].art[0]\n");
+}
+
+// What goes wrong in a one-line compose is told in the user's terms, on the first line.
+TEST_F(RunnerTest, ComposeErrorsNameTheUsersFilesAndArguments) {
+  std::ofstream(dir / "my.csv", std::ios::binary) << "name\r\nA\r\nB\r\nC\r\n";
+  std::ofstream(dir / "nul.csv", std::ios::binary) << std::string("name\r\nA\0B\r\n", 10);
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/demo/document.json", dir / "my.json");
+  const struct {
+    std::string arguments, firstLine;
+    int code;
+  } cases[] = {
+      {"compose --document my.json --csv my.csv --from 9 --out o", "folix-host: --from 9: my.csv has 3 records", 1},
+      {"compose --document my.json --csv nul.csv --out o",
+       "folix-host: nul.csv: refused: it is not text in Shift-JIS, JIS, EUC-JP or UTF-8 (or it holds NUL bytes or "
+       "UTF-16) (FOLIX2: CSVファイルの文字コードを判別できません。)",
+       1},
+      {"compose --document my.json --csv gone.csv --out o", "folix-host: gone.csv: no such file", 1},
+      {"compose --document my.json --out o", "folix-host: compose wants --csv <records.csv>; see --help", 2},
+      {"compose --document my.json --csv my.csv --from x --out o",
+       "folix-host: --from x: a record number from 1 is wanted; see --help", 2},
+      {"compose --document my.json --csv my.csv --bogus --out o", "folix-host: unknown option --bogus; see --help",
+       2},
+      {"--scenario s.txt", "folix-host: --out <folder> is wanted; see --help", 2},
+      {"--document my.json --out o", "folix-host: --document belongs to compose: folix-host compose --document ...; "
+       "see --help", 2},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = Runner(c.arguments, dir);
+    EXPECT_EQ(FirstLine(run.output), c.firstLine) << c.arguments << "\n" << run.output;
+    EXPECT_EQ(run.code, c.code) << c.arguments;
+    // One line each: no help text, no follow-on error about a line of the runner's own.
+    EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << c.arguments << "\n" << run.output;
+  }
+}
+
+// Warnings leave the exit status alone: field references that name no column, by name, and the
+// targets the records did not reach.
+TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
+  std::ofstream(dir / "few.csv", std::ios::binary) << "氏名,注文番号\r\n山田,A-1\r\n";
+  const RunResult run = Runner("compose --document " + demo + "document.json --csv few.csv --out o", dir);
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "folix-host: warning: no column of few.csv is named: 会員コード, 発送日, 会員区分\n"
+            "folix-host: warning: 2 of 3 targets left unfilled, the records ran out: layers[0].art[0], "
+            "layers[0].art[2]\n");
+  const RunResult help = Runner("--help");
+  EXPECT_NE(help.output.find("needs no ticks"), std::string::npos) << help.output;
 }
 
 TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {

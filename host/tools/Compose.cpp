@@ -1,0 +1,215 @@
+#include "host/tools/Compose.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "host/core/Scenario.h"
+#include "host/core/Text.h"
+#include "host/doc/Document.h"
+
+namespace folixhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
+
+// The reasons of FOLIX2's CSV alerts, in English beside the alert's own words.
+std::string CsvReason(const std::string& alert) {
+  static const std::pair<const char*, const char*> kReasons[] = {
+      {"CSVファイルを開けません。", "the file cannot be opened"},
+      {"CSVファイルの文字コードを判別できません。",
+       "it is not text in Shift-JIS, JIS, EUC-JP or UTF-8 (or it holds NUL bytes or UTF-16)"},
+      {"が長すぎます", "a record is too long"},
+      {"メモリが足りません。", "there is not enough memory"},
+  };
+  for (const auto& [words, reason] : kReasons)
+    if (alert.find(words) != std::string::npos) return reason;
+  return "FOLIX2 refused it";
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+const host::doc::Tag* FindTag(const host::doc::Art& art, const std::string& name) {
+  for (const auto& t : art.tags)
+    if (t.name == name && t.type == "string") return &t;
+  return nullptr;
+}
+
+// A text frame's script as FOLIX2 stores it: the tag pieces in order, else FXTag; "" for none.
+std::string FrameScript(const host::doc::Art& frame) {
+  if (const host::doc::Tag* first = FindTag(frame, "folix2_script")) {
+    std::string script = first->value;
+    for (int n = 1; n <= 9; ++n) {
+      const host::doc::Tag* piece = FindTag(frame, "folix2_script_" + std::to_string(n));
+      if (piece == nullptr) break;
+      script += piece->value;
+    }
+    return script;
+  }
+  if (const host::doc::Tag* old = FindTag(frame, "FXTag")) return old->value;
+  return "";
+}
+
+bool HasScript(const host::doc::Art& frame) {
+  if (FindTag(frame, "folix2_script") || FindTag(frame, "FXTag")) return true;
+  return frame.text.thread && frame.text.thread->story &&
+         frame.text.thread->story->text().find(u"<!--") != std::u16string::npos;
+}
+
+// What makes a top-level group a target of the compose: an unlocked scripted text frame or an
+// earlier composition inside it. The field names of its scripts are collected on the way.
+bool HoldsTargets(const host::doc::Art& group, std::vector<std::string>& fields) {
+  bool found = false;
+  for (const host::doc::Art* child : group.children) {
+    if (child->locked) continue;
+    if (child->type == kGroupArt) {
+      const host::doc::Tag* composed = FindTag(*child, "folix2_group");
+      found = (composed && !composed->value.empty()) || HoldsTargets(*child, fields) || found;
+    } else if (child->type == kTextFrameArt && HasScript(*child)) {
+      found = true;
+      const std::string script = FrameScript(*child);
+      for (std::size_t open = script.find('['); open != std::string::npos; open = script.find('[', open + 1)) {
+        const std::size_t close = script.find(']', open + 1);
+        if (close == std::string::npos) break;
+        fields.push_back(script.substr(open + 1, close - open - 1));
+      }
+    }
+  }
+  return found;
+}
+
+// The targets of the current document in the order FOLIX2 lists them (it fills them from the
+// last listed to the first), named by their place in the document file.
+std::vector<std::string> Targets(std::vector<std::string>& fields) {
+  std::vector<std::string> places;
+  const host::doc::Document* doc = host::doc::documents().current();
+  if (doc == nullptr) return places;
+  for (std::size_t l = 0; l < doc->layers.size(); ++l) {
+    const host::doc::Layer& layer = *doc->layers[l];
+    if (!layer.visible || !layer.editable || layer.group == nullptr) continue;
+    for (std::size_t a = 0; a < layer.group->children.size(); ++a) {
+      const host::doc::Art& art = *layer.group->children[a];
+      if (art.type == kGroupArt && !art.locked && HoldsTargets(art, fields))
+        places.push_back("layers[" + std::to_string(l) + "].art[" + std::to_string(a) + "]");
+    }
+  }
+  return places;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string out;
+  for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+  return out;
+}
+
+class Run {
+ public:
+  Run(const fs::path& out, RunReport& report) : report_(report) {
+    context_ = {fs::current_path(), out,
+                [this](const std::string&, const std::string& command) { report_.AfterLine(stage_, command); }};
+  }
+
+  // Plays the commands of one stage; "" or what went wrong, without the scenario's line.
+  std::string Play(const std::string& stage, const std::string& text) {
+    stage_ = stage;
+    std::string error = host::RunScenario(text, context_, stage);
+    // "<stage>:<line>: <text>": the line is one of ours, not the user's.
+    if (error.rfind(stage + ":", 0) == 0) {
+      const std::size_t colon = error.find(": ", stage.size());
+      if (colon != std::string::npos) error = error.substr(colon + 2);
+    }
+    return error;
+  }
+
+  // The rows and column titles of FOLIX2's record list.
+  void RecordList(int& rows, std::vector<std::string>& columns) {
+    rows = 0;
+    host::SetScenarioOutput([&](const std::string& line) {
+      if (line.rfind("row ", 0) == 0) ++rows;
+      if (line.rfind("columns: ", 0) != 0) return;
+      // The first column is the record number.
+      std::size_t start = line.find('\t');
+      while (start != std::string::npos) {
+        const std::size_t next = line.find('\t', start + 1);
+        columns.push_back(line.substr(start + 1, next == std::string::npos ? std::string::npos : next - start - 1));
+        start = next;
+      }
+    });
+    Play("import", "print-list FOLIX2\n");
+    host::SetScenarioOutput(nullptr);
+  }
+
+ private:
+  RunReport& report_;
+  host::ScenarioContext context_;
+  std::string stage_;
+};
+
+}  // namespace
+
+std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& report) {
+  for (const std::string* path : {&job.document, &job.csv}) {
+    std::error_code ec;
+    if (!fs::is_regular_file(*path, ec)) return *path + ": no such file";
+    if (path->find('"') != std::string::npos) return *path + ": a path with a double quote cannot be given";
+  }
+  const fs::path document = fs::absolute(job.document);
+  const std::string windowsCsv = "C:\\Users\\standin\\Documents\\" + fs::path(job.csv).filename().string();
+  Run run(out, report);
+  if (std::string error = run.Play("open", "open " + Quoted(document.string()) + "\n"); !error.empty()) return error;
+  std::vector<std::string> fields;
+  const std::vector<std::string> targets = Targets(fields);
+
+  // A refused file is told by the user's name for it, once: nothing is composed after it.
+  report.HoldAlerts(true);
+  std::string error = run.Play("import", "copy-in " + Quoted(fs::absolute(job.csv).string()) + " " +
+                                             Quoted(windowsCsv) + "\n" +
+                                             "show-panel FOLIX2\n"
+                                             "flyout FOLIX2 1\n" +
+                                             "file-dialog " + Quoted(windowsCsv) + "\n" +
+                                             "tick 12\n");
+  report.HoldAlerts(false);
+  const std::vector<std::string> refusals = report.TakeErrorAlerts();
+  if (!refusals.empty()) {
+    return job.csv + ": refused: " + CsvReason(refusals.front()) + " (FOLIX2: " + FirstLine(refusals.front()) + ")";
+  }
+  if (!error.empty()) return error;
+
+  int records = 0;
+  std::vector<std::string> columns;
+  run.RecordList(records, columns);
+  if (job.from > records) {
+    return "--from " + std::to_string(job.from) + ": " + job.csv + " has " + std::to_string(records) +
+           (records == 1 ? " record" : " records");
+  }
+  error = run.Play("compose", "select-row FOLIX2 " + std::to_string(job.from - 1) + "\n" +
+                                  "flyout FOLIX2 4\n"
+                                  "tick 12\n");
+  if (error.empty()) error = run.Play("save", "save " + Quoted(document.stem().string()) + "\n");
+  if (!error.empty()) return error;
+
+  // Warnings leave the exit status alone: the document was composed as asked.
+  std::vector<std::string> unknown;
+  for (const std::string& field : fields) {
+    bool known = false;
+    // A column without a title answers to @ and its number from 0.
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      known = known || columns[c] == field || (columns[c].empty() && field == "@" + std::to_string(c));
+    for (const std::string& seen : unknown) known = known || seen == field;
+    if (!known) unknown.push_back(field);
+  }
+  if (!unknown.empty())
+    std::fprintf(stderr, "folix-host: warning: no column of %s is named: %s\n", job.csv.c_str(),
+                 Joined(unknown).c_str());
+  const std::size_t left = records - job.from + 1;
+  if (targets.size() > left) {
+    // The targets listed first are filled last.
+    const std::vector<std::string> unfilled(targets.begin(), targets.end() - static_cast<long>(left));
+    std::fprintf(stderr, "folix-host: warning: %zu of %zu targets left unfilled, the records ran out: %s\n",
+                 unfilled.size(), targets.size(), Joined(unfilled).c_str());
+  }
+  return "";
+}
+
+}  // namespace folixhost

@@ -1,0 +1,67 @@
+#include "host/tools/RunReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "host/core/Alerts.h"
+#include "host/core/FileDialogs.h"
+#include "win/testing/WindowScript.h"
+
+namespace folixhost {
+
+void RunReport::AfterLine(const std::string& where, const std::string& command) {
+  if (!held_) PrintAlerts(where);
+  const auto& dialogs = win::WindowScript::Dialogs();
+  for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_)
+    if (dialogs[dialogsSeen_].unanswered) {
+      Problem(where + ": dialog " + std::to_string(dialogs[dialogsSeen_].templateId) +
+              " ended cancelled: nothing answered it");
+    }
+  if (command == "file-dialog" || command == "file-name" || command == "dialog" || command == "message-box")
+    answers_[command].push_back(where);
+}
+
+void RunReport::Finish(const std::string& where) {
+  PrintAlerts(where);
+  const std::pair<const char*, std::size_t> pending[] = {
+      {"file-dialog", host::PendingFileDialogAnswers()},
+      {"file-name", win::WindowScript::PendingFileNameAnswers()},
+      {"dialog", win::WindowScript::PendingDialogAnswers()},
+      {"message-box", win::WindowScript::PendingMessageBoxAnswers()},
+  };
+  for (const auto& [kind, count] : pending) {
+    const std::vector<std::string>& given = answers_[kind];
+    for (std::size_t i = given.size() - std::min(count, given.size()); i < given.size(); ++i)
+      Problem(given[i] + ": unused answer: " + kind);
+  }
+}
+
+void RunReport::PrintAlerts(const std::string& where) {
+  const auto& alerts = host::Alerts();
+  for (; alertsSeen_ < alerts.size(); ++alertsSeen_) {
+    const bool error = alerts[alertsSeen_].kind == host::Alert::kError;
+    std::printf("%s: %s: %s\n", where.c_str(), error ? "error alert" : "message alert",
+                alerts[alertsSeen_].text.c_str());
+    failed_ = failed_ || error;
+  }
+}
+
+std::vector<std::string> RunReport::TakeErrorAlerts() {
+  std::vector<std::string> taken;
+  const auto& alerts = host::Alerts();
+  for (; alertsSeen_ < alerts.size(); ++alertsSeen_)
+    if (alerts[alertsSeen_].kind == host::Alert::kError) {
+      taken.push_back(alerts[alertsSeen_].text);
+    } else {
+      std::printf("message alert: %s\n", alerts[alertsSeen_].text.c_str());
+    }
+  return taken;
+}
+
+void RunReport::Problem(const std::string& text) {
+  std::fprintf(stderr, "folix-host: %s\n", text.c_str());
+  failed_ = true;
+}
+
+}  // namespace folixhost

@@ -1,0 +1,168 @@
+// Every example of docs/markup.md, taken from the guide's own text, composed by FOLIX_RUNNER over
+// the plug-ins of FOLIX_PLUGIN_DIR: each script goes into a frame of its own, the guide's records
+// fill it, and what the guide says the frame shows must be in the composed document.
+//
+// The guide's fenced blocks: "csv" the records; "ini <path>" a file of the engine's data folder
+// (Documents\Adobe\Illustrator); "script" an example in the frame's script tag, "script text" one
+// written into the frame's own text; after an example, "shows" lines of text the composed
+// document holds and "draws" names of SVG elements the picture holds.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "RunnerProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner::ReadFile;
+using runner::Runner;
+
+struct Block {
+  std::string info, text;
+  int line = 0;
+};
+
+std::vector<Block> FencedBlocks(const std::string& guide) {
+  std::vector<Block> blocks;
+  std::size_t pos = 0;
+  int line = 1;
+  while (pos < guide.size()) {
+    const std::size_t end = guide.find('\n', pos);
+    const std::string text = guide.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    if (text.rfind("```", 0) == 0 && text.size() > 3) {
+      Block b{text.substr(3), "", line};
+      const std::size_t close = guide.find("\n```", end);
+      if (close == std::string::npos) break;
+      b.text = guide.substr(end + 1, close - end);
+      for (char c : b.text) line += c == '\n';
+      blocks.push_back(b);
+      pos = guide.find('\n', close + 1);
+      pos = pos == std::string::npos ? guide.size() : pos + 1;
+      line += 2;
+      continue;
+    }
+    pos = end == std::string::npos ? guide.size() : end + 1;
+    ++line;
+  }
+  return blocks;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// A document of one group holding one area text 360 points wide, scripted by its tag or by its
+// own text.
+std::string Document(std::string script, bool inText) {
+  while (!script.empty() && script.back() == '\n') script.pop_back();
+  // A script's lines end in CR, as the host's text does.
+  for (char& c : script)
+    if (c == '\n') c = '\r';
+  nlohmann::json frame = {
+      {"type", "text"},
+      {"kind", "area"},
+      {"story", 0},
+      {"path",
+       {{"type", "path"},
+        {"closed", true},
+        {"segments",
+         {{20, 560, 20, 560, 20, 560, true},
+          {380, 560, 380, 560, 380, 560, true},
+          {380, 20, 380, 20, 380, 20, true},
+          {20, 20, 20, 20, 20, 20, true}}}}}};
+  if (!inText) frame["tags"] = {{{"name", "folix2_script"}, {"type", "string"}, {"value", script}}};
+  nlohmann::json doc = {{"format", "standin-document"},
+                        {"version", 1},
+                        {"artboard", {0, 580, 400, 0}},
+                        {"stories", {{{"text", script}}}},
+                        {"layers", {{{"title", "Layer 1"}, {"art", {{{"type", "group"}, {"art", {frame}}}}}}}}};
+  return doc.dump();
+}
+
+// A text without its blanks and line ends: the layout may set a line's words, or a ruby's
+// characters, as texts of their own.
+std::string WithoutBlanks(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ' || text[i] == '\n' || text[i] == '\r') continue;
+    if (text.compare(i, 3, "\u3000") == 0) {
+      i += 2;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The texts of the composed document, in the order it lists its stories.
+std::string StoryTexts(const fs::path& file) {
+  std::string all;
+  const nlohmann::json doc = nlohmann::json::parse(ReadFile(file), nullptr, false);
+  if (doc.is_discarded() || !doc.contains("stories")) return all;
+  for (const auto& story : doc["stories"])
+    if (story.contains("text") && story["text"].is_string()) all += story["text"].get<std::string>() + "\n";
+  return all;
+}
+
+TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
+  const std::vector<Block> blocks = FencedBlocks(ReadFile(FOLIX_SOURCE_DIR "/docs/markup.md"));
+  const fs::path dir = fs::temp_directory_path() / ("folix-markup-guide-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const fs::path data = dir / "root/C/Users/standin/Documents/Adobe/Illustrator";
+  fs::create_directories(data / "QWG/IMAGE");
+  fs::create_directories(data / "ORBA/Parts.DAT/0");
+  // The pictures and the art database the guide's examples name.
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/objects/cup.png", data / "QWG/IMAGE/cup.png");
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/artdb/Parts.ORB", data / "ORBA/Parts.ORB");
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/artdb/logo.png", data / "ORBA/Parts.DAT/0/logo.png");
+
+  int examples = 0;
+  std::string lastSvg, lastTexts, lastWhere;
+  for (const Block& b : blocks) {
+    const std::string where = "docs/markup.md:" + std::to_string(b.line);
+    if (b.info == "csv") {
+      std::ofstream(dir / "guide.csv", std::ios::binary) << b.text;
+    } else if (b.info.rfind("ini ", 0) == 0) {
+      std::string path = b.info.substr(4);
+      for (char& c : path)
+        if (c == '\\') c = '/';
+      fs::create_directories((data / path).parent_path());
+      std::ofstream(data / path, std::ios::binary) << b.text;
+    } else if (b.info == "script" || b.info == "script text") {
+      const std::string name = "example" + std::to_string(++examples);
+      std::ofstream(dir / (name + ".json"), std::ios::binary) << Document(b.text, b.info == "script text");
+      const runner::RunResult run =
+          Runner("compose --root root --document " + name + ".json --csv guide.csv --out out", dir);
+      EXPECT_EQ(run.code, 0) << where << "\n" << b.text << run.output;
+      EXPECT_EQ(run.output, "") << where << "\n" << b.text;
+      lastSvg = ReadFile(dir / "out" / (name + ".svg"));
+      lastTexts = StoryTexts(dir / "out" / (name + ".json"));
+      lastWhere = where + "\n" + b.text;
+    } else if (b.info == "shows") {
+      for (const std::string& line : Lines(b.text))
+        EXPECT_NE(WithoutBlanks(lastTexts).find(WithoutBlanks(line)), std::string::npos)
+            << lastWhere << "shows " << line << "\nin:\n" << lastTexts;
+    } else if (b.info == "draws") {
+      for (const std::string& element : Lines(b.text))
+        EXPECT_NE(lastSvg.find("<" + element + " "), std::string::npos) << lastWhere << "draws " << element;
+    }
+  }
+  EXPECT_GT(examples, 15) << "the guide's examples were found";
+  fs::remove_all(dir);
+}
+
+}  // namespace
