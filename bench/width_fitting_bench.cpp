@@ -1,5 +1,5 @@
 // FIXW with LINE=2 on long lines at a small width: the trial breaking must not step through the
-// widths half a point at a time.
+// widths half a point at a time, and the time per character should stay flat as the line grows.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -31,18 +31,28 @@ void FixwTwoLines(benchmark::State& state) {
 
   const std::string script = "<FIXW LINE=2 W=" + std::to_string(state.range(1)) + ">" +
                              std::string(static_cast<size_t>(state.range(0)), 'a') + "</FIXW>";
+  InlineStyleRecord base;
+  std::memset(&base, 0, sizeof base);
+  base.font_key = reinterpret_cast<FontKey>(uintptr_t{1});
+  base.size = 10;
+  base.horizontal_scale = 1;
+  base.vertical_scale = 1;
+  // The input list is made once; each pass starts from a copy in the same block, so that what is
+  // timed is the interpreter's work and not the making of its input.
+  ResetInlineTables();
+  const int style = InternInlineStyle(base);
+  std::vector<CharEntry> source;
+  source.reserve(script.size() + 1);
+  for (char c : script) source.push_back(MakeCharEntry(&c, 1, style, 0));
+  source.push_back(CharEntry{});
+  std::vector<CharEntry> list;
   for (auto _ : state) {
     ResetInlineTables();
-    InlineStyleRecord base;
-    std::memset(&base, 0, sizeof base);
-    base.font_key = reinterpret_cast<FontKey>(uintptr_t{1});
-    base.size = 10;
-    base.horizontal_scale = 1;
-    base.vertical_scale = 1;
-    int style = InternInlineStyle(base);
-    std::vector<CharEntry> list;
-    for (char c : script) list.push_back(MakeCharEntry(&c, 1, style, 0));
-    list.push_back(CharEntry{});
+    if (InternInlineStyle(base) != style) {
+      state.SkipWithError("the style table changed");
+      break;
+    }
+    list.assign(source.begin(), source.end());
     InlineState inline_state{};
     InterpretInlineMarkup(&inline_state, list.data(), static_cast<int>(list.size()) - 1, 200, 100);
     benchmark::DoNotOptimize(InlineStyleTable.records[InlineOutputList.entries[0].style].horizontal_scale);
@@ -52,6 +62,6 @@ void FixwTwoLines(benchmark::State& state) {
   sAIFont = nullptr;
   gPluginGlobals = nullptr;
 }
-BENCHMARK(FixwTwoLines)->Args({2000, 1})->Args({5000, 1})->Args({5000, 20})->Unit(benchmark::kMicrosecond);
+BENCHMARK(FixwTwoLines)->Args({1000, 1})->Args({2000, 1})->Args({5000, 1})->Args({5000, 20})->Args({32000, 1})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

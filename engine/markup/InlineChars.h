@@ -184,7 +184,8 @@ int InlineCharLength(const char* text);
 // start at or after limit bytes.
 void EmitStyledChar(InlineState* state, int style, int paragraph, const char* text, int limit);
 
-// The replacement pre-pass over a frame's input list (MACRO rules and REPLACE tags): the list
-// is replaced by a new one followed by an all-zero entry. The count stays within 16 bits; a
-// list that replacements would make longer is cut there.
+// The replacement pre-pass over a frame's input list (MACRO rules and REPLACE tags), a list
+// followed by an all-zero entry: a list the pass changes is replaced by a new one followed by an
+// all-zero entry, one it leaves as it was is kept. The count stays within 16 bits; a list that
+// replacements would make longer is cut there.
 void ApplyReplacements(CharEntry*& list, int16_t& count);

@@ -43,24 +43,26 @@ std::string ApplyReplacementsToString(const std::string& text);
 std::vector<std::string> SplitCharacters(const std::string& text);
 
 // The list pass over a frame's character list: Entry is a trivially copyable record whose
-// `character` member holds the character's bytes and a zero byte. The list is replaced by a new
-// block with one all-zero entry beyond the new count; a replacement character is a copy of the
-// first matched entry with that character. On a memory failure the list stays as it was.
+// `character` member holds the character's bytes and a zero byte; the list has one all-zero entry
+// beyond its count. A list that the pass changes is replaced by a new block with one all-zero
+// entry beyond the new count; a replacement character is a copy of the first matched entry with
+// that character. A list the pass leaves as it was is kept. On a memory failure the list stays
+// as it was.
 template <class Entry>
 void ApplyReplacements(Entry*& list, int32_t& count) {
   constexpr size_t kCharSize = sizeof(Entry::character);
+  if (count < 0) return;
   std::string text;
-  std::vector<size_t> offsets;
-  offsets.reserve(static_cast<size_t>(count) + 1);
-  for (int32_t i = 0; i < count; ++i) {
-    offsets.push_back(text.size());
-    text.append(list[i].character, strnlen(list[i].character, kCharSize));
-  }
-  offsets.push_back(text.size());
+  text.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) text.append(list[i].character, strnlen(list[i].character, kCharSize));
 
+  // The walk only moves forward, so the entries are followed with a cursor (entry and byte
+  // offset) instead of a table of offsets. The result is only counted while it is the list's own
+  // beginning, and goes into a new block from the first change on.
   class ListSink : public ReplacementSink {
    public:
-    ListSink(const Entry* source, int32_t n, const std::vector<size_t>& at) : source_(source), n_(n), at_(at) {}
+    ListSink(const Entry* source, int32_t n) : source_(source), n_(static_cast<size_t>(n)) {}
+    ~ListSink() override { std::free(block_); }
     void Replaced(size_t pos, size_t, const std::string& replacement) override {
       const Entry& model = source_[First(pos)];
       for (const std::string& ch : SplitCharacters(replacement)) {
@@ -68,30 +70,75 @@ void ApplyReplacements(Entry*& list, int32_t& count) {
         std::memset(e.character, 0, kCharSize);
         // A four-byte character fills the entry whole, as the list keeps it.
         std::memcpy(e.character, ch.data(), std::min(ch.size(), sizeof e.character));
-        out.push_back(e);
+        Push(e);
       }
     }
     void Kept(size_t pos, size_t bytes) override {
-      for (size_t i = First(pos); i < static_cast<size_t>(n_) && at_[i] < pos + bytes; ++i) out.push_back(source_[i]);
+      for (First(pos); next_ < n_ && nextAt_ < pos + bytes; Step()) {
+        if (block_ == nullptr && next_ == size_) {
+          ++size_;  // still the list's own beginning
+        } else {
+          Push(source_[next_]);
+        }
+      }
     }
-    std::vector<Entry> out;
+    // True when the result is the list itself.
+    bool Unchanged() const { return block_ == nullptr && !failed_ && size_ == n_; }
+    // The new block with its all-zero entry beyond the count; null on a memory failure.
+    Entry* Take(int32_t* count) {
+      if (block_ == nullptr && !Materialize()) return nullptr;
+      if (failed_ || size_ >= static_cast<size_t>(INT32_MAX) || (size_ == capacity_ && !Grow(size_ + 1))) return nullptr;
+      std::memset(static_cast<void*>(block_ + size_), 0, sizeof(Entry));
+      *count = static_cast<int32_t>(size_);
+      Entry* block = block_;
+      block_ = nullptr;
+      return block;
+    }
 
    private:
-    size_t First(size_t pos) const {
-      return static_cast<size_t>(std::lower_bound(at_.begin(), at_.end() - 1, pos) - at_.begin());
+    // The first entry that starts at or after pos.
+    size_t First(size_t pos) {
+      if (pos < lastPos_) next_ = nextAt_ = 0;  // a step back: from the start again
+      lastPos_ = pos;
+      while (next_ < n_ && nextAt_ < pos) Step();
+      return next_;
+    }
+    void Step() { nextAt_ += strnlen(source_[next_++].character, kCharSize); }
+    // Copies the beginning counted so far into a new block.
+    bool Materialize() {
+      if (!Grow(n_ + 1)) return false;
+      if (size_ > 0) std::memcpy(static_cast<void*>(block_), source_, sizeof(Entry) * size_);
+      return true;
+    }
+    void Push(const Entry& e) {
+      if (failed_ || (block_ == nullptr && !Materialize())) return;
+      if (size_ == capacity_ && !Grow(capacity_ * 2 + 16)) return;
+      block_[size_++] = e;
+    }
+    bool Grow(size_t capacity) {
+      auto* grown = static_cast<Entry*>(std::realloc(static_cast<void*>(block_), sizeof(Entry) * capacity));
+      if (!grown) {
+        failed_ = true;
+        return false;
+      }
+      block_ = grown;
+      capacity_ = capacity;
+      return true;
     }
     const Entry* source_;
-    int32_t n_;
-    const std::vector<size_t>& at_;
-  } sink(list, count, offsets);
+    size_t n_;
+    size_t next_ = 0, nextAt_ = 0, lastPos_ = 0;
+    Entry* block_ = nullptr;
+    size_t size_ = 0, capacity_ = 0;
+    bool failed_ = false;
+  } sink(list, count);
 
   WalkReplacements(text.c_str(), true, sink);
-  if (sink.out.size() >= static_cast<size_t>(INT32_MAX)) return;
-  auto* block = static_cast<Entry*>(std::malloc(sizeof(Entry) * (sink.out.size() + 1)));
-  if (!block) return;
-  if (!sink.out.empty()) std::memcpy(static_cast<void*>(block), sink.out.data(), sizeof(Entry) * sink.out.size());
-  std::memset(static_cast<void*>(block + sink.out.size()), 0, sizeof(Entry));
-  std::free(list);
-  list = block;
-  count = static_cast<int32_t>(sink.out.size());
+  if (sink.Unchanged()) return;
+  int32_t n = 0;
+  if (Entry* block = sink.Take(&n)) {
+    std::free(list);
+    list = block;
+    count = n;
+  }
 }

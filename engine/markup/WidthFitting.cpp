@@ -1,5 +1,6 @@
 #include "engine/markup/WidthFitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -46,6 +47,7 @@ void AlignLines(RunAlignment how, InlineTagRecord* record, int writing_direction
 
 double LeastTrialWidth(int32_t first, int32_t count, double width, int lines, int writing_direction) {
   std::vector<double> widths;
+  widths.reserve(static_cast<size_t>(std::max(count, 0)));
   double total = 0;
   for (int32_t i = first; i < first + count && i < InlineOutputList.count; ++i) {
     widths.push_back(MeasureCharWidth(InlineOutputList.entries[i], writing_direction));

@@ -256,9 +256,12 @@ int MatchPattern(const char* subject, const char* pattern, int* limit, int exact
                  int wildcards, CaptureList* captures, int charset) {
   if (captures != nullptr) captures->count = 0;
   if (subject == nullptr || pattern == nullptr || limit == nullptr) return -1;
-  const size_t subjectLength = std::strlen(subject);
   const size_t patternLength = std::strlen(pattern);
   size_t L = *limit < 0 ? 0 : static_cast<size_t>(*limit);
+  // The subject is measured only as far as a match can reach (the limit, or as many characters
+  // as the pattern has), so that trying a rule at every position of a long text stays linear.
+  constexpr size_t kMostCharBytes = 8;
+  const size_t subjectLength = strnlen(subject, std::max(L, (patternLength + 1) * kMostCharBytes));
   if (L > subjectLength) L = subjectLength;  // a run never reaches past the subject
 
   if (!exactWidth && std::strchr(pattern, '*') == nullptr) {

@@ -51,15 +51,15 @@ void accumulate(const Art& a, BoundsAccumulator& acc) {
       break;
     case kPluginArt:
       if (const Art* shown = shownPluginArt(a)) accumulate(*shown, acc);
-      else addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+      else addTransformedRect(a.placed->natural, a.placed->matrix, acc);
       break;
     case kMeshArt:
-      if (a.mesh.nodes.empty()) addTransformedRect(a.placed.natural, a.placed.matrix, acc);
-      for (const MeshNode& n : a.mesh.nodes) acc.add(n.point);
+      if (a.mesh->nodes.empty()) addTransformedRect(a.placed->natural, a.placed->matrix, acc);
+      for (const MeshNode& n : a.mesh->nodes) acc.add(n.point);
       break;
     case kPlacedArt:
     case kRasterArt:
-      addTransformedRect(a.placed.natural, a.placed.matrix, acc);
+      addTransformedRect(a.placed->natural, a.placed->matrix, acc);
       break;
     default:
       break;

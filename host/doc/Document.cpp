@@ -1,6 +1,7 @@
 #include "host/doc/Document.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/doc/Geometry.h"
 
@@ -58,6 +59,20 @@ Layer* Document::addLayer(size_t index, const std::string& title, uint64_t force
   if (!currentLayer) currentLayer = raw;
   changed();
   return raw;
+}
+
+const std::shared_ptr<const PathStyle>& SharedPathStyle::none() {
+  static const std::shared_ptr<const PathStyle> style = std::make_shared<const PathStyle>(PathStyle{});
+  return style;
+}
+
+SharedPathStyle& SharedPathStyle::operator=(const PathStyle& s) {
+  // The style given last is shared by the next art given the same bytes: paths are made in runs
+  // of one style.
+  static std::shared_ptr<const PathStyle> last = none();
+  if (std::memcmp(last.get(), &s, sizeof s) != 0) last = std::make_shared<const PathStyle>(s);
+  style_ = last;
+  return *this;
 }
 
 Art* Document::create(int16_t type, uint64_t forced) {
@@ -147,7 +162,7 @@ std::size_t Document::positionOf(const Art* a) const {
 
 void Document::unregister(Art* a) {
   for (Art* c : a->children) unregister(c);
-  for (Art* part : {a->plugin.edit, a->plugin.result, a->plugin.basis})
+  for (Art* part : {a->plugin->edit, a->plugin->result, a->plugin->basis})
     if (part) unregister(part);
   if (a->type == kTextFrameArt) {
     if (a->text.pathObject) unregister(a->text.pathObject);
@@ -164,9 +179,11 @@ void Document::unregister(Art* a) {
 void Document::dispose(Art* a) {
   detach(a);
   if (a->ownerFrame) a->ownerFrame->text.pathObject = nullptr;
-  if (Art* owner = a->ownerPlugin)
-    for (Art** part : {&owner->plugin.edit, &owner->plugin.result, &owner->plugin.basis})
+  if (Art* owner = a->ownerPlugin) {
+    PluginArtData& plugin = owner->plugin.edit();
+    for (Art** part : {&plugin.edit, &plugin.result, &plugin.basis})
       if (*part == a) *part = nullptr;
+  }
   unregister(a);
 }
 
@@ -196,11 +213,14 @@ Art* Document::duplicate(const Art* src) {
       copy->text.pathObject->ownerFrame = copy;
     }
   }
-  for (Art** part : {&copy->plugin.edit, &copy->plugin.result, &copy->plugin.basis})
-    if (*part) {
-      *part = duplicate(*part);
-      (*part)->ownerPlugin = copy;
-    }
+  if (copy->plugin->edit || copy->plugin->result || copy->plugin->basis) {
+    PluginArtData& plugin = copy->plugin.edit();
+    for (Art** part : {&plugin.edit, &plugin.result, &plugin.basis})
+      if (*part) {
+        *part = duplicate(*part);
+        (*part)->ownerPlugin = copy;
+      }
+  }
   return copy;
 }
 
@@ -238,14 +258,18 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
   switch (a->type) {
     case kPathArt:
       if (flags & 1) transformSegments(a->segments, m);
-      paintMatrix(a->style.fill.color, true);
-      paintMatrix(a->style.stroke.color, false);
+    {
+      PathStyle style = a->style;
+      paintMatrix(style.fill.color, true);
+      paintMatrix(style.stroke.color, false);
       if (flags & 16) {
-        a->style.stroke.width *= lineScale;
-        for (int i = 0; i < a->style.stroke.dash.length && i < kMaxDashComponents; ++i)
-          a->style.stroke.dash.array[i] *= lineScale;
-        a->style.stroke.dash.offset *= lineScale;
+        style.stroke.width *= lineScale;
+        for (int i = 0; i < style.stroke.dash.length && i < kMaxDashComponents; ++i)
+          style.stroke.dash.array[i] *= lineScale;
+        style.stroke.dash.offset *= lineScale;
       }
+      a->style = style;
+    }
       break;
     case kGroupArt:
     case kCompoundPathArt:
@@ -258,12 +282,12 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
       break;
     case kPluginArt:
       // The edit group moves, and the result follows when it is copied again.
-      if (a->plugin.edit) transform(a->plugin.edit, m, lineScale, flags | 64);
-      if (flags & 1) a->placed.matrix = concat(a->placed.matrix, m);
+      if (a->plugin->edit) transform(a->plugin->edit, m, lineScale, flags | 64);
+      if (flags & 1) a->placed.edit().matrix = concat(a->placed.edit().matrix, m);
       break;
     case kMeshArt:
       if (flags & 1)
-        for (MeshNode& n : a->mesh.nodes) {
+        for (MeshNode& n : a->mesh.edit().nodes) {
           n.point = apply(m, n.point);
           for (MeshNodeSegment& s : n.segments) {
             // A tangent is a direction: it turns and scales but does not move.
@@ -274,7 +298,7 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
       [[fallthrough]];
     case kPlacedArt:
     case kRasterArt:
-      if (flags & 1) a->placed.matrix = concat(a->placed.matrix, m);
+      if (flags & 1) a->placed.edit().matrix = concat(a->placed.edit().matrix, m);
       break;
     default:
       break;
@@ -333,15 +357,15 @@ PatternEntry* Document::pattern(uint64_t h) {
 
 Art* Document::newPluginArt(const std::string& group) {
   Art* a = create(kPluginArt);
-  a->plugin.group = group;
+  a->plugin.edit().group = group;
   store_.pluginGroup(group);
   setPluginEdit(a, create(kGroupArt));
   return a;
 }
 
 void Document::setPluginEdit(Art* plugin, Art* edit) {
-  if (Art* old = plugin->plugin.edit) dispose(old);
-  plugin->plugin.edit = edit;
+  if (Art* old = plugin->plugin->edit) dispose(old);
+  plugin->plugin.edit().edit = edit;
   edit->ownerPlugin = plugin;
   pluginResult(plugin);
 }
@@ -381,16 +405,16 @@ bool sameArt(const Art& a, const Art& b) {
   if (a.type != b.type || a.hidden != b.hidden || a.clipped != b.clipped || a.closed != b.closed ||
       a.guide != b.guide || a.tags != b.tags || a.children.size() != b.children.size() ||
       a.segments.size() != b.segments.size() || !sameStyle(a.style, b.style) ||
-      !sameMatrix(a.placed.matrix, b.placed.matrix) || a.placed.file != b.placed.file ||
-      a.mesh.nodes.size() != b.mesh.nodes.size())
+      !sameMatrix(a.placed->matrix, b.placed->matrix) || a.placed->file != b.placed->file ||
+      a.mesh->nodes.size() != b.mesh->nodes.size())
     return false;
   for (size_t i = 0; i < a.segments.size(); ++i)
     if (!sameSegment(a.segments[i], b.segments[i])) return false;
   for (size_t i = 0; i < a.children.size(); ++i)
     if (!sameArt(*a.children[i], *b.children[i])) return false;
-  for (size_t i = 0; i < a.mesh.nodes.size(); ++i)
-    if (a.mesh.nodes[i].point.h != b.mesh.nodes[i].point.h || a.mesh.nodes[i].point.v != b.mesh.nodes[i].point.v ||
-        !sameColor(a.mesh.nodes[i].color, b.mesh.nodes[i].color))
+  for (size_t i = 0; i < a.mesh->nodes.size(); ++i)
+    if (a.mesh->nodes[i].point.h != b.mesh->nodes[i].point.h || a.mesh->nodes[i].point.v != b.mesh->nodes[i].point.v ||
+        !sameColor(a.mesh->nodes[i].color, b.mesh->nodes[i].color))
       return false;
   if (a.type == kTextFrameArt) {
     if (!sameMatrix(a.text.matrix, b.text.matrix) || a.text.kind != b.text.kind ||
@@ -399,20 +423,20 @@ bool sameArt(const Art& a, const Art& b) {
     if ((a.text.pathObject == nullptr) != (b.text.pathObject == nullptr)) return false;
     if (a.text.pathObject && !sameArt(*a.text.pathObject, *b.text.pathObject)) return false;
   }
-  if ((a.plugin.edit == nullptr) != (b.plugin.edit == nullptr)) return false;
-  return !a.plugin.edit || sameArt(*a.plugin.edit, *b.plugin.edit);
+  if ((a.plugin->edit == nullptr) != (b.plugin->edit == nullptr)) return false;
+  return !a.plugin->edit || sameArt(*a.plugin->edit, *b.plugin->edit);
 }
 
 }  // namespace
 
 bool Document::pluginStale(const Art& plugin) const {
-  const PluginArtData& p = plugin.plugin;
+  const PluginArtData& p = *plugin.plugin;
   if (!p.edit) return false;
   return !p.result || !p.basis || !sameArt(*p.edit, *p.basis);
 }
 
 Art* Document::pluginResult(Art* plugin) {
-  PluginArtData& p = plugin->plugin;
+  PluginArtData& p = plugin->plugin.edit();
   if (!p.edit) return p.result;
   if (!pluginStale(*plugin)) return p.result;
   for (Art** part : {&p.result, &p.basis}) {

@@ -128,6 +128,50 @@ struct CustomColorEntry {
   CustomColor color{};
 };
 
+// Data that only some kinds of art have, held apart so that every other art stays small: reads
+// of an art that has none see the default value; edit() makes it.
+template <class T>
+class KindData {
+ public:
+  KindData() = default;
+  KindData(const KindData& o) : data_(o.data_ ? std::make_unique<T>(*o.data_) : nullptr) {}
+  KindData& operator=(const KindData& o) {
+    if (this != &o) data_ = o.data_ ? std::make_unique<T>(*o.data_) : nullptr;
+    return *this;
+  }
+  KindData(KindData&&) noexcept = default;
+  KindData& operator=(KindData&&) noexcept = default;
+  const T* operator->() const { return data_ ? data_.get() : &none(); }
+  const T& operator*() const { return data_ ? *data_ : none(); }
+  T& edit() {
+    if (!data_) data_ = std::make_unique<T>();
+    return *data_;
+  }
+
+ private:
+  static const T& none() {
+    static const T value{};
+    return value;
+  }
+  std::unique_ptr<T> data_;
+};
+
+// A path's style is large beside the rest of an art, and most paths of a document repeat a few
+// styles: it is held once and shared between arts; an art's style changes by a new one given whole.
+class SharedPathStyle {
+ public:
+  SharedPathStyle() : style_(none()) {}
+  SharedPathStyle(const PathStyle& s) { *this = s; }  // NOLINT: a style is a value
+  SharedPathStyle& operator=(const PathStyle& s);
+  operator const PathStyle&() const { return *style_; }  // NOLINT: read as the style it holds
+  const PathStyle& get() const { return *style_; }
+  const PathStyle* operator->() const { return style_.get(); }
+
+ private:
+  static const std::shared_ptr<const PathStyle>& none();
+  std::shared_ptr<const PathStyle> style_;
+};
+
 struct Art {
   uint64_t handle = 0;
   int16_t type = kUnknownArt;
@@ -146,12 +190,12 @@ struct Art {
   // paths
   std::vector<PathSegment> segments;
   bool closed = false, guide = false;
-  PathStyle style{};
+  SharedPathStyle style;
   TextFrameData text;  // text frames
-  PlacedData placed;   // placed and raster art
-  PluginArtData plugin;  // plug-in art
-  MeshData mesh;         // meshes
-  RasterData raster;     // raster art
+  KindData<PlacedData> placed;     // placed and raster art
+  KindData<PluginArtData> plugin;  // plug-in art
+  KindData<MeshData> mesh;         // meshes
+  KindData<RasterData> raster;     // raster art
   BlendData blend;
 };
 
@@ -258,8 +302,8 @@ class Document {
   static void walkArt(Art* a, F& f) {
     f(a);
     for (Art* c : a->children) walkArt(c, f);
-    if (a->plugin.edit) walkArt(a->plugin.edit, f);
-    if (a->plugin.result) walkArt(a->plugin.result, f);
+    if (a->plugin->edit) walkArt(a->plugin->edit, f);
+    if (a->plugin->result) walkArt(a->plugin->result, f);
   }
   uint64_t issue(uint64_t forced);
   void unregister(Art* art);
@@ -278,7 +322,7 @@ class Document {
 
 // What plug-in art shows: its result group, or the edit group while the result is out of date.
 inline const Art* shownPluginArt(const Art& a) {
-  return a.doc && a.doc->pluginStale(a) ? a.plugin.edit : a.plugin.result;
+  return a.doc && a.doc->pluginStale(a) ? a.plugin->edit : a.plugin->result;
 }
 
 // Every open document and the current one, shared by the suites and the runner.

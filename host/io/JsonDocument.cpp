@@ -531,11 +531,11 @@ void pathInto(json& j, const Art& a) {
 }
 
 void pluginInto(json& j, const Art& a, const SaveContext& ctx) {
-  j["group"] = bytesJson(a.plugin.group);
-  if (!a.plugin.data.empty()) j["data"] = bytesJson(a.plugin.data);
-  if (a.plugin.version) j["version"] = a.plugin.version;
-  if (a.plugin.secondVersion) j["secondVersion"] = a.plugin.secondVersion;
-  if (a.plugin.edit) j["edit"] = artJson(*a.plugin.edit, ctx);
+  j["group"] = bytesJson(a.plugin->group);
+  if (!a.plugin->data.empty()) j["data"] = bytesJson(a.plugin->data);
+  if (a.plugin->version) j["version"] = a.plugin->version;
+  if (a.plugin->secondVersion) j["secondVersion"] = a.plugin->secondVersion;
+  if (a.plugin->edit) j["edit"] = artJson(*a.plugin->edit, ctx);
   // A result that is out of date is saved as it will be drawn: as a copy of the edit group.
   if (const Art* shown = shownPluginArt(a)) j["result"] = artJson(*shown, ctx);
 }
@@ -581,25 +581,25 @@ json artJson(const Art& a, const SaveContext& ctx) {
     case kRasterArt:
     case kPluginArt:
     case kMeshArt:
-      j["matrix"] = matrixJson(a.placed.matrix);
-      j["bounds"] = rectJson(a.placed.natural);
+      j["matrix"] = matrixJson(a.placed->matrix);
+      j["bounds"] = rectJson(a.placed->natural);
       if (a.type == kPlacedArt) {
-        j["file"] = bytesJson(a.placed.file);
-        j["linked"] = a.placed.linked;
+        j["file"] = bytesJson(a.placed->file);
+        j["linked"] = a.placed->linked;
       }
-      if (!a.placed.image.empty()) j["image"] = Base64Encode(a.placed.image);
-      if (a.placed.method != 0 || a.placed.alignment != 4 || a.placed.clip)
-        j["placeOptions"] = {{"method", a.placed.method}, {"alignment", a.placed.alignment}, {"clip", a.placed.clip}};
+      if (!a.placed->image.empty()) j["image"] = Base64Encode(a.placed->image);
+      if (a.placed->method != 0 || a.placed->alignment != 4 || a.placed->clip)
+        j["placeOptions"] = {{"method", a.placed->method}, {"alignment", a.placed->alignment}, {"clip", a.placed->clip}};
       if (a.type == kPluginArt) pluginInto(j, a, ctx);
-      if (a.type == kRasterArt && !a.raster.pixels.empty()) {
-        const RasterRecord& r = a.raster.record;
+      if (a.type == kRasterArt && !a.raster->pixels.empty()) {
+        const RasterRecord& r = a.raster->record;
         j["raster"] = {{"record", json::array({r.flags, r.left, r.top, r.right, r.bottom, r.byteWidth, r.colorSpace,
                                                r.bitsPerPixel, r.originalColorSpace})},
-                       {"pixels", Base64Encode(a.raster.pixels)}};
+                       {"pixels", Base64Encode(a.raster->pixels)}};
       }
-      if (a.type == kMeshArt && !a.mesh.nodes.empty()) {
+      if (a.type == kMeshArt && !a.mesh->nodes.empty()) {
         json nodes = json::array();
-        for (const MeshNode& n : a.mesh.nodes) {
+        for (const MeshNode& n : a.mesh->nodes) {
           json node{{"point", json::array({n.point.h, n.point.v})}, {"color", colorJson(n.color)}};
           if (!std::all_of(std::begin(n.segments), std::end(n.segments),
                            [](const MeshNodeSegment& g) { return g.empty(); })) {
@@ -615,7 +615,7 @@ json artJson(const Art& a, const SaveContext& ctx) {
           }
           nodes.push_back(node);
         }
-        j["mesh"] = {{"kind", a.mesh.kind}, {"i", a.mesh.i}, {"j", a.mesh.j}, {"nodes", nodes}};
+        j["mesh"] = {{"kind", a.mesh->kind}, {"i", a.mesh->i}, {"j", a.mesh->j}, {"nodes", nodes}};
       }
       break;
     default: break;
@@ -669,18 +669,18 @@ Art* pluginPartFrom(const json& j, Art* owner, LoadContext& ctx) {
 }
 
 void pluginFrom(const json& j, Art* a, LoadContext& ctx) {
-  a->plugin.group = bytesFrom(need(j, "group"));
-  ctx.doc.store().pluginGroup(a->plugin.group);
-  if (j.contains("data")) a->plugin.data = bytesFrom(j["data"]);
-  if (j.contains("version")) a->plugin.version = integer(j["version"]);
-  if (j.contains("secondVersion")) a->plugin.secondVersion = integer(j["secondVersion"]);
-  if (j.contains("edit")) a->plugin.edit = pluginPartFrom(j["edit"], a, ctx);
-  if (j.contains("result")) a->plugin.result = pluginPartFrom(j["result"], a, ctx);
-  if (a->plugin.edit && a->plugin.result) ctx.plugins.push_back(a);
+  a->plugin.edit().group = bytesFrom(need(j, "group"));
+  ctx.doc.store().pluginGroup(a->plugin->group);
+  if (j.contains("data")) a->plugin.edit().data = bytesFrom(j["data"]);
+  if (j.contains("version")) a->plugin.edit().version = integer(j["version"]);
+  if (j.contains("secondVersion")) a->plugin.edit().secondVersion = integer(j["secondVersion"]);
+  if (j.contains("edit")) a->plugin.edit().edit = pluginPartFrom(j["edit"], a, ctx);
+  if (j.contains("result")) a->plugin.edit().result = pluginPartFrom(j["result"], a, ctx);
+  if (a->plugin->edit && a->plugin->result) ctx.plugins.push_back(a);
 }
 
 void meshFrom(const json& m, Art* a) {
-  MeshData& mesh = a->mesh;
+  MeshData& mesh = a->mesh.edit();
   mesh.kind = integer(need(m, "kind"));
   mesh.i = integer(need(m, "i"));
   mesh.j = integer(need(m, "j"));
@@ -713,13 +713,13 @@ void meshFrom(const json& m, Art* a) {
 void rasterFrom(const json& r, Art* a) {
   const json& v = need(r, "record");
   if (!v.is_array() || v.size() != 9) fail("a raster record has nine numbers");
-  RasterRecord& rec = a->raster.record;
+  RasterRecord& rec = a->raster.edit().record;
   rec = {static_cast<int16_t>(integer(v[0])), integer(v[1]), integer(v[2]), integer(v[3]), integer(v[4]),
          integer(v[5]), static_cast<int16_t>(integer(v[6])), static_cast<int16_t>(integer(v[7])),
          static_cast<int16_t>(integer(v[8]))};
-  a->raster.pixels = imageFrom(need(r, "pixels"));
+  a->raster.edit().pixels = imageFrom(need(r, "pixels"));
   const int64_t bytes = static_cast<int64_t>(rec.right - rec.left) * (rec.bottom - rec.top) * RasterPixelBytes(rec);
-  if (rec.right < rec.left || rec.bottom < rec.top || bytes != static_cast<int64_t>(a->raster.pixels.size()))
+  if (rec.right < rec.left || rec.bottom < rec.top || bytes != static_cast<int64_t>(a->raster->pixels.size()))
     fail("raster pixels do not fit the record");
 }
 
@@ -800,16 +800,16 @@ Art* artFrom(const json& j, LoadContext& ctx) {
     case kRasterArt:
     case kPluginArt:
     case kMeshArt:
-      if (j.contains("matrix")) a->placed.matrix = matrixFrom(j["matrix"]);
-      if (j.contains("bounds")) a->placed.natural = rectFrom(j["bounds"]);
-      if (j.contains("file")) a->placed.file = bytesFrom(j["file"]);
-      if (j.contains("linked")) a->placed.linked = flag(j, "linked");
-      if (j.contains("image")) a->placed.image = imageFrom(j["image"]);
+      if (j.contains("matrix")) a->placed.edit().matrix = matrixFrom(j["matrix"]);
+      if (j.contains("bounds")) a->placed.edit().natural = rectFrom(j["bounds"]);
+      if (j.contains("file")) a->placed.edit().file = bytesFrom(j["file"]);
+      if (j.contains("linked")) a->placed.edit().linked = flag(j, "linked");
+      if (j.contains("image")) a->placed.edit().image = imageFrom(j["image"]);
       if (j.contains("placeOptions")) {
         const json& o = j["placeOptions"];
-        a->placed.method = integer(need(o, "method"));
-        a->placed.alignment = integer(need(o, "alignment"));
-        a->placed.clip = flag(o, "clip");
+        a->placed.edit().method = integer(need(o, "method"));
+        a->placed.edit().alignment = integer(need(o, "alignment"));
+        a->placed.edit().clip = flag(o, "clip");
       }
       if (t == kPluginArt) pluginFrom(j, a, ctx);
       if (t == kMeshArt && j.contains("mesh")) meshFrom(j["mesh"], a);
@@ -933,8 +933,8 @@ Document* load(const json& j, Store& store) {
       if (!ctx.chains.count(static_cast<int64_t>(i))) fail("story " + std::to_string(i) + " has no frame");
     // A saved result is taken as made from the saved edit group (copied once its text is in).
     for (Art* a : ctx.plugins) {
-      a->plugin.basis = doc->duplicate(a->plugin.edit);
-      a->plugin.basis->ownerPlugin = a;
+      a->plugin.edit().basis = doc->duplicate(a->plugin.edit().edit);
+      a->plugin->basis->ownerPlugin = a;
     }
   } catch (...) {
     store.close(doc);
@@ -996,32 +996,74 @@ Document* LoadDocumentFile(const std::filesystem::path& file, std::string* error
   return d;
 }
 
-std::string SaveDocument(const Document& doc) {
+namespace {
+
+// The document is written as it is walked, one top-level art and one story at a time, in the
+// layout of json::dump(1) with sorted keys: no tree of the whole document is held in memory.
+class StreamWriter {
+ public:
+  explicit StreamWriter(std::ostream& out) : out_(out) {}
+
+  // A value at the given depth: its own lines indented by the depth.
+  void value(const json& v, int depth) {
+    const std::string text = v.dump(1, ' ', false, json::error_handler_t::strict);
+    std::size_t from = 0;
+    for (std::size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', from)) {
+      out_.write(text.data() + from, static_cast<std::streamsize>(nl + 1 - from));
+      indent(depth);
+      from = nl + 1;
+    }
+    out_.write(text.data() + from, static_cast<std::streamsize>(text.size() - from));
+  }
+  // The members of an object or the items of an array, one at a time. The key is for objects.
+  void open(char bracket) {
+    out_.put(bracket);
+    first_.push_back(true);
+  }
+  void member(const char* key) {
+    item();
+    out_ << '"' << key << "\": ";
+  }
+  void item() {
+    if (!first_.back()) out_.put(',');
+    first_.back() = false;
+    out_.put('\n');
+    indent(static_cast<int>(first_.size()));
+  }
+  void close(char bracket) {
+    const bool empty = first_.back();
+    first_.pop_back();
+    if (!empty) {
+      out_.put('\n');
+      indent(static_cast<int>(first_.size()));
+    }
+    out_.put(bracket);
+  }
+  int depth() const { return static_cast<int>(first_.size()); }
+  // A member whose value is small enough to be made whole.
+  void field(const char* key, const json& v) {
+    member(key);
+    value(v, depth());
+  }
+
+ private:
+  void indent(int depth) {
+    for (int i = 0; i < depth; ++i) out_.put(' ');
+  }
+  std::ostream& out_;
+  std::vector<bool> first_;
+};
+
+}  // namespace
+
+void SaveDocument(const Document& doc, std::ostream& out) {
   ColorDocumentScope colorScope(const_cast<Document*>(&doc));
   SaveContext ctx{doc, doc.threads()};
-  json j;
-  j["format"] = "standin-document";
-  j["version"] = 1;
-  j["artboard"] = rectJson(doc.artboard);
-  j["view"] = {{"bounds", rectJson(doc.viewBounds)}, {"zoom", doc.zoom}};
-  json layers = json::array();
-  for (size_t i = 0; i < doc.layers.size(); ++i) {
-    const Layer& l = *doc.layers[i];
-    json lj{{"title", bytesJson(l.title)}, {"visible", l.visible}, {"editable", l.editable}};
-    json art = json::array();
-    for (const Art* a : l.group->children) art.push_back(artJson(*a, ctx));
-    lj["art"] = art;
-    if (doc.forcedHandles.count(l.handle)) lj["handle"] = l.handle;
-    layers.push_back(lj);
-    if (doc.currentLayer == &l) j["currentLayer"] = i;
-  }
-  j["layers"] = layers;
-  json stories = json::array();
-  for (const Thread* t : ctx.threads) stories.push_back(storyJson(*t->story, doc.store().config));
-  j["stories"] = stories;
-  json mk = json::array();
-  for (const auto& n : doc.mojiKumiSets) mk.push_back(unitsJson(n));
-  j["mojiKumiSets"] = mk;
+  StreamWriter w(out);
+  w.open('{');
+  w.field("artboard", rectJson(doc.artboard));
+  for (size_t i = 0; i < doc.layers.size(); ++i)
+    if (doc.currentLayer == doc.layers[i].get()) w.field("currentLayer", i);
   json colors = json::array();
   for (const CustomColorEntry& c : doc.customColors) {
     json cj{{"name", bytesJson(c.name)}, {"spot", (c.color.flags & kCustomSpotColor) != 0}};
@@ -1034,7 +1076,8 @@ std::string SaveDocument(const Document& doc) {
     }
     colors.push_back(cj);
   }
-  j["customColors"] = colors;
+  w.field("customColors", colors);
+  w.field("format", "standin-document");
   json gradients = json::array();
   for (const GradientEntry& g : doc.gradients) {
     json stops = json::array();
@@ -1043,7 +1086,30 @@ std::string SaveDocument(const Document& doc) {
                        {"opacity", stop.opacity}});
     gradients.push_back({{"type", g.type == kRadialGradient ? "radial" : "linear"}, {"stops", stops}});
   }
-  j["gradients"] = gradients;
+  w.field("gradients", gradients);
+  w.member("layers");
+  w.open('[');
+  for (const auto& layer : doc.layers) {
+    const Layer& l = *layer;
+    w.item();
+    w.open('{');
+    w.member("art");
+    w.open('[');
+    for (const Art* a : l.group->children) {
+      w.item();
+      w.value(artJson(*a, ctx), w.depth());
+    }
+    w.close(']');
+    w.field("editable", l.editable);
+    if (doc.forcedHandles.count(l.handle)) w.field("handle", l.handle);
+    w.field("title", bytesJson(l.title));
+    w.field("visible", l.visible);
+    w.close('}');
+  }
+  w.close(']');
+  json mk = json::array();
+  for (const auto& n : doc.mojiKumiSets) mk.push_back(unitsJson(n));
+  w.field("mojiKumiSets", mk);
   // A pattern's art is saved without texts: their stories belong to the document's art.
   std::function<bool(const Art*)> holdsText = [&](const Art* a) {
     return a->type == kTextFrameArt || std::any_of(a->children.begin(), a->children.end(), holdsText);
@@ -1055,21 +1121,38 @@ std::string SaveDocument(const Document& doc) {
     if (!p.name.empty()) pj["name"] = bytesJson(p.name);
     patterns.push_back(pj);
   }
-  j["patterns"] = patterns;
+  w.field("patterns", patterns);
   // The kinds of the document's plug-in art, in order of first use.
   json groups = json::array();
   doc.walk([&](const Art* a) {
     if (a->type != kPluginArt) return;
-    json name = bytesJson(a->plugin.group);
+    json name = bytesJson(a->plugin->group);
     if (std::find(groups.begin(), groups.end(), name) == groups.end()) groups.push_back(name);
   });
-  j["pluginGroups"] = groups;
-  return j.dump(1, ' ', false, json::error_handler_t::strict) + "\n";
+  w.field("pluginGroups", groups);
+  w.member("stories");
+  w.open('[');
+  for (const Thread* t : ctx.threads) {
+    w.item();
+    w.value(storyJson(*t->story, doc.store().config), w.depth());
+  }
+  w.close(']');
+  w.field("version", 1);
+  w.field("view", {{"bounds", rectJson(doc.viewBounds)}, {"zoom", doc.zoom}});
+  w.close('}');
+  out.put('\n');
+}
+
+std::string SaveDocument(const Document& doc) {
+  std::ostringstream out;
+  SaveDocument(doc, out);
+  return std::move(out).str();
 }
 
 bool SaveDocumentFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << SaveDocument(doc);
+  if (out) SaveDocument(doc, out);
+  if (out) out.flush();
   if (!out) {
     if (error) *error = "cannot write " + file.string();
     return false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "host/doc/Document.h"
@@ -16,6 +17,8 @@ host::doc::Document* LoadDocument(const std::string& text, std::string* error);
 host::doc::Document* LoadDocumentFile(const std::filesystem::path& file, std::string* error);
 
 std::string SaveDocument(const host::doc::Document& doc);
+// Writes the same text as it walks the document, without holding it whole.
+void SaveDocument(const host::doc::Document& doc, std::ostream& out);
 // False with the reason in *error when the file cannot be written.
 bool SaveDocumentFile(const host::doc::Document& doc, const std::filesystem::path& file, std::string* error);
 

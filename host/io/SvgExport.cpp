@@ -86,9 +86,11 @@ std::string paint(const FxColor& c) {
   }
 }
 
+// Writes the picture to sink as it goes (the text of one top-level art at a time), or keeps it
+// whole when there is no sink.
 class Writer {
  public:
-  explicit Writer(const Document& doc) : doc_(doc) {}
+  explicit Writer(const Document& doc, std::ostream* sink = nullptr) : doc_(doc), sink_(sink) {}
 
   std::string run() {
     const RealRect& b = doc_.artboard;
@@ -102,11 +104,15 @@ class Writer {
       out_ += "<g class=\"layer\" data-title=\"" + escape(l.title) + "\"";
       if (!l.visible) out_ += " display=\"none\"";
       out_ += ">\n";
-      children(*l.group);
+      for (auto c = l.group->children.rbegin(); c != l.group->children.rend(); ++c) {
+        art(**c);
+        flush();
+      }
       out_ += "</g>\n";
     }
     out_ += "</svg>\n";
-    return out_;
+    flush();
+    return std::move(out_);
   }
 
  private:
@@ -226,7 +232,7 @@ class Writer {
   // become a clip path and are not painted; the rest is drawn through it. False when the group
   // holds no path to clip with.
   bool clipGroup(const Art& a) {
-    auto clipsWith = [](const Art* c) { return (c->type == kPathArt || c->type == kCompoundPathArt) && c->style.clip; };
+    auto clipsWith = [](const Art* c) { return (c->type == kPathArt || c->type == kCompoundPathArt) && c->style->clip; };
     std::vector<const Art*> clips;
     for (const Art* c : a.children)
       if (clipsWith(c)) clips.push_back(c);
@@ -239,7 +245,7 @@ class Writer {
     for (const Art* c : clips) {
       const std::string d = c->type == kPathArt ? pathData(*c) : compoundData(*c);
       if (d.empty()) continue;
-      out_ += "<path d=\"" + d + "\"" + (c->style.evenodd ? " clip-rule=\"evenodd\"" : "") + "/>\n";
+      out_ += "<path d=\"" + d + "\"" + (c->style->evenodd ? " clip-rule=\"evenodd\"" : "") + "/>\n";
     }
     out_ += "</clipPath>\n";
     out_ += "<g clip-path=\"url(#" + id + ")\"" + opacity(a) + ">\n";
@@ -290,11 +296,11 @@ class Writer {
   // The image with its matrix; the bytes are the art's own (embedded) or the linked file's. A gray
   // box stands for bytes that are neither PNG nor SVG (or a file that cannot be read).
   void image(const Art& a) {
-    const RealRect& n = a.placed.natural;
-    const RealMatrix& m = a.placed.matrix;
+    const RealRect& n = a.placed->natural;
+    const RealMatrix& m = a.placed->matrix;
     const RealRect& b = doc_.artboard;
-    std::string bytes = a.placed.image;
-    if (bytes.empty() && !a.placed.file.empty()) bytes = ReadSandboxFile(a.placed.file).value_or("");
+    std::string bytes = a.placed->image;
+    if (bytes.empty() && !a.placed->file.empty()) bytes = ReadSandboxFile(a.placed->file).value_or("");
     const char* mime = LooksLikePng(bytes)                         ? "image/png"
                        : bytes.find("<svg") != std::string::npos ? "image/svg+xml"
                                                                  : nullptr;
@@ -313,7 +319,7 @@ class Writer {
 
   // Each patch as a quadrilateral in the colour of its first corner.
   void mesh(const Art& a) {
-    const MeshData& m = a.mesh;
+    const MeshData& m = *a.mesh;
     if (m.nodes.size() != static_cast<size_t>(m.i + 1) * static_cast<size_t>(m.j + 1)) return;
     auto node = [&](int32_t i, int32_t j) -> const MeshNode& {
       return m.nodes[static_cast<size_t>(i) * static_cast<size_t>(m.j + 1) + static_cast<size_t>(j)];
@@ -384,7 +390,14 @@ class Writer {
       }
   }
 
+  void flush() {
+    if (sink_ == nullptr) return;
+    sink_->write(out_.data(), static_cast<std::streamsize>(out_.size()));
+    out_.clear();
+  }
+
   const Document& doc_;
+  std::ostream* sink_;
   std::string out_;
   int gradients_ = 0, patterns_ = 0, clips_ = 0;
   std::set<const PatternEntry*> inPattern_;
@@ -394,9 +407,12 @@ class Writer {
 
 std::string ExportSvg(const Document& doc) { return Writer(doc).run(); }
 
+void ExportSvg(const Document& doc, std::ostream& out) { Writer(doc, &out).run(); }
+
 bool ExportSvgFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) out << ExportSvg(doc);
+  if (out) ExportSvg(doc, out);
+  if (out) out.flush();
   if (!out) {
     if (error) *error = "cannot write " + file.string();
     return false;

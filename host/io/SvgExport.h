@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "host/doc/Document.h"
@@ -11,6 +12,8 @@
 namespace host::io {
 
 std::string ExportSvg(const host::doc::Document& doc);
+// Writes the same text as it walks the document, without holding it whole.
+void ExportSvg(const host::doc::Document& doc, std::ostream& out);
 bool ExportSvgFile(const host::doc::Document& doc, const std::filesystem::path& file, std::string* error);
 
 }  // namespace host::io

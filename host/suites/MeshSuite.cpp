@@ -17,7 +17,7 @@ Art* FindMesh(ArtHandle h) { return findArtOfType(h, kMeshArt); }
 HostErr Init(ArtHandle h, int32_t kind, int32_t i, int32_t j, const RealRect* bounds) {
   Art* a = FindMesh(h);
   if (!a || !bounds || i < 1 || j < 1 || i > kMaxMeshSize || j > kMaxMeshSize) return kBadParameterErr;
-  MeshData& m = a->mesh;
+  MeshData& m = a->mesh.edit();
   m.kind = kind;
   m.i = i;
   m.j = j;
@@ -48,7 +48,7 @@ HostErr GetKind(ArtHandle h, int32_t* kind) {
   if (HostErr e = host::EnterCall(kAIMeshSuite, "GetKind")) return e;
   Art* a = FindMesh(h);
   if (!a || !kind) return kBadParameterErr;
-  *kind = a->mesh.kind;
+  *kind = a->mesh->kind;
   return kNoErr;
 }
 
@@ -56,15 +56,15 @@ HostErr GetSize(ArtHandle h, int32_t* i, int32_t* j) {
   if (HostErr e = host::EnterCall(kAIMeshSuite, "GetSize")) return e;
   Art* a = FindMesh(h);
   if (!a || !i || !j) return kBadParameterErr;
-  *i = a->mesh.i;
-  *j = a->mesh.j;
+  *i = a->mesh->i;
+  *j = a->mesh->j;
   return kNoErr;
 }
 
 MeshNode* FindNode(const MeshVertex& v) {
   Art* a = FindMesh(v.mesh);
-  if (!a || v.i < 0 || v.j < 0 || v.i > a->mesh.i || v.j > a->mesh.j || a->mesh.nodes.empty()) return nullptr;
-  return &a->mesh.nodes[static_cast<size_t>(v.i) * static_cast<size_t>(a->mesh.j + 1) + static_cast<size_t>(v.j)];
+  if (!a || v.i < 0 || v.j < 0 || v.i > a->mesh->i || v.j > a->mesh->j || a->mesh->nodes.empty()) return nullptr;
+  return &a->mesh.edit().nodes[static_cast<size_t>(v.i) * static_cast<size_t>(a->mesh.edit().j + 1) + static_cast<size_t>(v.j)];
 }
 
 HostErr GetNode(ArtHandle h, int32_t i, int32_t j, MeshVertex* vertex) {
@@ -79,7 +79,7 @@ HostErr CountVertices(ArtHandle h, int32_t* count) {
   if (HostErr e = host::EnterCall(kAIMeshSuite, "CountVertices")) return e;
   Art* a = FindMesh(h);
   if (!a || !count) return kBadParameterErr;
-  *count = static_cast<int32_t>(a->mesh.nodes.size());
+  *count = static_cast<int32_t>(a->mesh->nodes.size());
   return kNoErr;
 }
 

@@ -69,17 +69,17 @@ HostErr ExecutePlaceRequest(PlaceRequest* request) {
   }
   if (request->link) {
     art = doc->create(kPlacedArt);
-    art->placed.linked = true;
+    art->placed.edit().linked = true;
   } else if (picture) {
     art = PictureGroup(*doc, *picture);
   } else {
     art = doc->create(kRasterArt);
-    art->placed.linked = false;
-    art->placed.image = std::move(*bytes);
+    art->placed.edit().linked = false;
+    art->placed.edit().image = std::move(*bytes);
   }
   if (art->type != kGroupArt) {
-    art->placed.natural = natural;
-    art->placed.file = file;
+    art->placed.edit().natural = natural;
+    art->placed.edit().file = file;
   }
   doc->place(art, kPlaceAboveAll, nullptr);
   ENTER(host::kPlaceLeavesArtOperation);
@@ -96,7 +96,7 @@ HostErr GetPlacedMatrix(ArtHandle h, RealMatrix* matrix) {
   ENTER("GetPlacedMatrix");
   Art* a = FindPlaced(h);
   if (!a || !matrix) return kBadParameterErr;
-  *matrix = a->placed.matrix;
+  *matrix = a->placed->matrix;
   return kNoErr;
 }
 
@@ -104,7 +104,7 @@ HostErr SetPlacedMatrix(ArtHandle h, const RealMatrix* matrix) {
   ENTER("SetPlacedMatrix");
   Art* a = FindPlaced(h);
   if (!a || !matrix) return kBadParameterErr;
-  a->placed.matrix = *matrix;
+  a->placed.edit().matrix = *matrix;
   return kNoErr;
 }
 
@@ -112,7 +112,7 @@ HostErr GetPlaceOptions(ArtHandle h, PlaceOptions* options) {
   ENTER("GetPlaceOptions");
   Art* a = FindPlaced(h);
   if (!a || !options) return kBadParameterErr;
-  *options = {a->placed.method, a->placed.alignment, static_cast<uint8_t>(a->placed.clip ? 1 : 0)};
+  *options = {a->placed->method, a->placed->alignment, static_cast<uint8_t>(a->placed->clip ? 1 : 0)};
   return kNoErr;
 }
 
@@ -122,9 +122,9 @@ HostErr SetPlaceOptions(ArtHandle h, const PlaceOptions* options) {
   if (!a || !options || options->method < kPlaceAsIs || options->method > kPlaceReconform || options->alignment < 0 ||
       options->alignment > 8)
     return kBadParameterErr;
-  a->placed.method = options->method;
-  a->placed.alignment = options->alignment;
-  a->placed.clip = options->clip != 0;
+  a->placed.edit().method = options->method;
+  a->placed.edit().alignment = options->alignment;
+  a->placed.edit().clip = options->clip != 0;
   return kNoErr;
 }
 

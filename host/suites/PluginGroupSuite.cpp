@@ -68,7 +68,7 @@ HostErr GetPluginArtGroup(ArtHandle h, PluginGroupHandle* group) {
   ENTER("GetPluginArtGroup");
   Art* a = FindPluginArt(h);
   if (!a || !group) return kBadParameterErr;
-  *group = toHandle<PluginGroupHandle>(documents().pluginGroup(a->plugin.group));
+  *group = toHandle<PluginGroupHandle>(documents().pluginGroup(a->plugin->group));
   return kNoErr;
 }
 
@@ -76,7 +76,7 @@ HostErr GetPluginArtEditArt(ArtHandle h, ArtHandle* edit) {
   ENTER("GetPluginArtEditArt");
   Art* a = FindPluginArt(h);
   if (!a || !edit) return kBadParameterErr;
-  *edit = artHandle(a->plugin.edit);
+  *edit = artHandle(a->plugin->edit);
   return kNoErr;
 }
 
@@ -84,7 +84,7 @@ HostErr SetPluginArtEditArt(ArtHandle h, ArtHandle edit) {
   ENTER("SetPluginArtEditArt");
   Art* a = FindPluginArt(h);
   Art* e = findArtOfType(edit, kGroupArt);
-  if (!a || !e || e == a->plugin.edit || e->doc != a->doc || e->layer || e->ownerFrame || e->ownerPlugin) return kBadParameterErr;
+  if (!a || !e || e == a->plugin->edit || e->doc != a->doc || e->layer || e->ownerFrame || e->ownerPlugin) return kBadParameterErr;
   for (const Art* p = a; p; p = p->parent)
     if (p == e) return kBadParameterErr;  // the plug-in art inside its own edit group
   a->doc->detach(e);
@@ -104,15 +104,15 @@ HostErr GetPluginArtDataCount(ArtHandle h, uint32_t* count) {
   ENTER("GetPluginArtDataCount");
   Art* a = FindPluginArt(h);
   if (!a || !count) return kBadParameterErr;
-  *count = static_cast<uint32_t>(a->plugin.data.size());
+  *count = static_cast<uint32_t>(a->plugin->data.size());
   return kNoErr;
 }
 
 HostErr GetPluginArtData(ArtHandle h, void* data, uint32_t count) {
   ENTER("GetPluginArtData");
   Art* a = FindPluginArt(h);
-  if (!a || (!data && count) || count > a->plugin.data.size()) return kBadParameterErr;
-  if (count) std::memcpy(data, a->plugin.data.data(), count);
+  if (!a || (!data && count) || count > a->plugin->data.size()) return kBadParameterErr;
+  if (count) std::memcpy(data, a->plugin->data.data(), count);
   return kNoErr;
 }
 
@@ -120,7 +120,7 @@ HostErr SetPluginArtData(ArtHandle h, const void* data, uint32_t count) {
   ENTER("SetPluginArtData");
   Art* a = FindPluginArt(h);
   if (!a || (!data && count)) return kBadParameterErr;
-  a->plugin.data = count ? std::string(static_cast<const char*>(data), count) : std::string();
+  a->plugin.edit().data = count ? std::string(static_cast<const char*>(data), count) : std::string();
   return kNoErr;
 }
 
@@ -128,8 +128,8 @@ HostErr GetPluginArtVersion(ArtHandle h, int32_t* version, int32_t* second) {
   ENTER("GetPluginArtVersion");
   Art* a = FindPluginArt(h);
   if (!a || !version) return kBadParameterErr;
-  *version = a->plugin.version;
-  if (second) *second = a->plugin.secondVersion;
+  *version = a->plugin->version;
+  if (second) *second = a->plugin->secondVersion;
   return kNoErr;
 }
 
@@ -137,8 +137,9 @@ HostErr SetPluginArtVersion(ArtHandle h, int32_t version, int32_t second) {
   ENTER("SetPluginArtVersion");
   Art* a = FindPluginArt(h);
   if (!a) return kBadParameterErr;
-  a->plugin.version = version;
-  a->plugin.secondVersion = second;
+  auto& plugin = a->plugin.edit();
+  plugin.version = version;
+  plugin.secondVersion = second;
   return kNoErr;
 }
 

@@ -27,7 +27,7 @@ HostErr GetRasterInfo(ArtHandle h, RasterRecord* info) {
   ENTER("GetRasterInfo");
   Art* a = FindRaster(h);
   if (!a || !info) return kBadParameterErr;
-  *info = a->raster.record;
+  *info = a->raster->record;
   return kNoErr;
 }
 
@@ -37,8 +37,8 @@ HostErr SetRasterInfo(ArtHandle h, const RasterRecord* info) {
   if (!a || !info || info->right < info->left || info->bottom < info->top || info->bitsPerPixel < 0 ||
       info->bitsPerPixel > 256 || GridBytes(*info) > kMaxRasterBytes)
     return kBadParameterErr;
-  a->raster.record = *info;
-  a->raster.pixels.assign(static_cast<size_t>(GridBytes(*info)), '\0');
+  a->raster.edit().record = *info;
+  a->raster.edit().pixels.assign(static_cast<size_t>(GridBytes(*info)), '\0');
   return kNoErr;
 }
 
@@ -46,7 +46,7 @@ HostErr GetRasterMatrix(ArtHandle h, RealMatrix* matrix) {
   ENTER("GetRasterMatrix");
   Art* a = FindRaster(h);
   if (!a || !matrix) return kBadParameterErr;
-  *matrix = a->placed.matrix;
+  *matrix = a->placed->matrix;
   return kNoErr;
 }
 
@@ -54,7 +54,7 @@ HostErr SetRasterMatrix(ArtHandle h, const RealMatrix* matrix) {
   ENTER("SetRasterMatrix");
   Art* a = FindRaster(h);
   if (!a || !matrix) return kBadParameterErr;
-  a->placed.matrix = *matrix;
+  a->placed.edit().matrix = *matrix;
   return kNoErr;
 }
 
@@ -62,7 +62,7 @@ HostErr GetRasterBoundingBox(ArtHandle h, RealRect* bounds) {
   ENTER("GetRasterBoundingBox");
   Art* a = FindRaster(h);
   if (!a || !bounds) return kBadParameterErr;
-  *bounds = a->placed.natural;
+  *bounds = a->placed->natural;
   return kNoErr;
 }
 
@@ -70,7 +70,7 @@ HostErr SetRasterBoundingBox(ArtHandle h, const RealRect* bounds) {
   ENTER("SetRasterBoundingBox");
   Art* a = FindRaster(h);
   if (!a || !bounds) return kBadParameterErr;
-  a->placed.natural = *bounds;
+  a->placed.edit().natural = *bounds;
   return kNoErr;
 }
 
@@ -78,7 +78,7 @@ HostErr SetRasterBoundingBox(ArtHandle h, const RealRect* bounds) {
 HostErr CopyTile(Art* a, const RasterSlice* art, const RasterTile* tile, const RasterSlice* work, bool intoGrid) {
   if (!a || !art || !tile || !work || !tile->data || tile->rowBytes <= 0 || tile->colBytes <= 0)
     return kBadParameterErr;
-  RasterData& r = a->raster;
+  RasterData& r = a->raster.edit();
   const int32_t pixelBytes = RasterPixelBytes(r.record);
   const int32_t width = r.record.right - r.record.left;
   const int32_t top = std::max(art->top, r.record.top), bottom = std::min(art->bottom, r.record.bottom);

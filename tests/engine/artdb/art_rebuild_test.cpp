@@ -237,10 +237,10 @@ TEST_F(ArtRebuildTest, RasterTilesFillTheGridLeftToRightTopToBottom) {
   ASSERT_EQ(Place({Raster(40, 33, 4)}, 2, 1, 2), 0);
   const host::doc::Art* raster = Model(Top().at(0));
   ASSERT_EQ(raster->type, kRasterArt);
-  EXPECT_EQ(raster->raster.record.right, 40);
-  EXPECT_DOUBLE_EQ(raster->placed.matrix.tx, 11);
-  EXPECT_DOUBLE_EQ(raster->placed.natural.right, 40);
-  const std::string& pixels = raster->raster.pixels;
+  EXPECT_EQ(raster->raster->record.right, 40);
+  EXPECT_DOUBLE_EQ(raster->placed->matrix.tx, 11);
+  EXPECT_DOUBLE_EQ(raster->placed->natural.right, 40);
+  const std::string& pixels = raster->raster->pixels;
   ASSERT_EQ(pixels.size(), 40u * 33u * 4u);
   auto pixel = [&](int x, int y, int c) { return static_cast<unsigned char>(pixels[(y * 40 + x) * 4 + c]); };
   EXPECT_EQ(pixel(0, 0, 1), 1);                    // tile 0, byte 1
@@ -299,11 +299,11 @@ TEST_F(ArtRebuildTest, MeshNodesTakeThePlacementOffset) {
   ASSERT_EQ(Place({Mesh(0, 1, 1, 4)}, 2, 100, 0), 0);
   const host::doc::Art* mesh = Model(Top().at(0));
   ASSERT_EQ(mesh->type, kMeshArt);
-  ASSERT_EQ(mesh->mesh.nodes.size(), 4u);
-  EXPECT_DOUBLE_EQ(mesh->mesh.nodes[1].point.h, 110);
-  EXPECT_DOUBLE_EQ(mesh->mesh.nodes[3].point.v, 10);
-  EXPECT_EQ(mesh->mesh.nodes[0].color.kind, kThreeColor);
-  const host::doc::MeshNodeSegment& s = mesh->mesh.nodes[0].segments[0];
+  ASSERT_EQ(mesh->mesh->nodes.size(), 4u);
+  EXPECT_DOUBLE_EQ(mesh->mesh->nodes[1].point.h, 110);
+  EXPECT_DOUBLE_EQ(mesh->mesh->nodes[3].point.v, 10);
+  EXPECT_EQ(mesh->mesh->nodes[0].color.kind, kThreeColor);
+  const host::doc::MeshNodeSegment& s = mesh->mesh->nodes[0].segments[0];
   EXPECT_DOUBLE_EQ(s.tangent.h, 3);  // tangents are not offset
   EXPECT_TRUE(s.smooth);
   ASSERT_EQ(s.controls.size(), 2u);  // the B points only
@@ -339,12 +339,12 @@ TEST_F(ArtRebuildTest, PluginArtTakesTheFirstGroupAsItsEditArt) {
   ASSERT_EQ(top.size(), 1u);
   const host::doc::Art* plugin = Model(top[0]);
   ASSERT_EQ(plugin->type, kPluginArt);
-  EXPECT_EQ(plugin->plugin.group, "Twirl");
-  EXPECT_EQ(plugin->plugin.data, "DATA");
-  EXPECT_EQ(plugin->plugin.version, 3);
-  EXPECT_EQ(plugin->plugin.secondVersion, 1);
-  ASSERT_NE(plugin->plugin.edit, nullptr);
-  EXPECT_EQ(plugin->plugin.edit->children.size(), 1u);
+  EXPECT_EQ(plugin->plugin->group, "Twirl");
+  EXPECT_EQ(plugin->plugin->data, "DATA");
+  EXPECT_EQ(plugin->plugin->version, 3);
+  EXPECT_EQ(plugin->plugin->secondVersion, 1);
+  ASSERT_NE(plugin->plugin->edit, nullptr);
+  EXPECT_EQ(plugin->plugin->edit->children.size(), 1u);
 }
 
 TEST_F(ArtRebuildTest, PluginDataPastTheMarkerMakesNoPluginArt) {

@@ -35,11 +35,11 @@ TEST_F(PlacedFileTest, TheMatrixScalesAndTheTargetCentres) {
   ASSERT_EQ(top.size(), 1u);
   const host::doc::Art* placed = Model(top[0]);
   ASSERT_EQ(placed->type, kPlacedArt);
-  EXPECT_TRUE(placed->placed.linked);
-  EXPECT_EQ(placed->placed.file, kOrba + "\\_%%image\\logo.svg");
-  EXPECT_DOUBLE_EQ(placed->placed.matrix.a, 2);
-  EXPECT_EQ(placed->placed.method, 2);
-  EXPECT_TRUE(placed->placed.clip);
+  EXPECT_TRUE(placed->placed->linked);
+  EXPECT_EQ(placed->placed->file, kOrba + "\\_%%image\\logo.svg");
+  EXPECT_DOUBLE_EQ(placed->placed->matrix.a, 2);
+  EXPECT_EQ(placed->placed->method, 2);
+  EXPECT_TRUE(placed->placed->clip);
   const RealRect r = Bounds(top[0]);
   EXPECT_DOUBLE_EQ(r.right - r.left, 40);
   EXPECT_DOUBLE_EQ(r.top - r.bottom, 20);
@@ -68,10 +68,10 @@ TEST_F(PlacedFileTest, RasterArtTakesItsMatrixAndTheOptionsToo) {
   ASSERT_EQ(top.size(), 1u);
   const host::doc::Art* raster = Model(top[0]);
   ASSERT_EQ(raster->type, kRasterArt);
-  EXPECT_DOUBLE_EQ(raster->placed.matrix.a, 2);
-  EXPECT_EQ(raster->placed.method, 3);
-  EXPECT_EQ(raster->placed.alignment, 1);
-  EXPECT_TRUE(raster->placed.clip);
+  EXPECT_DOUBLE_EQ(raster->placed->matrix.a, 2);
+  EXPECT_EQ(raster->placed->method, 3);
+  EXPECT_EQ(raster->placed->alignment, 1);
+  EXPECT_TRUE(raster->placed->clip);
 }
 
 TEST_F(PlacedFileTest, WithoutAFileLineNothingIsPlaced) {

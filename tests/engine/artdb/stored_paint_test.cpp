@@ -114,11 +114,11 @@ class StoredPaintTest : public RebuildTest {
     EXPECT_TRUE(clip.clip);
     EXPECT_TRUE(clip.lockClip);
     EXPECT_EQ(clip.resolution, 800);
-    const FxColor& gradient = group.children[1]->style.fill.color;
+    const FxColor& gradient = group.children[1]->style->fill.color;
     ASSERT_EQ(gradient.kind, kGradientColor);
     EXPECT_EQ(gradient.highlightAngle, 45);
     EXPECT_NEAR(gradient.highlightLength, 0.6, 1e-4);
-    const FxColor& pattern = group.children[2]->style.fill.color;
+    const FxColor& pattern = group.children[2]->style->fill.color;
     ASSERT_EQ(pattern.kind, kPatternColor);
     EXPECT_EQ(pattern.shiftDistance, 3);
     EXPECT_EQ(pattern.shiftAngle, 60);
@@ -130,7 +130,7 @@ class StoredPaintTest : public RebuildTest {
     EXPECT_EQ(pattern.shearAngle, 10);
     EXPECT_EQ(pattern.shearAxis, 20);
     EXPECT_NEAR(pattern.matrix.b, 0.5, 1e-4);
-    const FxColor& spot = group.children[3]->style.fill.color;
+    const FxColor& spot = group.children[3]->style->fill.color;
     ASSERT_EQ(spot.kind, kCustomColor);
     EXPECT_EQ(spot.tint, 0);
   }

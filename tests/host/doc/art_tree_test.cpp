@@ -135,6 +135,43 @@ TEST_F(ArtTreeTest, DuplicateCopiesTagsAndChildrenWithNewHandles) {
   EXPECT_EQ(Children(g), std::vector<ArtHandle>{p});
 }
 
+// Paths given one style, and an art and its copy, share what they hold until one of them
+// changes: the change is that art's alone.
+TEST_F(ArtTreeTest, ArtsSharingAStyleOrCopiedChangeAlone) {
+  PathStyle st{};
+  st.strokePaint = 1;
+  st.stroke.width = 2;
+  st.stroke.color.kind = kGrayColor;
+  ArtHandle a = Rectangle({0, 10, 10, 0});
+  ArtHandle b = Rectangle({0, 10, 10, 0});
+  ASSERT_EQ(style->SetPathStyle(a, &st), kNoErr);
+  ASSERT_EQ(style->SetPathStyle(b, &st), kNoErr);
+  const RealMatrix twice{2, 0, 0, 2, 0, 0};
+  ASSERT_EQ(transform->TransformArt(a, &twice, 3, 1 | 16), kNoErr);
+  PathStyle got{};
+  ASSERT_EQ(style->GetPathStyle(a, &got), kNoErr);
+  EXPECT_EQ(got.stroke.width, 6);
+  ASSERT_EQ(style->GetPathStyle(b, &got), kNoErr);
+  EXPECT_EQ(got.stroke.width, 2);
+
+  host::doc::Art* placed = doc->create(kPlacedArt);
+  placed->placed.edit().file = "a.png";
+  placed->placed.edit().natural = {0, 10, 10, 0};
+  ASSERT_TRUE(doc->place(placed, kPlaceAboveAll, nullptr));
+  host::doc::Art* copy = doc->duplicate(placed);
+  doc->transform(copy, twice, 1, 1);
+  copy->placed.edit().file = "b.png";
+  EXPECT_EQ(placed->placed->matrix.a, 1);
+  EXPECT_EQ(placed->placed->file, "a.png");
+  EXPECT_EQ(copy->placed->matrix.a, 2);
+  // Art of other kinds reads the defaults and holds none of it.
+  host::doc::Art* group = doc->art(host::doc::handleValue(NewArt(kGroupArt)));
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->placed->file.empty());
+  EXPECT_EQ(group->plugin->edit, nullptr);
+  doc->dispose(copy);
+}
+
 TEST_F(ArtTreeTest, TagsKeepBytesAndAnswerMissing) {
   ArtHandle a = NewArt(kPathArt);
   const char raw[] = "\xe3\x81\x82\xe3\x81";  // UTF-8 cut inside a character

@@ -69,8 +69,8 @@ TEST_F(SvgExportTest, ExportIsWellFormedAndShowsTextPathsAndPlacedArt) {
   st.fill.color.cyan = 1;  // cyan shows as green and blue
   ASSERT_EQ(style->SetPathStyle(p, &st), kNoErr);
   host::doc::Art* placed = doc->create(kPlacedArt);
-  placed->placed.natural = {0, 50, 80, 0};
-  placed->placed.file = "images/a&b.png";
+  placed->placed.edit().natural = {0, 50, 80, 0};
+  placed->placed.edit().file = "images/a&b.png";
   ASSERT_TRUE(doc->place(placed, kPlaceAboveAll, nullptr));
   ASSERT_EQ(layers->SetLayerTitle(nullptr, "x"), kBadParameterErr);
   LayerHandle l = nullptr;

@@ -98,10 +98,10 @@ class StandinTest : public host::HostFixture {
   std::vector<ActionParamBlock> blocks;
 };
 
-bool Unpainted(const Art* a) { return a->type == kPathArt && !a->style.fillPaint && !a->style.strokePaint; }
+bool Unpainted(const Art* a) { return a->type == kPathArt && !a->style->fillPaint && !a->style->strokePaint; }
 bool Black(const Art* a) {
-  const FxColor& c = a->style.fill.color;
-  return a->type == kPathArt && a->closed && a->style.fillPaint && !a->style.strokePaint && c.kind == kFourColor &&
+  const FxColor& c = a->style->fill.color;
+  return a->type == kPathArt && a->closed && a->style->fillPaint && !a->style->strokePaint && c.kind == kFourColor &&
          c.cyan == 0 && c.magenta == 0 && c.yellow == 0 && c.black == 1;
 }
 

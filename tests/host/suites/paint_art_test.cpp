@@ -121,8 +121,8 @@ TEST_F(PaintArtTest, SpotPaintsRoundTripToTheirTableEntry) {
   ASSERT_EQ(loaded->customColors.size(), 2u);
   EXPECT_FALSE(loaded->customColors[1].color.flags & kCustomSpotColor);
   const Art* path = loaded->layers[0]->group->children[1];
-  EXPECT_EQ(host::doc::handleValue(path->style.fill.color.custom), loaded->customColors[1].handle);
-  EXPECT_EQ(path->style.fill.color.tint, 0.25);
+  EXPECT_EQ(host::doc::handleValue(path->style->fill.color.custom), loaded->customColors[1].handle);
+  EXPECT_EQ(path->style->fill.color.tint, 0.25);
 
   std::string error;
   for (const char* bad : {
@@ -186,11 +186,11 @@ TEST_F(PaintArtTest, PluginArtShowsACopyOfItsEditArt) {
   ASSERT_NE(loaded, nullptr);
   const Art* back = loaded->layers[0]->group->children[0];
   ASSERT_EQ(back->type, kPluginArt);
-  EXPECT_EQ(back->plugin.group, "Radar");
-  EXPECT_EQ(back->plugin.data, "abc");
-  EXPECT_EQ(back->plugin.version, 7);
-  EXPECT_EQ(back->plugin.secondVersion, 3);
-  ASSERT_NE(back->plugin.result, nullptr);
+  EXPECT_EQ(back->plugin->group, "Radar");
+  EXPECT_EQ(back->plugin->data, "abc");
+  EXPECT_EQ(back->plugin->version, 7);
+  EXPECT_EQ(back->plugin->secondVersion, 3);
+  ASSERT_NE(back->plugin->result, nullptr);
   EXPECT_FALSE(loaded->pluginStale(*back));
   EXPECT_EQ(host::doc::artBounds(*back).right, 60);
 }
@@ -217,7 +217,7 @@ TEST_F(PaintArtTest, AChangedResultWithTextSurvivesSaving) {
   ASSERT_NE(loaded, nullptr);
   const Art* back = loaded->layers[0]->group->children[0];
   EXPECT_FALSE(loaded->pluginStale(*back));
-  EXPECT_EQ(back->plugin.result->children[1]->style.fill.color.red, 1);
+  EXPECT_EQ(back->plugin->result->children[1]->style->fill.color.red, 1);
 }
 
 TEST_F(PaintArtTest, PluginArtEditGroupCanBeReplacedAndCopied) {
@@ -282,8 +282,8 @@ TEST_F(PaintArtTest, MeshVertices) {
   host::doc::Document* loaded = RoundTrip();
   ASSERT_NE(loaded, nullptr);
   const Art* back2 = loaded->layers[0]->group->children[0];
-  ASSERT_EQ(back2->mesh.nodes.size(), 12u);
-  EXPECT_EQ(back2->mesh.nodes[11].color.cyan, 0.5);
+  ASSERT_EQ(back2->mesh->nodes.size(), 12u);
+  EXPECT_EQ(back2->mesh->nodes[11].color.cyan, 0.5);
   EXPECT_NE(host::io::ExportSvg(*loaded).find("class=\"mesh\""), std::string::npos);
 }
 

@@ -166,7 +166,7 @@ TEST_F(PaintSuitesTest, RasterTilesAreCopiedThroughTheirSlices) {
   t.bounds = {0, 0, 4, 4, 0, 1};
   const RasterSlice slice = {0, 0, 4, 4, 0, 31};  // passes the grid: only its part is copied
   ASSERT_EQ(rasters->SetRasterTile(r, &slice, &t, &t.bounds), kNoErr);
-  EXPECT_EQ(Found(r)->raster.pixels, std::string("\x00\x01\x02\x03\x04\x05\x08\x09\x0a\x0b\x0c\x0d", 12));
+  EXPECT_EQ(Found(r)->raster->pixels, std::string("\x00\x01\x02\x03\x04\x05\x08\x09\x0a\x0b\x0c\x0d", 12));
   unsigned char back[32] = {};
   t.data = back;
   ASSERT_EQ(rasters->GetRasterTile(r, &slice, &t, &t.bounds), kNoErr);
@@ -181,9 +181,9 @@ TEST_F(PaintSuitesTest, RasterTilesAreCopiedThroughTheirSlices) {
   host::doc::Document* loaded = RoundTrip();
   ASSERT_NE(loaded, nullptr);
   const Art* copy = loaded->layers[0]->group->children.at(1);
-  EXPECT_EQ(copy->raster.pixels, Found(r)->raster.pixels);
-  EXPECT_EQ(copy->raster.record.bitsPerPixel, 16);
-  EXPECT_EQ(copy->placed.matrix.a, 2);
+  EXPECT_EQ(copy->raster->pixels, Found(r)->raster->pixels);
+  EXPECT_EQ(copy->raster->record.bitsPerPixel, 16);
+  EXPECT_EQ(copy->placed->matrix.a, 2);
 }
 
 TEST_F(PaintSuitesTest, MeshSegmentsHoldTangentsAndControls) {
@@ -216,7 +216,7 @@ TEST_F(PaintSuitesTest, MeshSegmentsHoldTangentsAndControls) {
 
   host::doc::Document* loaded = RoundTrip();
   ASSERT_NE(loaded, nullptr);
-  const auto& node = loaded->layers[0]->group->children.at(0)->mesh.nodes.at(2);
+  const auto& node = loaded->layers[0]->group->children.at(0)->mesh->nodes.at(2);
   EXPECT_TRUE(node.segments[3].smooth);
   ASSERT_EQ(node.segments[3].controls.size(), 2u);
   EXPECT_EQ(node.segments[3].controls[0].h, 103);
@@ -262,10 +262,10 @@ TEST_F(PaintSuitesTest, GradientAndPatternPaintsRoundTripAndGradientsAreDrawn) {
   ASSERT_EQ(loaded->gradients.size(), 1u);
   EXPECT_EQ(loaded->gradients[0].stops.size(), 4u);
   const Art* first = loaded->layers[0]->group->children.at(1);
-  EXPECT_EQ(first->style.fill.color.gradient, host::doc::toHandle<GradientHandle>(loaded->gradients[0].handle));
+  EXPECT_EQ(first->style->fill.color.gradient, host::doc::toHandle<GradientHandle>(loaded->gradients[0].handle));
   ASSERT_EQ(loaded->patterns.size(), 1u);
   ASSERT_NE(loaded->patterns[0].art, nullptr);
-  EXPECT_EQ(loaded->layers[0]->group->children.at(0)->style.fill.color.pattern,
+  EXPECT_EQ(loaded->layers[0]->group->children.at(0)->style->fill.color.pattern,
             host::doc::toHandle<PatternHandle>(loaded->patterns[0].handle));
 }
 

@@ -90,9 +90,9 @@ TEST_F(PlacedTest, LinkedGivesPlacedArtOnTopAndEmbeddedPngGivesRasterArt) {
   EXPECT_EQ(type, kPlacedArt);
   art->GetArtType(embedded, &type);
   EXPECT_EQ(type, kRasterArt);
-  EXPECT_TRUE(Found(linked)->placed.image.empty());
-  EXPECT_EQ(Found(linked)->placed.file, "D:\\img\\a.png");
-  EXPECT_EQ(Found(embedded)->placed.image, MakePng(20, 10));
+  EXPECT_TRUE(Found(linked)->placed->image.empty());
+  EXPECT_EQ(Found(linked)->placed->file, "D:\\img\\a.png");
+  EXPECT_EQ(Found(embedded)->placed->image, MakePng(20, 10));
 }
 
 TEST_F(PlacedTest, EmbeddedSvgBecomesAGroupOfFilledPaths) {
@@ -118,13 +118,13 @@ TEST_F(PlacedTest, EmbeddedSvgBecomesAGroupOfFilledPaths) {
   EXPECT_EQ(compound->children.size(), 2u);
   EXPECT_EQ(compound->children[0]->segments.size(), 2u);  // the closing curve ends on the start
   const Art* triangle = group->children[1];
-  EXPECT_EQ(triangle->style.fill.color.kind, kFourColor);
-  EXPECT_EQ(triangle->style.fill.color.magenta, 1);
-  EXPECT_TRUE(triangle->style.strokePaint);
-  EXPECT_EQ(triangle->style.stroke.width, 2);
+  EXPECT_EQ(triangle->style->fill.color.kind, kFourColor);
+  EXPECT_EQ(triangle->style->fill.color.magenta, 1);
+  EXPECT_TRUE(triangle->style->strokePaint);
+  EXPECT_EQ(triangle->style->stroke.width, 2);
   const Art* rect = group->children[2];
-  EXPECT_EQ(rect->style.fill.color.kind, kThreeColor);
-  EXPECT_EQ(rect->style.fill.color.red, 1);
+  EXPECT_EQ(rect->style->fill.color.kind, kThreeColor);
+  EXPECT_EQ(rect->style->fill.color.red, 1);
   RealRect rb = host::doc::artBounds(*rect);
   EXPECT_EQ(rb.left, 10);
   EXPECT_EQ(rb.top, 45);
@@ -176,9 +176,9 @@ TEST_F(PlacedTest, RasterBytesRoundTripAndTheSvgShowsImages) {
   EXPECT_EQ(host::io::SaveDocument(*loaded), saved);
   const Art* back = loaded->layers[0]->group->children[0];
   EXPECT_EQ(back->type, kRasterArt);
-  EXPECT_EQ(back->placed.image, MakePng(40, 20));
-  EXPECT_EQ(back->placed.method, kPlaceFit);
-  EXPECT_TRUE(back->placed.clip);
+  EXPECT_EQ(back->placed->image, MakePng(40, 20));
+  EXPECT_EQ(back->placed->method, kPlaceFit);
+  EXPECT_TRUE(back->placed->clip);
 
   std::string svg = host::io::ExportSvg(*loaded);
   std::string uri = "data:image/png;base64," + host::io::Base64Encode(MakePng(40, 20));
