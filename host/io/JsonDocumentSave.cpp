@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "host/core/Text.h"
@@ -12,6 +11,7 @@
 #include "host/io/JsonDocument.h"
 #include "host/io/JsonNames.h"
 #include "host/io/JsonWriter.h"
+#include "host/io/OutputFile.h"
 #include "sdk/suites/TextFrameSuite.h"
 
 namespace host::io {
@@ -609,14 +609,7 @@ std::string SaveDocument(const Document& doc) {
 }
 
 bool SaveDocumentFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) SaveDocument(doc, out);
-  if (out) out.flush();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return WriteOutputFile(file, error, [&](std::ostream& out) { SaveDocument(doc, out); });
 }
 
 }  // namespace host::io
