@@ -67,11 +67,21 @@ const std::shared_ptr<const PathStyle>& SharedPathStyle::none() {
 }
 
 SharedPathStyle& SharedPathStyle::operator=(const PathStyle& s) {
-  // The style given last is shared by the next art given the same bytes: paths are made in runs
-  // of one style.
-  static std::shared_ptr<const PathStyle> last = none();
-  if (std::memcmp(last.get(), &s, sizeof s) != 0) last = std::make_shared<const PathStyle>(s);
-  style_ = last;
+  // The last few styles given are shared by the next art given the same bytes: paths are made in
+  // runs of a few styles (a table's light and dark bands, a code's bars and its background).
+  static std::shared_ptr<const PathStyle> recent[8];
+  static std::size_t next = 0;
+  for (const auto& r : recent) {
+    if (r && std::memcmp(r.get(), &s, sizeof s) == 0) {
+      style_ = r;
+      return *this;
+    }
+  }
+  if (std::memcmp(none().get(), &s, sizeof s) == 0) {
+    style_ = none();
+    return *this;
+  }
+  style_ = recent[next++ % 8] = std::make_shared<const PathStyle>(s);
   return *this;
 }
 

@@ -119,15 +119,11 @@ void Story::clearLocalPara(int32_t start, int32_t end) {
 }
 
 FeatureSet Story::effectiveChar(int32_t index, const FeatureSet& defaults) const {
-  FeatureSet f = defaults;
-  f.overlay(chars_[index].local);
-  return f;
+  return overlaid(defaults, chars_[index].local);
 }
 
 FeatureSet Story::effectivePara(int32_t p, const FeatureSet& defaults) const {
-  FeatureSet f = defaults;
-  f.overlay(paras_[p]);
-  return f;
+  return overlaid(defaults, paras_[p]);
 }
 
 namespace {
