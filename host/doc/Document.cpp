@@ -25,10 +25,11 @@ uint64_t Document::issue(uint64_t forced) {
   }
   uint64_t h;
   do {
-    if (++low_ == 0) low_ = 1;  // the low half never gives 0
+    if (low_ == UINT32_MAX) return 0;  // every low half was given: none is given twice
+    ++low_;  // the low half never gives 0
     h = (static_cast<uint64_t>(high_) << 32) | low_;
   } while (store_.used(h));
-  store_.markUsed(h);
+  store_.markCounted(high_, low_);
   return h;
 }
 
@@ -548,6 +549,13 @@ void Store::reset() {
   pluginGroups.clear();
   config = HostConfig::defaults();
   // Handles stay used across resets so that a stale one never comes back.
+}
+
+bool Store::used(uint64_t h) const {
+  if (used_.count(h) != 0) return true;
+  auto it = counted_.find(static_cast<uint32_t>(h >> 32));
+  const uint32_t low = static_cast<uint32_t>(h);
+  return it != counted_.end() && low != 0 && low <= it->second;
 }
 
 Store& documents() {
