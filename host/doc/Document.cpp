@@ -546,6 +546,7 @@ void Store::reset() {
   docs_.clear();
   current_ = nullptr;
   transformLog.clear();
+  logTransforms = false;
   pluginGroups.clear();
   config = HostConfig::defaults();
   // Handles stay used across resets so that a stale one never comes back.

@@ -329,6 +329,8 @@ inline const Art* shownPluginArt(const Art& a) {
 class Store {
  public:
   HostConfig config = HostConfig::defaults();
+  // Transforms as plug-ins asked for them, kept only while logTransforms is set (tests set it).
+  bool logTransforms = false;
   std::vector<TransformLogEntry> transformLog;
 
   Document* newDocument();
