@@ -1,7 +1,8 @@
 // The start-up file editor on any text and any line: the input is split at its first NUL
-// into the file's text and the line (or folder); the second byte picks the edit. Every edit
-// must keep the text's other bytes, and adding then deleting the same path entry leaves a
-// listed entry out. The last edit runs on AUTOEXEC.BAT in the sandbox, in text mode.
+// into the file's text and the line (or folder); the second byte picks the edit. The last edit
+// runs on AUTOEXEC.BAT in the sandbox, in text mode.
+// Checked: a deletion never grows the text; an added line stands in the text; adding a line or
+// a path entry a second time changes nothing, since the first is found by its key.
 
 #include <cstdint>
 #include <cstdlib>
@@ -58,5 +59,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A deletion never grows the text.
   if ((edit == 1 || edit == 3) && text.size() > before.size()) std::abort();
+  // A line is found again by its key: one line with a key of its own.
+  const bool oneLine = line.find_first_of("\r\n") == std::string::npos && !LineKey(delimiter, line).empty();
+  if (edit == 0 && oneLine) {
+    if (text.find(line) == std::string::npos) std::abort();
+    std::string again = text;
+    AddConfigLine(again, delimiter, section, line.c_str());
+    if (again != text) std::abort();
+  }
+  if (edit == 2 && oneLine) {
+    std::string again = text;
+    AddPathEntry(again, line.c_str());
+    if (again != text) std::abort();
+  }
   return 0;
 }
