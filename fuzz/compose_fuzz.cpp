@@ -79,9 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (units <= 0) return 0;
 
   SetUpHostOnce();
-  host::doc::documents().reset();
-  host::doc::textRefs() = host::doc::TextRefs{};
-  host::ClearAlerts();
   host::doc::Document* doc = host::doc::documents().newDocument();
   host::doc::documents().setCurrent(doc);
   host::doc::Layer* layer = doc->addLayer(0, "Layer 1");
@@ -120,5 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::free(g->ReloadTable.entries);
   g->ReloadTable = {};
   gPluginGlobals = nullptr;
+  // Nothing of the input outlives it, so that the fuzzer sees every block given back.
+  host::doc::documents().reset();
+  host::doc::textRefs() = host::doc::TextRefs{};
+  host::ClearAlerts();
   return 0;
 }

@@ -9,7 +9,7 @@ namespace host::doc {
 
 Document::Document(Store& store, uint32_t high)
     : store_(store), high_(high), handle_(static_cast<uint64_t>(high) << 32) {
-  store_.markUsed(handle_);
+  store_.markIssued(handle_);
   charDefaults = defaultCharFeatures(store_.config.fonts.empty() ? 0 : store_.config.fonts[0].key);
   paraDefaults = defaultParaFeatures();
 }
@@ -19,7 +19,7 @@ Document::~Document() = default;
 uint64_t Document::issue(uint64_t forced) {
   if (forced != 0) {
     if (store_.used(forced)) return 0;
-    store_.markUsed(forced);
+    store_.markForced(forced);
     forcedHandles.insert(forced);
     return forced;
   }
@@ -28,7 +28,7 @@ uint64_t Document::issue(uint64_t forced) {
     if (++low_ == 0) low_ = 1;  // the low half never gives 0
     h = (static_cast<uint64_t>(high_) << 32) | low_;
   } while (store_.used(h));
-  store_.markUsed(h);
+  store_.markIssued(h);
   return h;
 }
 
@@ -529,6 +529,19 @@ Layer* Store::layer(uint64_t h) const {
   for (const auto& d : docs_)
     if (Layer* l = d->layer(h)) return l;
   return nullptr;
+}
+
+bool Store::used(uint64_t h) const {
+  if (forced_.count(h) != 0) return true;
+  const uint64_t high = h >> 32;
+  return high >= 1 && high <= issuedLow_.size() && (h & 0xFFFFFFFFu) <= issuedLow_[high - 1];
+}
+
+void Store::markIssued(uint64_t h) {
+  const uint64_t high = h >> 32;
+  if (high == 0) return;
+  if (issuedLow_.size() < high) issuedLow_.resize(high, 0);
+  issuedLow_[high - 1] = std::max(issuedLow_[high - 1], static_cast<uint32_t>(h & 0xFFFFFFFFu));
 }
 
 void Store::reset() {

@@ -349,15 +349,19 @@ class Store {
   // Forgets every document and the configuration (tests start from here).
   void reset();
 
-  // Handle book-keeping: every value ever issued.
-  bool used(uint64_t h) const { return used_.count(h) != 0; }
-  void markUsed(uint64_t h) { used_.insert(h); }
+  // Handle book-keeping: every value ever issued. A document's own counter issues its low
+  // halves in order, so it is kept as the highest one issued; handles given from outside are
+  // kept one by one.
+  bool used(uint64_t h) const;
+  void markIssued(uint64_t h);
+  void markForced(uint64_t h) { forced_.insert(h); }
 
  private:
   std::vector<std::unique_ptr<Document>> docs_;
   Document* current_ = nullptr;
   uint32_t nextHigh_ = 1;
-  std::unordered_set<uint64_t> used_;
+  std::vector<uint32_t> issuedLow_;  // by high - 1: the highest low half its counter issued
+  std::unordered_set<uint64_t> forced_;
 };
 
 Store& documents();
