@@ -9,7 +9,7 @@ namespace host::doc {
 
 Document::Document(Store& store, uint32_t high)
     : store_(store), high_(high), handle_(static_cast<uint64_t>(high) << 32) {
-  store_.markIssued(handle_);
+  store_.markUsed(handle_);
   charDefaults = defaultCharFeatures(store_.config.fonts.empty() ? 0 : store_.config.fonts[0].key);
   paraDefaults = defaultParaFeatures();
 }
@@ -19,16 +19,17 @@ Document::~Document() = default;
 uint64_t Document::issue(uint64_t forced) {
   if (forced != 0) {
     if (store_.used(forced)) return 0;
-    store_.markForced(forced);
+    store_.markUsed(forced);
     forcedHandles.insert(forced);
     return forced;
   }
   uint64_t h;
   do {
-    if (++low_ == 0) low_ = 1;  // the low half never gives 0
+    if (low_ == UINT32_MAX) return 0;  // every low half was given: none is given twice
+    ++low_;  // the low half never gives 0
     h = (static_cast<uint64_t>(high_) << 32) | low_;
   } while (store_.used(h));
-  store_.markIssued(h);
+  store_.markCounted(high_, low_);
   return h;
 }
 
@@ -67,11 +68,21 @@ const std::shared_ptr<const PathStyle>& SharedPathStyle::none() {
 }
 
 SharedPathStyle& SharedPathStyle::operator=(const PathStyle& s) {
-  // The style given last is shared by the next art given the same bytes: paths are made in runs
-  // of one style.
-  static std::shared_ptr<const PathStyle> last = none();
-  if (std::memcmp(last.get(), &s, sizeof s) != 0) last = std::make_shared<const PathStyle>(s);
-  style_ = last;
+  // The last few styles given are shared by the next art given the same bytes: paths are made in
+  // runs of a few styles (a table's light and dark bands, a code's bars and its background).
+  static std::shared_ptr<const PathStyle> recent[8];
+  static std::size_t next = 0;
+  for (const auto& r : recent) {
+    if (r && std::memcmp(r.get(), &s, sizeof s) == 0) {
+      style_ = r;
+      return *this;
+    }
+  }
+  if (std::memcmp(none().get(), &s, sizeof s) == 0) {
+    style_ = none();
+    return *this;
+  }
+  style_ = recent[next++ % 8] = std::make_shared<const PathStyle>(s);
   return *this;
 }
 
@@ -531,26 +542,21 @@ Layer* Store::layer(uint64_t h) const {
   return nullptr;
 }
 
-bool Store::used(uint64_t h) const {
-  if (forced_.count(h) != 0) return true;
-  const uint64_t high = h >> 32;
-  return high >= 1 && high <= issuedLow_.size() && (h & 0xFFFFFFFFu) <= issuedLow_[high - 1];
-}
-
-void Store::markIssued(uint64_t h) {
-  const uint64_t high = h >> 32;
-  if (high == 0) return;
-  if (issuedLow_.size() < high) issuedLow_.resize(high, 0);
-  issuedLow_[high - 1] = std::max(issuedLow_[high - 1], static_cast<uint32_t>(h & 0xFFFFFFFFu));
-}
-
 void Store::reset() {
   docs_.clear();
   current_ = nullptr;
   transformLog.clear();
+  logTransforms = false;
   pluginGroups.clear();
   config = HostConfig::defaults();
   // Handles stay used across resets so that a stale one never comes back.
+}
+
+bool Store::used(uint64_t h) const {
+  if (used_.count(h) != 0) return true;
+  auto it = counted_.find(static_cast<uint32_t>(h >> 32));
+  const uint32_t low = static_cast<uint32_t>(h);
+  return it != counted_.end() && low != 0 && low <= it->second;
 }
 
 Store& documents() {

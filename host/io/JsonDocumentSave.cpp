@@ -308,7 +308,9 @@ class DocumentWriter {
     std::vector<std::pair<int32_t, const FeatureMap::Entry*>>& sorted = sortedFeatures_;
     sorted.clear();
     for (const auto& entry : f.values) sorted.emplace_back(rank(entry.first), &entry);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A handful of entries: sorted in place, equal ranks kept in order.
+    for (size_t i = 1; i < sorted.size(); ++i)
+      for (size_t k = i; k > 0 && sorted[k - 1].first > sorted[k].first; --k) std::swap(sorted[k - 1], sorted[k]);
     w_.beginObject();
     for (size_t i = 0; i < sorted.size(); ++i) {
       // Ids without a name share the empty key, which keeps the last of them.

@@ -24,14 +24,14 @@ void JsonWriter::beforeValue() {
   }
   if (empty_.empty()) return;
   if (!empty_.back()) buf_ += ',';
-  empty_.back() = false;
+  empty_.back() = 0;
   newline();
 }
 
 void JsonWriter::open(char bracket) {
   beforeValue();
   buf_ += bracket;
-  empty_.push_back(true);
+  empty_.push_back(1);
 }
 
 void JsonWriter::close(char bracket) {
@@ -45,7 +45,7 @@ void JsonWriter::close(char bracket) {
 void JsonWriter::key(std::string_view name) {
   beforeValue();
   buf_ += '"';
-  escaped(name);
+  buf_ += name;
   buf_ += "\": ";
   afterKey_ = true;
 }

@@ -2,7 +2,8 @@
 // every member and item on a line of its own, "key": value, floating-point numbers shortest
 // round-trip with ".0" on whole ones, texts escaped as that dump escapes them (control
 // characters, quote and backslash only). Members come in the order they are given: whoever
-// writes an object writes its keys sorted. Texts must be UTF-8.
+// writes an object writes its keys sorted. Texts must be UTF-8; keys are the format's own plain
+// names and are written as they are.
 #pragma once
 
 #include <concepts>
@@ -65,7 +66,7 @@ class JsonWriter {
 
   std::ostream& out_;
   std::string buf_;
-  std::vector<bool> empty_;  // per open container: nothing written in it yet
+  std::vector<char> empty_;  // per open container: nothing written in it yet
   bool afterKey_ = false;
 };
 

@@ -24,9 +24,10 @@ namespace {
 
 // Text for XML: valid UTF-8, markup characters escaped, characters XML forbids dropped.
 std::string escape(const std::string& raw) {
-  std::u16string units = host::Utf8ToUtf16(raw);
-  std::string clean = host::Utf16ToUtf8(units);
+  // Text that is UTF-8 already (all of it but the odd title or tag) is not converted twice.
+  const std::string clean = host::ValidUtf8(raw) ? raw : host::Utf16ToUtf8(host::Utf8ToUtf16(raw));
   std::string out;
+  out.reserve(clean.size());
   for (char c : clean) {
     unsigned char u = static_cast<unsigned char>(c);
     switch (c) {

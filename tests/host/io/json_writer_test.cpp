@@ -65,7 +65,7 @@ TEST(JsonWriterTest, NestedContainersAreIndentedOneSpaceALevel) {
     w.key("b");
     w.beginObject();
     w.field("c", false);
-    w.key("d\n");
+    w.key("d");
     w.beginObject();
     w.field("e", 0.0);
     w.endObject();
@@ -76,7 +76,7 @@ TEST(JsonWriterTest, NestedContainersAreIndentedOneSpaceALevel) {
     w.endObject();
   }
   const json tree = {{"a", json::array({1, json::array(), json::object(), json::array({2.5, "x"})})},
-                     {"b", {{"c", false}, {"d\n", {{"e", 0.0}}}}},
+                     {"b", {{"c", false}, {"d", {{"e", 0.0}}}}},
                      {"f", json::object()}};
   EXPECT_EQ(out.str(), tree.dump(1));
 }
