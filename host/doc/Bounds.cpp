@@ -11,9 +11,9 @@ namespace {
 void accumulate(const Art& a, BoundsAccumulator& acc);
 
 void pointTextBounds(const Art& a, BoundsAccumulator& acc) {
-  bool vertical = a.text.orientation == kVerticalText;
+  bool vertical = a.text->orientation == kVerticalText;
   BoundsAccumulator glyphs;
-  RealMatrix inv = a.text.matrix;
+  RealMatrix inv = a.text->matrix;
   bool invertible = invert(inv);
   if (invertible) {
     forEachPointGlyph(a, [&](RealPoint origin, Real adv, Real size) {
@@ -21,11 +21,11 @@ void pointTextBounds(const Art& a, BoundsAccumulator& acc) {
       RealPoint o = apply(inv, origin);
       RealRect box = vertical ? RealRect{o.h - size / 2, o.v, o.h + size / 2, o.v - adv}
                               : RealRect{o.h, o.v + 0.8 * size, o.h + adv, o.v - 0.2 * size};
-      addTransformedRect(box, a.text.matrix, glyphs);
+      addTransformedRect(box, a.text->matrix, glyphs);
     });
   }
   if (glyphs.any) acc.add(glyphs.r);
-  else acc.add(RealPoint{a.text.matrix.tx, a.text.matrix.ty});
+  else acc.add(RealPoint{a.text->matrix.tx, a.text->matrix.ty});
 }
 
 void accumulate(const Art& a, BoundsAccumulator& acc) {
@@ -38,8 +38,8 @@ void accumulate(const Art& a, BoundsAccumulator& acc) {
       addPathBounds(a.segments, a.closed, acc);
       break;
     case kTextFrameArt:
-      if (a.text.kind == 0) pointTextBounds(a, acc);
-      else if (a.text.pathObject) accumulate(*a.text.pathObject, acc);
+      if (a.text->kind == 0) pointTextBounds(a, acc);
+      else if (a.text->pathObject) accumulate(*a.text->pathObject, acc);
       break;
     case kPluginArt:
       if (const Art* shown = shownPluginArt(a)) accumulate(*shown, acc);

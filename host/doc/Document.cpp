@@ -101,11 +101,12 @@ Art* Document::create(int16_t type, uint64_t forced) {
 
 void Document::makeTextFrame(Art* a, int16_t kind, int16_t orientation) {
   a->type = kTextFrameArt;
-  a->text.kind = kind;
-  a->text.orientation = orientation;
-  a->text.thread = std::make_shared<Thread>();
-  a->text.thread->story = std::make_shared<Story>();
-  a->text.thread->frames = {a};
+  TextFrameData& text = a->text.edit();
+  text.kind = kind;
+  text.orientation = orientation;
+  text.thread = std::make_shared<Thread>();
+  text.thread->story = std::make_shared<Story>();
+  text.thread->frames = {a};
   changed();
 }
 
@@ -176,11 +177,11 @@ void Document::unregister(Art* a) {
   for (Art* part : {a->plugin->edit, a->plugin->result, a->plugin->basis})
     if (part) unregister(part);
   if (a->type == kTextFrameArt) {
-    if (a->text.pathObject) unregister(a->text.pathObject);
-    if (auto t = a->text.thread) {
+    if (a->text->pathObject) unregister(a->text->pathObject);
+    if (auto t = a->text->thread) {
       auto& fr = t->frames;
       fr.erase(std::remove(fr.begin(), fr.end(), a), fr.end());
-      a->text.thread.reset();
+      a->text.edit().thread.reset();
     }
   }
   arts_.erase(a->handle);  // the handle stays used: never issued again
@@ -189,7 +190,7 @@ void Document::unregister(Art* a) {
 
 void Document::dispose(Art* a) {
   detach(a);
-  if (a->ownerFrame) a->ownerFrame->text.pathObject = nullptr;
+  if (a->ownerFrame) a->ownerFrame->text.edit().pathObject = nullptr;
   if (Art* owner = a->ownerPlugin) {
     PluginArtData& plugin = owner->plugin.edit();
     for (Art** part : {&plugin.edit, &plugin.result, &plugin.basis})
@@ -216,12 +217,12 @@ Art* Document::duplicate(const Art* src) {
     copy->children.push_back(cc);
   }
   if (src->type == kTextFrameArt) {
-    copy->text.thread = std::make_shared<Thread>();
-    copy->text.thread->story = std::make_shared<Story>(*src->text.thread->story);
-    copy->text.thread->frames = {copy};
-    if (src->text.pathObject) {
-      copy->text.pathObject = duplicate(src->text.pathObject);
-      copy->text.pathObject->ownerFrame = copy;
+    copy->text.edit().thread = std::make_shared<Thread>();
+    copy->text->thread->story = std::make_shared<Story>(*src->text->thread->story);
+    copy->text->thread->frames = {copy};
+    if (src->text->pathObject) {
+      copy->text.edit().pathObject = duplicate(src->text->pathObject);
+      copy->text->pathObject->ownerFrame = copy;
     }
   }
   if (copy->plugin->edit || copy->plugin->result || copy->plugin->basis) {
@@ -237,8 +238,8 @@ Art* Document::duplicate(const Art* src) {
 
 bool Document::link(Art* prev, Art* next) {
   if (prev == next || prev->type != kTextFrameArt || next->type != kTextFrameArt) return false;
-  if (prev->text.kind == 0 || next->text.kind == 0) return false;  // point text does not thread
-  auto tp = prev->text.thread, tn = next->text.thread;
+  if (prev->text->kind == 0 || next->text->kind == 0) return false;  // point text does not thread
+  auto tp = prev->text->thread, tn = next->text->thread;
   if (tp == tn) return false;
   // next's text joins the end of prev's story with its features.
   Story& s = *tp->story;
@@ -253,7 +254,7 @@ bool Document::link(Art* prev, Art* next) {
     s.load(std::move(text), std::move(chars), std::move(paras));
   }
   for (Art* f : tn->frames) {
-    f->text.thread = tp;
+    f->text.edit().thread = tp;
     tp->frames.push_back(f);
   }
   changed();
@@ -288,8 +289,8 @@ void Document::transform(Art* a, const RealMatrix& m, Real lineScale, int32_t fl
         for (Art* c : a->children) transform(c, m, lineScale, flags);
       break;
     case kTextFrameArt:
-      if (flags & 1) a->text.matrix = concat(a->text.matrix, m);
-      if (a->text.pathObject) transform(a->text.pathObject, m, lineScale, flags);
+      if (flags & 1) a->text.edit().matrix = concat(a->text->matrix, m);
+      if (a->text->pathObject) transform(a->text->pathObject, m, lineScale, flags);
       break;
     case kPluginArt:
       // The edit group moves, and the result follows when it is copied again.
@@ -428,11 +429,11 @@ bool sameArt(const Art& a, const Art& b) {
         !sameColor(a.mesh->nodes[i].color, b.mesh->nodes[i].color))
       return false;
   if (a.type == kTextFrameArt) {
-    if (!sameMatrix(a.text.matrix, b.text.matrix) || a.text.kind != b.text.kind ||
-        a.text.thread->story->text() != b.text.thread->story->text())
+    if (!sameMatrix(a.text->matrix, b.text->matrix) || a.text->kind != b.text->kind ||
+        a.text->thread->story->text() != b.text->thread->story->text())
       return false;
-    if ((a.text.pathObject == nullptr) != (b.text.pathObject == nullptr)) return false;
-    if (a.text.pathObject && !sameArt(*a.text.pathObject, *b.text.pathObject)) return false;
+    if ((a.text->pathObject == nullptr) != (b.text->pathObject == nullptr)) return false;
+    if (a.text->pathObject && !sameArt(*a.text->pathObject, *b.text->pathObject)) return false;
   }
   if ((a.plugin->edit == nullptr) != (b.plugin->edit == nullptr)) return false;
   return !a.plugin->edit || sameArt(*a.plugin->edit, *b.plugin->edit);
@@ -463,10 +464,10 @@ std::vector<Thread*> Document::threads() const {
     storyOrder_.clear();
     storyIndex_.clear();
     walk([&](const Art* a) {
-      if (a->type != kTextFrameArt || !a->text.thread) return;
-      const Thread* t = a->text.thread.get();
+      if (a->type != kTextFrameArt || !a->text->thread) return;
+      const Thread* t = a->text->thread.get();
       if (storyIndex_.emplace(t, static_cast<int32_t>(storyOrder_.size())).second)
-        storyOrder_.push_back(a->text.thread.get());
+        storyOrder_.push_back(a->text->thread.get());
     });
     storyOrderValid_ = true;
   }
@@ -475,7 +476,7 @@ std::vector<Thread*> Document::threads() const {
 
 int32_t Document::storyIndex(const Art* frame) const {
   if (!storyOrderValid_) threads();
-  auto it = storyIndex_.find(frame->text.thread.get());
+  auto it = storyIndex_.find(frame->text->thread.get());
   return it == storyIndex_.end() ? -1 : it->second;
 }
 

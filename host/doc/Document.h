@@ -191,12 +191,12 @@ struct Art {
   std::vector<PathSegment> segments;
   bool closed = false, guide = false;
   SharedPathStyle style;
-  TextFrameData text;  // text frames
+  KindData<TextFrameData> text;   // text frames
   KindData<PlacedData> placed;     // placed and raster art
   KindData<PluginArtData> plugin;  // plug-in art
   KindData<MeshData> mesh;         // meshes
   KindData<RasterData> raster;     // raster art
-  BlendData blend;
+  KindData<BlendData> blend;       // transparency other than the default
 };
 
 struct Layer {

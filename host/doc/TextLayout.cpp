@@ -108,8 +108,8 @@ LineLayout makeLine(const std::vector<Glyph>& gs, size_t a, size_t b, const std:
 // positions in text space.
 template <class Emit>
 void layPointLines(const Art& f, const std::vector<Glyph>& gs, Emit&& emit) {
-  const Story& story = *f.text.thread->story;
-  bool vertical = f.text.orientation == kVerticalText;
+  const Story& story = *f.text->thread->story;
+  bool vertical = f.text->orientation == kVerticalText;
   Real across = 0;  // distance of the current line from the anchor
   size_t a = 0;
   std::vector<RealPoint> pos;
@@ -143,12 +143,12 @@ void layPointLines(const Art& f, const std::vector<Glyph>& gs, Emit&& emit) {
 
 FrameLayout layoutPoint(const Art& f) {
   FrameLayout fl;
-  const Story& story = *f.text.thread->story;
+  const Story& story = *f.text->thread->story;
   auto gs = glyphsOf(*f.doc, story, 0);
   fl.start = 0;
   fl.end = story.size();
   layPointLines(f, gs, [&](size_t a, size_t b, const std::vector<RealPoint>& pos) {
-    fl.lines.push_back(makeLine(gs, a, b, pos, f.text.matrix));
+    fl.lines.push_back(makeLine(gs, a, b, pos, f.text->matrix));
   });
   return fl;
 }
@@ -157,14 +157,14 @@ FrameLayout layoutPoint(const Art& f) {
 FrameLayout layoutArea(const Art& f, const std::vector<Glyph>& gs, size_t& next) {
   FrameLayout fl;
   BoundsAccumulator acc;
-  if (f.text.pathObject) {
-    auto segs = f.text.pathObject->segments;
-    RealMatrix inv = f.text.matrix;
+  if (f.text->pathObject) {
+    auto segs = f.text->pathObject->segments;
+    RealMatrix inv = f.text->matrix;
     if (invert(inv)) transformSegments(segs, inv);
-    addPathBounds(segs, f.text.pathObject->closed, acc);
+    addPathBounds(segs, f.text->pathObject->closed, acc);
   }
   RealRect box = acc.result();
-  bool vertical = f.text.orientation == kVerticalText;
+  bool vertical = f.text->orientation == kVerticalText;
   Real extent = vertical ? box.top - box.bottom : box.right - box.left;
   Real used = 0;  // across the lines
   fl.start = next < gs.size() ? gs[next].start : (gs.empty() ? 0 : gs.back().end);
@@ -194,7 +194,7 @@ FrameLayout layoutArea(const Art& f, const std::vector<Glyph>& gs, size_t& next)
       else pos.push_back({box.left + along, box.top - baseline + gs[i].shift});
       along += gs[i].advance;
     }
-    fl.lines.push_back(makeLine(gs, a, b, pos, f.text.matrix));
+    fl.lines.push_back(makeLine(gs, a, b, pos, f.text->matrix));
     fl.end = gs[b - 1].end;
     used = baseline;
     first = false;
@@ -208,9 +208,9 @@ FrameLayout layoutArea(const Art& f, const std::vector<Glyph>& gs, size_t& next)
 // each curve counts as 16 chords. Glyphs that pass the end are not set.
 FrameLayout layoutOnPath(const Art& f) {
   FrameLayout fl;
-  const Story& story = *f.text.thread->story;
+  const Story& story = *f.text->thread->story;
   auto gs = glyphsOf(*f.doc, story, 0);
-  const Art* path = f.text.pathObject;
+  const Art* path = f.text->pathObject;
   if (!path || path->segments.size() < 2) return fl;
   const auto& segs = path->segments;
   size_t pieces = path->closed ? segs.size() : segs.size() - 1;
@@ -241,8 +241,8 @@ FrameLayout layoutOnPath(const Art& f) {
     Real d = len[i] - len[i - 1], u = d > 0 ? (s - len[i - 1]) / d : 0;
     return RealPoint{pts[i - 1].h + u * (pts[i].h - pts[i - 1].h), pts[i - 1].v + u * (pts[i].v - pts[i - 1].v)};
   };
-  Real from = lengthAt(f.text.onPathStart);
-  Real to = f.text.onPathEnd > f.text.onPathStart ? lengthAt(f.text.onPathEnd) : len.back();
+  Real from = lengthAt(f.text->onPathStart);
+  Real to = f.text->onPathEnd > f.text->onPathStart ? lengthAt(f.text->onPathEnd) : len.back();
   Real at = from;
   size_t n = 0;
   std::vector<RealPoint> pos;
@@ -269,18 +269,18 @@ Real glyphAdvancePoints(const HostConfig& config, const FeatureSet& f, uint32_t 
 }
 
 void forEachPointGlyph(const Art& f, const std::function<void(RealPoint, Real, Real)>& visit) {
-  if (f.type != kTextFrameArt || !f.text.thread || f.text.kind != 0) return;
-  auto gs = glyphsOf(*f.doc, *f.text.thread->story, 0);
+  if (f.type != kTextFrameArt || !f.text->thread || f.text->kind != 0) return;
+  auto gs = glyphsOf(*f.doc, *f.text->thread->story, 0);
   layPointLines(f, gs, [&](size_t a, size_t b, const std::vector<RealPoint>& pos) {
-    for (size_t i = a; i < b; ++i) visit(apply(f.text.matrix, pos[i - a]), gs[i].advance, gs[i].size);
+    for (size_t i = a; i < b; ++i) visit(apply(f.text->matrix, pos[i - a]), gs[i].advance, gs[i].size);
   });
 }
 
 FrameLayout layoutFrame(const Art& f) {
-  if (f.type != kTextFrameArt || !f.text.thread) return {};
-  if (f.text.kind == 0) return layoutPoint(f);
-  const Thread& t = *f.text.thread;
-  if (f.text.kind == 2) {
+  if (f.type != kTextFrameArt || !f.text->thread) return {};
+  if (f.text->kind == 0) return layoutPoint(f);
+  const Thread& t = *f.text->thread;
+  if (f.text->kind == 2) {
     // Path text: the first frame shows the story along its path.
     if (!t.frames.empty() && t.frames[0] != &f) {
       FrameLayout fl;
@@ -292,7 +292,7 @@ FrameLayout layoutFrame(const Art& f) {
   auto gs = glyphsOf(*f.doc, *t.story, 0);
   size_t next = 0;
   for (const Art* frame : t.frames) {
-    FrameLayout fl = frame->text.kind == 1 ? layoutArea(*frame, gs, next) : FrameLayout{};
+    FrameLayout fl = frame->text->kind == 1 ? layoutArea(*frame, gs, next) : FrameLayout{};
     if (frame == &f) return fl;
   }
   return {};

@@ -98,11 +98,12 @@ void rasterFrom(const json& r, Art* a) {
 }
 
 void blendFrom(const json& b, Art* a) {
-  a->blend.mode = integer(need(b, "mode"));
-  a->blend.opacity = num(need(b, "opacity"));
-  a->blend.isolated = flag(b, "isolated");
-  a->blend.knockout = integer(need(b, "knockout"));
-  a->blend.alphaIsShape = flag(b, "alphaIsShape");
+  BlendData& blend = a->blend.edit();
+  blend.mode = integer(need(b, "mode"));
+  blend.opacity = num(need(b, "opacity"));
+  blend.isolated = flag(b, "isolated");
+  blend.knockout = integer(need(b, "knockout"));
+  blend.alphaIsShape = flag(b, "alphaIsShape");
 }
 
 }  // namespace
@@ -153,16 +154,16 @@ Art* artFrom(const json& j, LoadContext& ctx) {
       std::string o = j.contains("orientation") ? text(j["orientation"]) : "horizontal";
       if (o != "horizontal" && o != "vertical") fail("unknown orientation \"" + o + "\"");
       ctx.doc.makeTextFrame(a, k, o == "vertical" ? kVerticalText : kHorizontalText);
-      a->text.matrix = j.contains("matrix") ? matrixFrom(j["matrix"]) : RealMatrix{1, 0, 0, 1, 0, 0};
+      a->text.edit().matrix = j.contains("matrix") ? matrixFrom(j["matrix"]) : RealMatrix{1, 0, 0, 1, 0, 0};
       if (k != kPointTextType) {
         Art* path = at("path", [&] { return artFrom(need(j, "path"), ctx); });
         if (path->type != kPathArt) fail("a text path must be a path");
         path->ownerFrame = a;
-        a->text.pathObject = path;
+        a->text.edit().pathObject = path;
       }
       if (k == kOnPathTextType) {
-        a->text.onPathStart = j.contains("start") ? num(j["start"]) : 0;
-        a->text.onPathEnd = j.contains("end") ? num(j["end"]) : 0;
+        a->text.edit().onPathStart = j.contains("start") ? num(j["start"]) : 0;
+        a->text.edit().onPathEnd = j.contains("end") ? num(j["end"]) : 0;
       }
       int32_t story = integer(need(j, "story"));
       if (story < 0 || static_cast<size_t>(story) >= ctx.stories.size()) fail("story index outside the stories");

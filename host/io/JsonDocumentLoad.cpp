@@ -117,7 +117,7 @@ Document* load(const json& j, Store& store) {
       auto thread = std::make_shared<Thread>();
       thread->story = ctx.stories[static_cast<size_t>(index)];
       for (auto& [pos, frame] : chain) {
-        frame->text.thread = thread;
+        frame->text.edit().thread = thread;
         thread->frames.push_back(frame);
       }
     }

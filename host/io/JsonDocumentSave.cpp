@@ -455,14 +455,14 @@ class DocumentWriter {
       for (const Art* c : a.children) art(*c);
       w_.endArray();
     }
-    if (!(a.blend == BlendData{})) {
+    if (!(*a.blend == BlendData{})) {
       w_.key("blend");
       w_.beginObject();
-      w_.field("alphaIsShape", a.blend.alphaIsShape);
-      w_.field("isolated", a.blend.isolated);
-      w_.field("knockout", a.blend.knockout);
-      w_.field("mode", a.blend.mode);
-      w_.field("opacity", a.blend.opacity);
+      w_.field("alphaIsShape", a.blend->alphaIsShape);
+      w_.field("isolated", a.blend->isolated);
+      w_.field("knockout", a.blend->knockout);
+      w_.field("mode", a.blend->mode);
+      w_.field("opacity", a.blend->opacity);
       w_.endObject();
     }
     if (placed) {
@@ -479,13 +479,13 @@ class DocumentWriter {
       w_.key("edit");
       art(*plugin->edit);
     }
-    if (frame && a.text.kind == kOnPathTextType) w_.field("end", a.text.onPathEnd);
+    if (frame && a.text->kind == kOnPathTextType) w_.field("end", a.text->onPathEnd);
     if (t == kPlacedArt) {
       w_.key("file");
       bytes(a.placed->file);
     }
     if (frame) {
-      const auto& fr = a.text.thread->frames;
+      const auto& fr = a.text->thread->frames;
       w_.field("frameIndex", std::find(fr.begin(), fr.end(), &a) - fr.begin());
     }
     if (plugin) {
@@ -496,21 +496,21 @@ class DocumentWriter {
     if (doc_.forcedHandles.count(a.handle)) w_.field("handle", a.handle);
     if (a.hidden) w_.field("hidden", true);
     if (placed && !a.placed->image.empty()) w_.field("image", Base64Encode(a.placed->image));
-    if (frame) w_.field("kind", kFrameKinds[a.text.kind >= 0 && a.text.kind <= 2 ? a.text.kind : 0]);
+    if (frame) w_.field("kind", kFrameKinds[a.text->kind >= 0 && a.text->kind <= 2 ? a.text->kind : 0]);
     if (t == kPlacedArt) w_.field("linked", a.placed->linked);
     if (a.locked) w_.field("locked", true);
     if (frame || placed) {
       w_.key("matrix");
-      matrix(frame ? a.text.matrix : a.placed->matrix);
+      matrix(frame ? a.text->matrix : a.placed->matrix);
     }
     if (t == kMeshArt && !a.mesh->nodes.empty()) {
       w_.key("mesh");
       mesh(*a.mesh);
     }
-    if (frame) w_.field("orientation", a.text.orientation == kVerticalText ? "vertical" : "horizontal");
-    if (frame && a.text.pathObject) {
+    if (frame) w_.field("orientation", a.text->orientation == kVerticalText ? "vertical" : "horizontal");
+    if (frame && a.text->pathObject) {
       w_.key("path");
-      art(*a.text.pathObject);
+      art(*a.text->pathObject);
     }
     if (placed && (a.placed->method != 0 || a.placed->alignment != 4 || a.placed->clip)) {
       w_.key("placeOptions");
@@ -563,7 +563,7 @@ class DocumentWriter {
       w_.endArray();
     }
     if (a.selected) w_.field("selected", true);
-    if (frame && a.text.kind == kOnPathTextType) w_.field("start", a.text.onPathStart);
+    if (frame && a.text->kind == kOnPathTextType) w_.field("start", a.text->onPathStart);
     if (frame) {
       const int32_t index = doc_.storyIndex(&a);
       w_.field("story", index >= 0 ? static_cast<ptrdiff_t>(index) : static_cast<ptrdiff_t>(doc_.threads().size()));

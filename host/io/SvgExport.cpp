@@ -286,7 +286,7 @@ class Writer {
   }
 
   static std::string opacity(const Art& a) {
-    return a.blend.opacity < 1 ? " opacity=\"" + number(a.blend.opacity) + "\"" : std::string();
+    return a.blend->opacity < 1 ? " opacity=\"" + number(a.blend->opacity) + "\"" : std::string();
   }
 
   void art(const Art& a) {
@@ -386,7 +386,7 @@ class Writer {
 
   void text(const Art& a) {
     FrameLayout fl = layoutFrame(a);
-    const std::u16string& s = a.text.thread->story->text();
+    const std::u16string& s = a.text->thread->story->text();
     for (const auto& line : fl.lines)
       for (const auto& r : line.runs) {
         std::u16string chars = s.substr(static_cast<size_t>(r.start), static_cast<size_t>(r.end - r.start));
@@ -394,7 +394,7 @@ class Writer {
         Real size = feature<Real>(r.features, kCharSize, 12);
         // A vertical glyph's origin is the top of its box on the column's centre line;
         // SVG places upright glyphs by their left baseline point.
-        bool vertical = a.text.orientation == kVerticalText;
+        bool vertical = a.text->orientation == kVerticalText;
         std::string xs, ys;
         for (const RealPoint& o : r.origins) {
           if (!xs.empty()) xs += ' ', ys += ' ';

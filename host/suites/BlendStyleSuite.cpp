@@ -15,16 +15,16 @@ namespace {
   if (HostErr e_ = host::EnterCall(kAIBlendStyleSuite, op)) return e_
 
 // A layer's group has no blend style of its own.
-BlendData* Find(ArtHandle h) {
+KindData<BlendData>* Find(ArtHandle h) {
   Art* a = findArt(h);
   return a && !a->layer ? &a->blend : nullptr;
 }
 
 template <typename T, typename Out>
 HostErr Get(ArtHandle h, Out* out, T BlendData::*member) {
-  BlendData* b = Find(h);
+  const KindData<BlendData>* b = Find(h);
   if (!b || !out) return kBadParameterErr;
-  *out = static_cast<Out>(b->*member);
+  *out = static_cast<Out>((**b).*member);
   return kNoErr;
 }
 
@@ -35,9 +35,9 @@ HostErr GetBlendingMode(ArtHandle h, int32_t* mode) {
 
 HostErr SetBlendingMode(ArtHandle h, int32_t mode) {
   ENTER("SetBlendingMode");
-  BlendData* b = Find(h);
+  KindData<BlendData>* b = Find(h);
   if (!b || mode < kNormalBlendingMode || mode > kLastBlendingMode) return kBadParameterErr;
-  b->mode = mode;
+  b->edit().mode = mode;
   return kNoErr;
 }
 
@@ -48,9 +48,9 @@ HostErr GetOpacity(ArtHandle h, Real* opacity) {
 
 HostErr SetOpacity(ArtHandle h, Real opacity) {
   ENTER("SetOpacity");
-  BlendData* b = Find(h);
+  KindData<BlendData>* b = Find(h);
   if (!b || opacity != opacity) return kBadParameterErr;
-  b->opacity = std::clamp(opacity, 0.0, 1.0);
+  b->edit().opacity = std::clamp(opacity, 0.0, 1.0);
   return kNoErr;
 }
 
@@ -61,9 +61,9 @@ HostErr GetIsolated(ArtHandle h, uint8_t* isolated) {
 
 HostErr SetIsolated(ArtHandle h, uint8_t isolated) {
   ENTER("SetIsolated");
-  BlendData* b = Find(h);
+  KindData<BlendData>* b = Find(h);
   if (!b) return kBadParameterErr;
-  b->isolated = isolated != 0;
+  b->edit().isolated = isolated != 0;
   return kNoErr;
 }
 
@@ -74,9 +74,9 @@ HostErr GetKnockout(ArtHandle h, int32_t* knockout) {
 
 HostErr SetKnockout(ArtHandle h, int32_t knockout) {
   ENTER("SetKnockout");
-  BlendData* b = Find(h);
+  KindData<BlendData>* b = Find(h);
   if (!b || knockout < kKnockoutOff || knockout > kKnockoutInherit) return kBadParameterErr;
-  b->knockout = knockout;
+  b->edit().knockout = knockout;
   return kNoErr;
 }
 
@@ -87,9 +87,9 @@ HostErr GetAlphaIsShape(ArtHandle h, uint8_t* alphaIsShape) {
 
 HostErr SetAlphaIsShape(ArtHandle h, uint8_t alphaIsShape) {
   ENTER("SetAlphaIsShape");
-  BlendData* b = Find(h);
+  KindData<BlendData>* b = Find(h);
   if (!b) return kBadParameterErr;
-  b->alphaIsShape = alphaIsShape != 0;
+  b->edit().alphaIsShape = alphaIsShape != 0;
   return kNoErr;
 }
 

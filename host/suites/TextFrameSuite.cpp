@@ -19,7 +19,7 @@ HostErr GetType(ArtHandle h, int16_t* type) {
   ENTER("GetType");
   Art* a = FindFrame(h);
   if (!a || !type) return kBadParameterErr;
-  *type = a->text.kind;
+  *type = a->text->kind;
   return kNoErr;
 }
 
@@ -27,7 +27,7 @@ HostErr GetOrientation(ArtHandle h, int16_t* o) {
   ENTER("GetOrientation");
   Art* a = FindFrame(h);
   if (!a || !o) return kBadParameterErr;
-  *o = a->text.orientation;
+  *o = a->text->orientation;
   return kNoErr;
 }
 
@@ -35,41 +35,41 @@ HostErr SetOrientation(ArtHandle h, int16_t o) {
   ENTER("SetOrientation");
   Art* a = FindFrame(h);
   if (!a || (o != kHorizontalText && o != kVerticalText)) return kBadParameterErr;
-  a->text.orientation = o;
+  a->text.edit().orientation = o;
   return kNoErr;
 }
 
 HostErr GetPointTextAnchor(ArtHandle h, RealPoint* anchor) {
   ENTER("GetPointTextAnchor");
   Art* a = FindFrame(h);
-  if (!a || !anchor || a->text.kind != kPointTextType) return kBadParameterErr;
-  *anchor = {a->text.matrix.tx, a->text.matrix.ty};
+  if (!a || !anchor || a->text->kind != kPointTextType) return kBadParameterErr;
+  *anchor = {a->text->matrix.tx, a->text->matrix.ty};
   return kNoErr;
 }
 
 HostErr GetPathObject(ArtHandle h, ArtHandle* path) {
   ENTER("GetPathObject");
   Art* a = FindFrame(h);
-  if (!a || !path || !a->text.pathObject) return kBadParameterErr;
-  *path = artHandle(a->text.pathObject);
+  if (!a || !path || !a->text->pathObject) return kBadParameterErr;
+  *path = artHandle(a->text->pathObject);
   return kNoErr;
 }
 
 HostErr GetOnPathTextRange(ArtHandle h, Real* start, Real* end) {
   ENTER("GetOnPathTextRange");
   Art* a = FindFrame(h);
-  if (!a || !start || !end || a->text.kind != kOnPathTextType) return kBadParameterErr;
-  *start = a->text.onPathStart;
-  *end = a->text.onPathEnd;
+  if (!a || !start || !end || a->text->kind != kOnPathTextType) return kBadParameterErr;
+  *start = a->text->onPathStart;
+  *end = a->text->onPathEnd;
   return kNoErr;
 }
 
 HostErr SetOnPathTextRange(ArtHandle h, Real start, Real end) {
   ENTER("SetOnPathTextRange");
   Art* a = FindFrame(h);
-  if (!a || a->text.kind != kOnPathTextType) return kBadParameterErr;
-  a->text.onPathStart = start;
-  a->text.onPathEnd = end;
+  if (!a || a->text->kind != kOnPathTextType) return kBadParameterErr;
+  a->text.edit().onPathStart = start;
+  a->text.edit().onPathEnd = end;
   return kNoErr;
 }
 
@@ -93,7 +93,7 @@ HostErr MakeFrame(int16_t kind, int16_t order, ArtHandle relative, int16_t orien
   if (path) {
     doc->detach(path);
     path->ownerFrame = frame;
-    frame->text.pathObject = path;
+    frame->text.edit().pathObject = path;
   }
   *out = artHandle(frame);
   return kNoErr;
@@ -104,7 +104,7 @@ HostErr NewPointText(int16_t order, ArtHandle relative, int16_t orientation, Rea
   HostErr e = MakeFrame(kPointTextType, order, relative, orientation, nullptr, out);
   if (e == kNoErr) {
     Art* a = findArt(*out);
-    a->text.matrix = {1, 0, 0, 1, anchor.h, anchor.v};
+    a->text.edit().matrix = {1, 0, 0, 1, anchor.h, anchor.v};
   }
   return e;
 }
@@ -124,8 +124,8 @@ HostErr NewOnPathText(int16_t order, ArtHandle relative, int16_t orientation, Ar
   HostErr e = MakeFrame(kOnPathTextType, order, relative, orientation, p, out);
   if (e == kNoErr) {
     Art* a = findArt(*out);
-    a->text.onPathStart = start;
-    a->text.onPathEnd = end;
+    a->text.edit().onPathStart = start;
+    a->text.edit().onPathEnd = end;
   }
   return e;
 }
@@ -150,7 +150,7 @@ HostErr GetFrameIndex(ArtHandle h, int32_t* index) {
   ENTER("GetFrameIndex");
   Art* a = FindFrame(h);
   if (!a || !index) return kBadParameterErr;
-  const auto& fr = a->text.thread->frames;
+  const auto& fr = a->text->thread->frames;
   *index = static_cast<int32_t>(std::find(fr.begin(), fr.end(), a) - fr.begin());
   return kNoErr;
 }
@@ -159,7 +159,7 @@ HostErr PartOfLinkedText(ArtHandle h, uint8_t* linked) {
   ENTER("PartOfLinkedText");
   Art* a = FindFrame(h);
   if (!a || !linked) return kBadParameterErr;
-  *linked = a->text.thread->frames.size() > 1 ? 1 : 0;
+  *linked = a->text->thread->frames.size() > 1 ? 1 : 0;
   return kNoErr;
 }
 
@@ -167,8 +167,8 @@ HostErr GetTextRange(ArtHandle h, TextRangeRef* range) {
   ENTER("GetTextRange");
   Art* a = FindFrame(h);
   if (!a || !range) return kBadParameterErr;
-  RangeObject r{a->text.thread, a->doc, 0, a->text.thread->story->size()};
-  if (a->text.thread->frames.size() > 1) {
+  RangeObject r{a->text->thread, a->doc, 0, a->text->thread->story->size()};
+  if (a->text->thread->frames.size() > 1) {
     FrameLayout fl = layoutFrame(*a);
     r.start = fl.start;
     r.end = fl.end;
@@ -189,7 +189,7 @@ HostErr GetTextFrameMatrix(ArtHandle h, RealMatrix* m) {
   ENTER("GetTextFrameMatrix");
   Art* a = FindFrame(h);
   if (!a || !m) return kBadParameterErr;
-  *m = a->text.matrix;
+  *m = a->text->matrix;
   return kNoErr;
 }
 

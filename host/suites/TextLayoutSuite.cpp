@@ -34,7 +34,7 @@ HostErr GetMatrix(TextFrameRef ref, RealMatrix* m) {
   if (HostErr e = host::EnterCall(kATETextFrameSuite, "GetMatrix")) return e;
   Art* a = FrameOf(ref);
   if (!a || !m) return kBadParameterErr;
-  *m = a->text.matrix;
+  *m = a->text->matrix;
   m->b = -m->b;
   m->c = -m->c;
   return kNoErr;
@@ -46,8 +46,8 @@ HostErr FrameTextRange(TextFrameRef ref, TextRangeRef* range) {
   if (!a || !range) return kBadParameterErr;
   FrameLayout fl = layoutFrame(*a);
   int32_t start = fl.start, end = fl.end;
-  if (a->text.thread->frames.size() <= 1) start = 0, end = a->text.thread->story->size();
-  *range = textRefs().ranges.add<TextRangeRef>(RangeObject{a->text.thread, a->doc, start, end});
+  if (a->text->thread->frames.size() <= 1) start = 0, end = a->text->thread->story->size();
+  *range = textRefs().ranges.add<TextRangeRef>(RangeObject{a->text->thread, a->doc, start, end});
   return kNoErr;
 }
 
@@ -55,7 +55,7 @@ HostErr GetTextLinesIterator(TextFrameRef ref, TextLinesIteratorRef* it) {
   if (HostErr e = host::EnterCall(kATETextFrameSuite, "GetTextLinesIterator")) return e;
   Art* a = FrameOf(ref);
   if (!a || !it) return kBadParameterErr;
-  *it = textRefs().lines.add<TextLinesIteratorRef>(LinesObject{a->text.thread, a->doc, layoutFrame(*a), 0});
+  *it = textRefs().lines.add<TextLinesIteratorRef>(LinesObject{a->text->thread, a->doc, layoutFrame(*a), 0});
   return kNoErr;
 }
 

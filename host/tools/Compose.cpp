@@ -53,8 +53,8 @@ std::string FrameScript(const host::doc::Art& frame) {
 
 bool HasScript(const host::doc::Art& frame) {
   if (FindTag(frame, "folix2_script") || FindTag(frame, "FXTag")) return true;
-  return frame.text.thread && frame.text.thread->story &&
-         frame.text.thread->story->text().find(u"<!--") != std::u16string::npos;
+  return frame.text->thread && frame.text->thread->story &&
+         frame.text->thread->story->text().find(u"<!--") != std::u16string::npos;
 }
 
 // What makes a top-level group a target of the compose: an unlocked scripted text frame or an

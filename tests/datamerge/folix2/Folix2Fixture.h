@@ -156,7 +156,7 @@ class Folix2Fixture : public host::HostFixture {
     Art* path = Box(layer->group, r);
     doc->detach(path);
     path->ownerFrame = a;
-    a->text.pathObject = path;
+    a->text.edit().pathObject = path;
     doc->place(a, kPlaceInsideOnBottom, parent);
     if (!script.empty()) a->tags.push_back({"folix2_script", "string", script});
     return a;

@@ -19,7 +19,7 @@ class BatchCompose : public SequencerFixture {
       d->place(group, kPlaceInsideOnBottom, layer->group);
       host::doc::Art* frame = d->create(kTextFrameArt);
       d->makeTextFrame(frame, 0, 0);
-      frame->text.matrix = RealMatrix{1, 0, 0, 1, 40, 700.0 - 40 * i};
+      frame->text.edit().matrix = RealMatrix{1, 0, 0, 1, 40, 700.0 - 40 * i};
       d->place(frame, kPlaceInsideOnBottom, group);
       frame->tags.push_back({"folix2_script", "string", "[名前]"});
     }

@@ -175,7 +175,7 @@ TEST_F(ArtRebuildTest, PatternSourcesAndPatternMode) {
   ASSERT_EQ(source.size(), 3u);
   EXPECT_EQ(source[0]->segments.at(0).p.h, 1);  // a path is not offset in pattern mode
   EXPECT_EQ(source[1]->type, kTextFrameArt);
-  EXPECT_DOUBLE_EQ(source[1]->text.matrix.tx, 100);  // a text is
+  EXPECT_DOUBLE_EQ(source[1]->text->matrix.tx, 100);  // a text is
   EXPECT_EQ(source[2]->segments.at(0).p.h, 0);
   // The source itself is gone.
   int count = 0;

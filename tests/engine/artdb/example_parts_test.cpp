@@ -111,7 +111,7 @@ TEST_F(ExamplePartsTest, LogoPlacesItsGradientTextAndImage) {
   ASSERT_EQ(group->children.size(), 3u);
   EXPECT_EQ(group->children[0]->type, kPlacedArt);
   EXPECT_EQ(group->children[1]->type, kTextFrameArt);
-  EXPECT_EQ(group->children[1]->text.thread->story->text(), u"Parts Logo");
+  EXPECT_EQ(group->children[1]->text->thread->story->text(), u"Parts Logo");
   ASSERT_EQ(group->children[1]->tags.size(), 1u);
   EXPECT_EQ(group->children[1]->tags[0].value, "Logo");
   EXPECT_EQ(group->children[2]->type, kPathArt);

@@ -50,7 +50,7 @@ class TextRebuildTest : public RebuildTest {
     if (top.empty()) return nullptr;
     return Model(top[0]);
   }
-  static const host::doc::Story& StoryOf(const host::doc::Art* frame) { return *frame->text.thread->story; }
+  static const host::doc::Story& StoryOf(const host::doc::Art* frame) { return *frame->text->thread->story; }
   template <typename T>
   T Para(const host::doc::Art* frame, int32_t p, int32_t id) {
     const host::doc::FeatureSet f = StoryOf(frame).effectivePara(p, doc->paraDefaults);
@@ -157,8 +157,8 @@ TEST_F(TextRebuildTest, TheStoredFontNameChoosesTheHostFont) {
 TEST_F(TextRebuildTest, PointTextLandsOnTheTargetPlusItsStoredTranslation) {
   const host::doc::Art* frame = PlaceText({{"A"}}, 7, 9);
   ASSERT_NE(frame, nullptr);
-  EXPECT_DOUBLE_EQ(frame->text.matrix.tx, 107);
-  EXPECT_DOUBLE_EQ(frame->text.matrix.ty, 209);
+  EXPECT_DOUBLE_EQ(frame->text->matrix.tx, 107);
+  EXPECT_DOUBLE_EQ(frame->text->matrix.ty, 209);
 }
 
 TEST_F(TextRebuildTest, ShiftJisTextIsAppendedAsUtf16) {

@@ -67,7 +67,7 @@ class ComposeFixture : public host::HostFixture {
     Art* a = doc->create(kTextFrameArt);
     doc->makeTextFrame(a, kind, 0);
     doc->place(a, kPlaceInsideOnBottom, parent);
-    if (!text.empty()) a->text.thread->story->insert(0, text);
+    if (!text.empty()) a->text->thread->story->insert(0, text);
     return a;
   }
   static ArtHandle H(const Art* a) { return host::doc::toHandle<ArtHandle>(a->handle); }

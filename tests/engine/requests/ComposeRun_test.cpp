@@ -129,7 +129,7 @@ TEST_F(ComposeRunTest, FramesInPlacedObjectsAreComposedUprightInTheNextPass) {
   Art* source = Frame(layer->group);
   Art* object = Group(layer->group);
   Art* inside = Frame(object);
-  inside->text.matrix = {1, 0, 0, 1, 100, 50};  // anchor (100, 50)
+  inside->text.edit().matrix = {1, 0, 0, 1, 100, 50};  // anchor (100, 50)
   Art* lockedInside = Frame(object);
   lockedInside->locked = true;
 

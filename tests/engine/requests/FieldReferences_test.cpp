@@ -77,7 +77,7 @@ class FieldReferencesTest : public host::HostFixture {
     host::doc::Art* a = doc->create(kTextFrameArt);
     doc->makeTextFrame(a, kPointTextType, 0);
     doc->place(a, kPlaceInsideOnBottom, layer->group);
-    if (!text.empty()) a->text.thread->story->insert(0, text);
+    if (!text.empty()) a->text->thread->story->insert(0, text);
     return a;
   }
   static ArtHandle H(const host::doc::Art* a) { return host::doc::toHandle<ArtHandle>(a->handle); }
@@ -129,24 +129,24 @@ TEST_F(FieldReferencesTest, TheFrameTakesTheFilledScriptWithYenSignsAsBackslashe
   host::doc::Art* tagged = Frame(u"old text");
   tagged->tags = {{"folix2_script", "string", "A[x]B[price]C"}};
   ApplyFrameScript(H(tagged), 3);
-  EXPECT_EQ(tagged->text.thread->story->text(), u"A3B\\100C");
+  EXPECT_EQ(tagged->text->thread->story->text(), u"A3B\\100C");
   EXPECT_EQ(tagged->tags, (std::vector<host::doc::Tag>{{"folix2_script", "string", "A[x]B[price]C"}}));
 
   host::doc::Art* commented = Frame(u"<!--x-->円");
   ApplyFrameScript(H(commented), 2);
-  EXPECT_EQ(commented->text.thread->story->text(), u"2円");
+  EXPECT_EQ(commented->text->thread->story->text(), u"2円");
   EXPECT_EQ(commented->tags, (std::vector<host::doc::Tag>{{"folix2_script", "string", "[x]円"}}))
       << "a script found in the text moves into the tags";
 
   host::doc::Art* emptied = Frame(u"text");
   emptied->tags = {{"folix2_script", "string", ""}};
   ApplyFrameScript(H(emptied), 1);
-  EXPECT_EQ(emptied->text.thread->story->text(), u"");
+  EXPECT_EQ(emptied->text->thread->story->text(), u"");
   EXPECT_TRUE(emptied->tags.empty());
 
   host::doc::Art* plain = Frame(u"plain [x]");
   ApplyFrameScript(H(plain), 1);
-  EXPECT_EQ(plain->text.thread->story->text(), u"plain [x]");
+  EXPECT_EQ(plain->text->thread->story->text(), u"plain [x]");
   EXPECT_TRUE(gCodedNames.size() == 3u);
 }
 
@@ -161,19 +161,19 @@ TEST_F(FieldReferencesTest, AScriptCutOnReadingIsNeverUsed) {
   tagged->tags = tags;
   EXPECT_FALSE(ApplyFrameScript(H(tagged), 1));
   EXPECT_EQ(tagged->tags, tags);
-  EXPECT_EQ(tagged->text.thread->story->text(), u"old") << "never filled from a cut script";
+  EXPECT_EQ(tagged->text->thread->story->text(), u"old") << "never filled from a cut script";
 
   // In the frame's own text the script is the only copy of the template.
   const std::u16string template_ = u"<!--x-->" + std::u16string(1000, u'あ') + u"END";
   host::doc::Art* commented = Frame(template_);
   EXPECT_FALSE(ApplyFrameScript(H(commented), 2));
   EXPECT_TRUE(commented->tags.empty()) << "a cut script from the text is not stored";
-  EXPECT_EQ(commented->text.thread->story->text(), template_);
+  EXPECT_EQ(commented->text->thread->story->text(), template_);
   EXPECT_TRUE(gCodedNames.empty());
 
   host::doc::Art* fits = Frame(u"<!--x-->" + std::u16string(600, u'あ'));
   EXPECT_TRUE(ApplyFrameScript(H(fits), 2));
-  EXPECT_EQ(fits->text.thread->story->text(), u"2" + std::u16string(600, u'あ'));
+  EXPECT_EQ(fits->text->thread->story->text(), u"2" + std::u16string(600, u'あ'));
 }
 
 // The compose request runs inside FOLIX2's notification; the field requests of the frame merge
@@ -189,11 +189,11 @@ TEST_F(NestedFieldRequestTest, AComposeRequestFillsFieldsFromTheLoadedPlugin) {
   ResetComposeSeam();  // the real frame merge fills the fields
 
   Compose(Low(target), 1);
-  EXPECT_EQ(frame->text.thread->story->text(), u"山田 \\100 50%引 [注] 1");
+  EXPECT_EQ(frame->text->thread->story->text(), u"山田 \\100 50%引 [注] 1");
   Compose(Low(target), 3);
-  EXPECT_EQ(frame->text.thread->story->text(), u"   [注] ") << "a record past the last gives empty values";
+  EXPECT_EQ(frame->text->thread->story->text(), u"   [注] ") << "a record past the last gives empty values";
   Compose(0, 2);
-  EXPECT_EQ(frame->text.thread->story->text(), u"   [注] ") << "no target: no fields filled";
+  EXPECT_EQ(frame->text->thread->story->text(), u"   [注] ") << "no target: no fields filled";
 
   bool nested = false;
   for (const host::DispatchRecord& r : host::DispatchLog())

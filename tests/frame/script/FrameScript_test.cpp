@@ -37,7 +37,7 @@ class FrameScriptTest : public host::HostFixture {
     Art* a = doc->create(kTextFrameArt);
     doc->makeTextFrame(a, kPointTextType, 0);
     doc->place(a, kPlaceInsideOnBottom, layer->group);
-    if (!text.empty()) a->text.thread->story->insert(0, text);
+    if (!text.empty()) a->text->thread->story->insert(0, text);
     return a;
   }
   static ArtHandle H(Art* a) { return host::doc::toHandle<ArtHandle>(a->handle); }

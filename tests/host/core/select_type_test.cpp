@@ -41,8 +41,8 @@ class SelectTypeTest : public HostFixture {
                       {{x + 50, y - 20}, {x + 50, y - 20}, {x + 50, y - 20}, 1}, {{x, y - 20}, {x, y - 20}, {x, y - 20}, 1}};
     path->closed = true;
     path->ownerFrame = a;
-    a->text.kind = 1;
-    a->text.pathObject = path;
+    a->text.edit().kind = 1;
+    a->text.edit().pathObject = path;
     d->place(a, kPlaceInsideOnBottom, parent);
     return a;
   }

@@ -218,7 +218,7 @@ TEST_F(StoryTest, RangesAreValuesAndStaleOnesAreRefused) {
 
 namespace {
 
-const host::doc::Story& ModelStory(ArtHandle frame) { return *host::doc::findArt(frame)->text.thread->story; }
+const host::doc::Story& ModelStory(ArtHandle frame) { return *host::doc::findArt(frame)->text->thread->story; }
 
 }  // namespace
 

@@ -229,10 +229,10 @@ std::vector<Caption> Captions(const host::doc::Document& doc, const Art& group) 
   std::vector<Caption> out;
   for (const Art* a : group.children) {
     if (a->type != kTextFrameArt) continue;
-    const auto& story = *a->text.thread->story;
+    const auto& story = *a->text->thread->story;
     const host::doc::FeatureSet f = story.effectiveChar(0, doc.charDefaults);
     auto get = [&](int32_t id) { return f.find(id); };
-    out.push_back({story.text(), {a->text.matrix.tx, a->text.matrix.ty}, std::get<uint64_t>(*get(kCharFont)),
+    out.push_back({story.text(), {a->text->matrix.tx, a->text->matrix.ty}, std::get<uint64_t>(*get(kCharFont)),
                    std::get<Real>(*get(kCharSize)), std::get<host::doc::SharedColor>(*get(kCharFillColor)).get()});
   }
   return out;
@@ -460,7 +460,7 @@ TEST_F(StandinTest, ObjectMakerMeasuresFromItsTableAndMakes) {
   Art* g = Top()[0];
   ASSERT_EQ(g->children.size(), 2u);
   EXPECT_EQ(g->children[0]->type, kTextFrameArt);
-  EXPECT_EQ(g->children[0]->text.thread->story->text(), u"Hello");
+  EXPECT_EQ(g->children[0]->text->thread->story->text(), u"Hello");
   RealRect r = host::doc::artBounds(*g->children[1]);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.bottom, 0);

@@ -147,9 +147,9 @@ TEST_F(PaintSuitesTest, BlendStyleIsKeptPerArt) {
   host::doc::Document* loaded = RoundTrip();
   ASSERT_NE(loaded, nullptr);
   const Art* path = loaded->layers[0]->group->children.at(1);
-  EXPECT_EQ(path->blend.mode, 3);
-  EXPECT_EQ(path->blend.opacity, 0.25);
-  EXPECT_TRUE(path->blend.isolated);
+  EXPECT_EQ(path->blend->mode, 3);
+  EXPECT_EQ(path->blend->opacity, 0.25);
+  EXPECT_TRUE(path->blend->isolated);
   EXPECT_NE(host::io::ExportSvg(*doc).find("opacity=\"0.25\""), std::string::npos);
 }
 
