@@ -53,19 +53,27 @@ InternPool& pool() {
 
 void FeatureMap::intern() {
   if (!map_) return;
+  // Text inserted character by character interns the same map again and again.
+  static std::weak_ptr<Map> lastInterned;
+  if (!lastInterned.owner_before(map_) && !map_.owner_before(lastInterned) && !lastInterned.expired()) return;
   InternPool& p = pool();
   const std::size_t h = hashOf(*this);
   auto [first, last] = p.maps.equal_range(h);
   for (auto it = first; it != last; ++it) {
     std::shared_ptr<Map> m = it->second.lock();
-    if (m == map_) return;
+    if (m == map_) {
+      lastInterned = map_;
+      return;
+    }
     if (m && *m == *map_) {
       map_ = std::move(m);
+      lastInterned = map_;
       return;
     }
   }
   if (map_.use_count() == 1) map_->shrink_to_fit();
   p.maps.emplace(h, map_);
+  lastInterned = map_;
   if (p.maps.size() >= p.sweepAt) {
     std::erase_if(p.maps, [](const auto& e) { return e.second.expired(); });
     p.sweepAt = std::max<std::size_t>(1024, 2 * p.maps.size());

@@ -23,12 +23,10 @@ namespace {
 // Feature ids in the order of their names, so that a feature set is written with sorted keys.
 template <int32_t Count>
 struct NameOrder {
-  std::array<int32_t, Count> rank{};
+  std::array<int32_t, Count> ids{};
   explicit NameOrder(const char* (*name)(int32_t)) {
-    std::array<int32_t, Count> ids{};
     for (int32_t i = 0; i < Count; ++i) ids[i] = i;
-    std::stable_sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return std::strcmp(name(a), name(b)) < 0; });
-    for (int32_t i = 0; i < Count; ++i) rank[ids[i]] = i;
+    std::sort(ids.begin(), ids.end(), [&](int32_t a, int32_t b) { return std::strcmp(name(a), name(b)) < 0; });
   }
 };
 
@@ -301,24 +299,26 @@ class DocumentWriter {
   void features(const FeatureSet& f, bool character, const HostConfig& config) {
     static const NameOrder<kCharFeatureCount> charOrder(charFeatureName);
     static const NameOrder<kParaFeatureCount> paraOrder(paraFeatureName);
-    auto rank = [&](int32_t id) {
-      if (character) return id >= 0 && id < kCharFeatureCount ? charOrder.rank[id] : -1;
-      return id >= 0 && id < kParaFeatureCount ? paraOrder.rank[id] : -1;
-    };
-    std::vector<std::pair<int32_t, const FeatureMap::Entry*>>& sorted = sortedFeatures_;
-    sorted.clear();
-    for (const auto& entry : f.values) sorted.emplace_back(rank(entry.first), &entry);
-    // A handful of entries: sorted in place, equal ranks kept in order.
-    for (size_t i = 1; i < sorted.size(); ++i)
-      for (size_t k = i; k > 0 && sorted[k - 1].first > sorted[k].first; --k) std::swap(sorted[k - 1], sorted[k]);
-    w_.beginObject();
-    for (size_t i = 0; i < sorted.size(); ++i) {
-      // Ids without a name share the empty key, which keeps the last of them.
-      if (i + 1 < sorted.size() && sorted[i + 1].first == sorted[i].first) continue;
-      const FeatureMap::Entry& entry = *sorted[i].second;
-      w_.key(character ? charFeatureName(entry.first) : paraFeatureName(entry.first));
-      feature(entry.second, config);
+    const int32_t count = character ? int32_t{kCharFeatureCount} : int32_t{kParaFeatureCount};
+    const int32_t* byName = character ? charOrder.ids.data() : paraOrder.ids.data();
+    // A set holds most features: each is looked up by id, then all are written in name order.
+    // Ids without a name share the empty key, which comes first and keeps the last of them.
+    const FeatureMap::Entry* unnamed = nullptr;
+    present_.assign(static_cast<size_t>(count), nullptr);
+    for (const auto& entry : f.values) {
+      if (entry.first >= 0 && entry.first < count) present_[static_cast<size_t>(entry.first)] = &entry;
+      else unnamed = &entry;
     }
+    w_.beginObject();
+    if (unnamed) {
+      w_.key("");
+      feature(unnamed->second, config);
+    }
+    for (int32_t i = 0; i < count; ++i)
+      if (const FeatureMap::Entry* entry = present_[static_cast<size_t>(byName[i])]) {
+        w_.key(character ? charFeatureName(entry->first) : paraFeatureName(entry->first));
+        feature(entry->second, config);
+      }
     w_.endObject();
   }
 
@@ -594,7 +594,7 @@ class DocumentWriter {
 
   const Document& doc_;
   JsonWriter w_;
-  std::vector<std::pair<int32_t, const FeatureMap::Entry*>> sortedFeatures_;
+  std::vector<const FeatureMap::Entry*> present_;  // by feature id, while a set is written
 };
 
 }  // namespace

@@ -376,9 +376,12 @@ class Writer {
   }
 
   // The font's installed face, then a generic family of the same fixed pitch.
-  static std::string family(const Font* font) {
-    if (!font || font->face.empty()) return "monospace";
-    return escape(font->face) + ", monospace";
+  // Kept per font: every glyph run names one.
+  const std::string& family(const Font* font) {
+    for (const auto& [f, name] : families_)
+      if (f == font) return name;
+    families_.emplace_back(font, !font || font->face.empty() ? "monospace" : escape(font->face) + ", monospace");
+    return families_.back().second;
   }
 
   void text(const Art& a) {
@@ -437,6 +440,7 @@ class Writer {
   std::string out_;
   int gradients_ = 0, patterns_ = 0, clips_ = 0;
   std::set<const PatternEntry*> inPattern_;
+  std::vector<std::pair<const Font*, std::string>> families_;
 };
 
 }  // namespace
