@@ -19,6 +19,8 @@
 #include "host/core/Reset.h"
 #include "host/core/Scenario.h"
 #include "host/doc/Document.h"
+#include "host/io/JsonDocument.h"
+#include "host/io/SvgExport.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 
@@ -229,7 +231,7 @@ void ComposeAndSave(benchmark::State& state, bool table) {
   std::ofstream(folder / "document.json") << MakeCards(n, table);
   std::ofstream(folder / "records.csv", std::ios::binary) << MakeRecords(n);
   const host::ScenarioContext context{folder, folder, {}};
-  double composeSeconds = 0, saveSeconds = 0, peakPerRecord = 0, savePeakPerRecord = 0;
+  double composeSeconds = 0, saveSeconds = 0, jsonSeconds = 0, peakPerRecord = 0, savePeakPerRecord = 0;
   for (auto _ : state) {
     state.PauseTiming();
     FreshHost();
@@ -254,12 +256,18 @@ void ComposeAndSave(benchmark::State& state, bool table) {
     const double composed = ProcessSeconds();
     const long residentComposed = ResidentKb();
     ResetPeakResident();
-    if (error.empty()) error = host::RunScenario("save cards\n", context, "compose_bench");
+    // The runner's "save": the document, then its picture, each timed.
+    const host::doc::Document* doc = host::doc::documents().current();
+    if (error.empty() && doc == nullptr) error = "no document";
+    if (error.empty()) host::io::SaveDocumentFile(*doc, folder / "cards.json", &error);
+    const double savedJson = ProcessSeconds();
+    if (error.empty()) host::io::ExportSvgFile(*doc, folder / "cards.svg", &error);
     const double saved = ProcessSeconds();
     state.PauseTiming();
     if (!error.empty()) state.SkipWithError(error.c_str());
     composeSeconds = composed - start;
     saveSeconds = saved - composed;
+    jsonSeconds = savedJson - composed;
     const long peak = std::max(PeakResidentNowKb(), residentComposed);
     peakPerRecord = static_cast<double>(peak - residentBefore) * 1024 / n;
     savePeakPerRecord = static_cast<double>(PeakResidentNowKb() - residentComposed) * 1024 / n;
@@ -271,6 +279,8 @@ void ComposeAndSave(benchmark::State& state, bool table) {
   state.SetItemsProcessed(state.iterations() * n);
   state.counters["compose_cpu_s"] = composeSeconds;
   state.counters["save_cpu_s"] = saveSeconds;
+  state.counters["save_json_cpu_s"] = jsonSeconds;
+  state.counters["save_svg_cpu_s"] = saveSeconds - jsonSeconds;
   state.counters["save_per_compose"] = composeSeconds > 0 ? saveSeconds / composeSeconds : 0;
   state.counters["peak_rss_per_record"] = peakPerRecord;
   state.counters["save_peak_rss_per_record"] = savePeakPerRecord;

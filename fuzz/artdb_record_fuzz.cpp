@@ -1,6 +1,6 @@
 // The input is an art database record file: count it, search it, measure an item and read every
 // record in every mode. A whole record read goes back to file order and to native order again
-// unchanged.
+// unchanged; the count never passes the records of the smallest size that the file could hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const int32_t count = OrbaRecordCount("Parts");
   if (count < 0) std::abort();
+  if (static_cast<std::size_t>(count) > (size > 4 ? (size - 4) / 428 : 0)) std::abort();
   OrbaFindItem("Parts", "Logo");
   OrbaFindItem("Parts", "\"Logo\"");
   double bounds[4];

@@ -1,7 +1,9 @@
 // The start-up file editor on any text and any line: the input is split at its first NUL
-// into the file's text and the line (or folder); the second byte picks the edit. Every edit
-// must keep the text's other bytes, and adding then deleting the same path entry leaves a
-// listed entry out. The last edit runs on AUTOEXEC.BAT in the sandbox, in text mode.
+// into the file's text and the line (or folder); the second byte picks the edit. The last edit
+// runs on AUTOEXEC.BAT in the sandbox, in text mode.
+// Checked: a deletion never grows the text; an added line or folder stands in the text; adding a
+// line or a path entry (a folder without ";" inside) a second time changes nothing, since the
+// first is found by its key.
 
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,16 @@
 #include "win/testing/WinScript.h"
 
 using namespace cairnset;
+
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
+  return s;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
@@ -58,5 +70,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // A deletion never grows the text.
   if ((edit == 1 || edit == 3) && text.size() > before.size()) std::abort();
+  // A line is found again by its key: one line with a key of its own (in a section, a line that
+  // begins with "[" is the next section's header).
+  const bool oneLine = line.find_first_of("\r\n") == std::string::npos && !LineKey(delimiter, line).empty() &&
+                       !(section != nullptr && !line.empty() && line[0] == '[');
+  if (edit == 0 && oneLine) {
+    if (text.find(line) == std::string::npos) std::abort();
+    std::string again = text;
+    AddConfigLine(again, delimiter, section, line.c_str());
+    if (again != text) std::abort();
+  }
+  if (edit == 2 && line.find_first_of("\r\n") == std::string::npos) {
+    // The folder stands in the text, without its final ";" (a listed one may differ in case).
+    std::string entry = line;
+    if (!entry.empty() && entry.back() == ';') entry.pop_back();
+    if (Upper(text).find(Upper(entry)) == std::string::npos) std::abort();
+    // A folder with a ";" inside is two entries of the PATH line, not one to be found again.
+    if (entry.find(';') == std::string::npos) {
+      std::string again = text;
+      AddPathEntry(again, line.c_str());
+      if (again != text) std::abort();
+    }
+  }
   return 0;
 }

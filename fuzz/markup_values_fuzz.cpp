@@ -1,7 +1,12 @@
 // Attribute values, data references (with their data-format and CSV texts) and the replacement
 // table, fed with arbitrary bytes in both engine charsets.
+// Checked: a colour written as hex digits or percentages of the input's bytes reads back as
+// those values; the value pass never passes its limit, and without a replacement table it gives
+// a value back as it was and leaves a character list as it was.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -40,6 +45,29 @@ std::string Part(const std::string& data, int index) {
   }
   size_t end = data.find('\0', begin);
   return data.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+}
+
+// Colours made from the first bytes of the input read back exactly.
+void CheckColours(const std::string& data) {
+  unsigned char b[4] = {};
+  for (size_t i = 0; i < 4 && i < data.size(); ++i) b[i] = static_cast<unsigned char>(data[i]);
+  char text[32];
+  ColourSpec c;
+  std::snprintf(text, sizeof text, "#%02X%02x%02X", b[0], b[1], b[2]);
+  ParseColorValue(text, &c, 0, 0);
+  if (c.kind != kColourRgb) std::abort();
+  for (int i = 0; i < 3; ++i)
+    if (c.value[i + 1] != ScaleColourByte(b[i])) std::abort();
+  std::snprintf(text, sizeof text, "#%02X%02X%02x%02X", b[0], b[1], b[2], b[3]);
+  ParseColorValue(text, &c, 0, 0);
+  if (c.kind != kColourCmyk) std::abort();
+  for (int i = 0; i < 4; ++i)
+    if (c.value[i] != ScaleColourByte(b[i])) std::abort();
+  std::snprintf(text, sizeof text, "#(%d,%d,%d)", b[0] % 101, b[1] % 101, b[2] % 101);
+  ParseColorValue(text, &c, 0, 0);
+  if (c.kind != kColourRgb) std::abort();
+  for (int i = 0; i < 3; ++i)
+    if (c.value[i + 1] != ScaleColourPercent(b[i] % 101)) std::abort();
 }
 
 }  // namespace
@@ -86,19 +114,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   GetListItem(value.c_str(), bytes[0] >> 4, &item);
   GetCsvField(0, bytes[0] >> 5, bytes[0] & 7);
 
+  CheckColours(data);
+
   ChikanTableReader reader(table.c_str());
   ChikanRule rule;
-  while (reader.Next(&rule)) {
-  }
+  bool rules = false;
+  while (reader.Next(&rule)) rules = true;
+  // REPLACE tags of the list pass bring rules of their own.
+  const bool plain = !rules && g->active_rule_count == 0 && value.find('<') == std::string::npos;
   struct Entry {
     int16_t style;
     char character[4];
   };
-  ApplyReplacementsToString(value);
+  const std::string replaced = ApplyReplacementsToString(value);
+  if (replaced.size() > kReplacedValueMax) std::abort();
+  if (plain && value.size() <= kReplacedValueMax && replaced != value) std::abort();
   auto* list = static_cast<Entry*>(std::calloc(value.size() + 1, sizeof(Entry)));
   for (size_t i = 0; i < value.size(); ++i) list[i].character[0] = value[i];
   int32_t count = static_cast<int32_t>(value.size());
   ApplyReplacements(list, count);
+  if (plain) {
+    if (count != static_cast<int32_t>(value.size())) std::abort();
+    for (int32_t i = 0; i < count; ++i)
+      if (list[i].character[0] != value[static_cast<size_t>(i)]) std::abort();
+  }
   std::free(list);
 
   ClearActiveRules();

@@ -183,7 +183,11 @@ void AddPathEntry(std::string& text, const char* folder) {
       if (semicolon == std::string_view::npos) break;
       at = semicolon + 1;
     }
-    std::string tail = (!line.empty() && line.back() == ';' ? "" : ";") + entry + ";";
+    // A bare "PATH" takes its first entry after a blank: behind a ";" it would no longer be a
+    // PATH line, and the next folder would start a second one.
+    const char* separator = " ";
+    if (line.find_first_of(" =") != std::string_view::npos) separator = line.back() == ';' ? "" : ";";
+    std::string tail = separator + entry + ";";
     text.insert(l.end, tail);
     return;
   }

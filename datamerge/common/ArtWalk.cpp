@@ -44,9 +44,14 @@ std::vector<ArtHandle> LayerGroups(bool editableOnly) {
 void AppendArtBounds(ArtHandle art, DropTarget*& list, int32_t& count) {
   RealRect bounds{};
   if (sAIArt->GetArtBounds(art, &bounds) != kNoErr) return;
-  void* grown = std::realloc(list, sizeof(DropTarget) * static_cast<std::size_t>(count + 1));
-  if (grown == nullptr) return;
-  list = static_cast<DropTarget*>(grown);
+  // The list grows by doubling: it holds room for the power of two at or above its count, and is
+  // full when the count is 0 or a power of two. Growing by one would copy it for every frame.
+  if ((count & (count - 1)) == 0) {
+    const std::size_t room = count == 0 ? 1 : 2 * static_cast<std::size_t>(count);
+    void* grown = std::realloc(list, sizeof(DropTarget) * room);
+    if (grown == nullptr) return;
+    list = static_cast<DropTarget*>(grown);
+  }
   list[count++] = DropTarget{bounds.left, bounds.top, bounds.right, bounds.bottom};
 }
 

@@ -21,6 +21,7 @@ ArtHandle NextSibling(ArtHandle art);
 std::vector<ArtHandle> LayerGroups(bool editableOnly);
 inline std::vector<ArtHandle> EditableLayerGroups() { return LayerGroups(true); }
 
-// Appends the art's bounds, one entry more; the list stays as it was when that fails.
+// Appends the art's bounds, one entry more; the list stays as it was when that fails. The list
+// is one that only FreeArtBounds and this have made.
 void AppendArtBounds(ArtHandle art, DropTarget*& list, int32_t& count);
 void FreeArtBounds(DropTarget*& list, int32_t& count);

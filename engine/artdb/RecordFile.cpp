@@ -94,6 +94,8 @@ void* ReadRecord(const RecordScan& scan, int64_t offset, int32_t size, int32_t m
   return nullptr;
 }
 
+HostErr gDamage = kNoErr;
+
 }  // namespace
 
 void OrbaTrace(const char*) {}
@@ -185,6 +187,7 @@ HostErr OrbaReadRecord(const char* database, int32_t n, void** buffer, int32_t m
       block = ReadRecord(scan, offset, size, mode, buffer, swap);
     } else if (scan.Damaged()) {
       status = kDamagedRecordFileErr;
+      gDamage = status;
     }
   }
   if (block != nullptr && buffer == nullptr) {
@@ -227,9 +230,16 @@ int32_t OrbaFindItem(const char* database, const char* item) {
       const std::size_t length = strnlen(name, kRecordNameSize);
       if (length == wanted.size() && std::memcmp(name, wanted.data(), length) == 0) found = i;
     }
+    if (found < 0 && scan.Damaged()) gDamage = kDamagedRecordFileErr;
   }
   FreeGlobalBlock(buffer);
   return found;
+}
+
+HostErr TakeRecordFileDamage() {
+  const HostErr damage = gDamage;
+  gDamage = kNoErr;
+  return damage;
 }
 
 RecordScan::~RecordScan() {

@@ -68,6 +68,11 @@ HostErr OrbaReadRecord(const char* database, int32_t n, void** buffer, int32_t m
 // once.
 int32_t OrbaFindItem(const char* database, const char* item);
 
+// kDamagedRecordFileErr when a read or a search since the last call found nothing because its
+// record file ends before the records its count claims, else kNoErr; the next call starts anew.
+// A compose run answers with it, so that the damage is told and not only drawn as a missing item.
+HostErr TakeRecordFileDamage();
+
 // An open record file, walked record by record. Closed when it goes.
 class RecordScan {
  public:

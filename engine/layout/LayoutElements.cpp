@@ -272,7 +272,7 @@ void FreeLayoutLists() {
 }
 
 int16_t InternCharStyle(const CharStyleRecord& record) {
-  for (int32_t i = 0; i < LayoutCharStyles.count; ++i) {
+  for (int32_t i = LayoutCharStyles.count - 1; i >= 0; --i) {  // unique: the newest first
     if (std::memcmp(&LayoutCharStyles.records[i], &record, sizeof record) == 0) return static_cast<int16_t>(i);
   }
   int32_t index = GrowByOne(LayoutCharStyles.records, LayoutCharStyles.count, LayoutCharStyles.capacity);
@@ -282,7 +282,7 @@ int16_t InternCharStyle(const CharStyleRecord& record) {
 }
 
 int16_t InternParaStyle(const ParaStyleRecord& record) {
-  for (int32_t i = 0; i < LayoutParaStyles.count; ++i) {
+  for (int32_t i = LayoutParaStyles.count - 1; i >= 0; --i) {  // unique: the newest first
     if (std::memcmp(&LayoutParaStyles.records[i], &record, sizeof record) == 0) return static_cast<int16_t>(i);
   }
   int32_t index = GrowByOne(LayoutParaStyles.records, LayoutParaStyles.count, LayoutParaStyles.capacity);

@@ -331,7 +331,12 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
   }
 
   // The units themselves, so that the two halves of a surrogate pair are read as one character.
-  std::vector<TextUnit> units(static_cast<size_t>(std::max(end - start, 0)) + 1, 0);
+  // Frames are read one after another: the buffer of the last one is taken again (a read made
+  // from inside a visit finds none and makes its own).
+  static std::vector<TextUnit> spare;
+  std::vector<TextUnit> units;
+  units.swap(spare);
+  units.assign(static_cast<size_t>(std::max(end - start, 0)) + 1, 0);
   TextRangeRef all = nullptr;
   if (story != nullptr && end > start && sATEStory->GetTextRangeAt(story, start, end, &all) == 0) {
     int32_t length = 0;
@@ -408,13 +413,18 @@ bool ReadStoryCharacters(ArtHandle frame, bool threaded, int charset, const Stor
     i += n;
   }
   if (story != nullptr) sATEStory->Release(story);
+  if (units.capacity() > spare.capacity()) spare.swap(units);
   return whole;
 }
 
 CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int16_t* count, bool* tooLong) {
   *count = 0;
   if (tooLong != nullptr) *tooLong = false;
+  // The list of the last frame read is taken again; its block is copied out below.
+  static std::vector<CharEntry> spare;
   std::vector<CharEntry> entries;
+  entries.swap(spare);
+  entries.clear();
   const bool whole = ReadStoryCharacters(frame, threaded, charset, [&](const StoryCharacter& c) {
     const int styleIndex = InternInlineStyle(c.style);
     const int paraIndex = InternInlineParaStyle(c.para);
@@ -433,5 +443,6 @@ CharEntry* ReadFrameCharacters(ArtHandle frame, bool threaded, int charset, int1
 
   CharEntry* block = Block(entries);
   if (block != nullptr) *count = static_cast<int16_t>(entries.size());
+  if (entries.capacity() > spare.capacity()) spare.swap(entries);
   return block;
 }

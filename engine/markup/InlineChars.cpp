@@ -37,7 +37,8 @@ bool Reserve(Record*& records, size_t n) {
 
 template <typename Record>
 int Intern(Record*& records, int16_t& count, const Record& candidate) {
-  for (int i = 0; i < count; ++i) {
+  // Records are unique: the newest is looked at first, as a run of characters repeats it.
+  for (int i = count - 1; i >= 0; --i) {
     if (std::memcmp(&records[i], &candidate, sizeof(Record)) == 0) return i;
   }
   if (count >= kMaxRecords) return -1;

@@ -135,6 +135,5 @@ HostErr OnComposeRequest(NotifierMessage* message) {
     ~Done() { running = false; }
   } done;
   ReadComposeRequest(static_cast<ActionParamBlock>(message->notifyData));
-  RunCompose();
-  return kNoErr;
+  return RunCompose();
 }

@@ -15,8 +15,9 @@ constexpr int32_t ComposeOptionKey(int n) {
 
 // Answers only notifications on the engine's own compose notifier that carry a parameter
 // block: resets the request fields, reads the block into them and runs the composition.
-// 0: the sender learns nothing of the outcome; kNestingErr, with nothing done, for a request
-// sent while a composition runs.
+// The run's result (0, or the damage of a record file that an item could not be read from,
+// which the plug-in frame tells the user); kNestingErr, with nothing done, for a request sent
+// while a composition runs.
 HostErr OnComposeRequest(NotifierMessage* message);
 
 // Resets the request fields of the block and reads a parameter block into them (charset kept

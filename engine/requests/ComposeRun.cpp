@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/artdb/RecordFile.h"
 #include "engine/layout/MergeTextWrite.h"
 #include "engine/markup/ReplaceRule.h"
 #include "engine/requests/ComposeFrames.h"
@@ -185,6 +186,7 @@ HostErr RunCompose() {
 
   ResetRunInputs();
   ClearFrameTable(g);
+  TakeRecordFileDamage();  // what reads outside this run met is not this run's
 
   // The data folder and its sub-folders are made once per compose command: the requests of
   // one command follow one another without time passing.
@@ -209,5 +211,5 @@ HostErr RunCompose() {
   FreeRunStores(g);
   for (int i = 0; i < unlocked.count; ++i) sAILayer->SetLayerEditable(unlocked.layers[i], 0);
   FreeRunInputs();
-  return kNoErr;
+  return TakeRecordFileDamage();
 }

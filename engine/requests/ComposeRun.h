@@ -9,7 +9,8 @@ inline constexpr int kMaxComposeLayers = 32;
 // so an object whose frames place it again would otherwise repeat passes without end.
 inline constexpr int kMaxComposePasses = 64;
 
-// Always 0; reads the request fields of the engine block.
+// Reads the request fields of the engine block. 0, or kDamagedRecordFileErr when a stored item
+// could not be had because its record file is damaged (the item is drawn as missing).
 HostErr RunCompose();
 // Forgets the data folder made for the last compose command (at start-up and shutdown).
 void ForgetRunFolders();

@@ -258,22 +258,33 @@ int MatchPattern(const char* subject, const char* pattern, int* limit, int exact
   if (subject == nullptr || pattern == nullptr || limit == nullptr) return -1;
   const size_t patternLength = std::strlen(pattern);
   size_t L = *limit < 0 ? 0 : static_cast<size_t>(*limit);
-  // The subject is measured only as far as a match can reach (the limit, or as many characters
-  // as the pattern has), so that trying a rule at every position of a long text stays linear.
+  // The subject is measured only as far as the walk reaches, in doubling steps from as many
+  // bytes as the pattern's characters could take: a wildcard's limit may be the whole rest of a
+  // long text, and trying a rule at every position of it must stay linear.
   constexpr size_t kMostCharBytes = 8;
-  const size_t subjectLength = strnlen(subject, std::max(L, (patternLength + 1) * kMostCharBytes));
-  if (L > subjectLength) L = subjectLength;  // a run never reaches past the subject
+  size_t measured = 0;  // bytes known to come before the end
+  bool ended = false;   // the end is at measured
+  auto atEnd = [&](size_t at) {
+    while (!ended && measured <= at) {
+      const size_t step = std::max(measured, (patternLength + 1) * kMostCharBytes);
+      const size_t n = strnlen(subject + measured, step);
+      measured += n;
+      ended = n < step;
+    }
+    return ended && at >= measured;
+  };
 
   if (!exactWidth && std::strchr(pattern, '*') == nullptr) {
     const char* at = std::strchr(pattern, '@');
     if (at == nullptr || !(at[1] >= '0' && at[1] <= '9')) {
       // Count the pattern's characters within the limit; the limit becomes as many of the subject's.
+      if (L > 0 && atEnd(L - 1)) L = measured;  // the limit never reaches past the subject
       size_t characters = 0;
       for (size_t p = 0; p < patternLength && p < L; p += static_cast<size_t>(CharacterLength(pattern + p, charset))) {
         ++characters;
       }
       size_t s = 0;
-      for (size_t k = 0; k < characters && s < subjectLength; ++k) {
+      for (size_t k = 0; k < characters && !atEnd(s); ++k) {
         s += static_cast<size_t>(CharacterLength(subject + s, charset));
       }
       L = s;
@@ -285,7 +296,7 @@ int MatchPattern(const char* subject, const char* pattern, int* limit, int exact
   int result = 0;
   WildcardCapture* last = nullptr;
   while (result == 0) {
-    if (s >= subjectLength || s >= L || p >= patternLength) break;
+    if (s >= L || p >= patternLength || atEnd(s)) break;
     if (wildcards && captures != nullptr && captures->count < kMaxCaptures) {
       char w = pattern[p];
       bool at = w == '@' && pattern[p + 1] >= '0' && pattern[p + 1] <= '9';
@@ -325,6 +336,7 @@ int MatchPattern(const char* subject, const char* pattern, int* limit, int exact
     }
   }
   if (p >= patternLength && state == State::kRun) {
+    if (L > s && atEnd(L - 1)) L = measured;  // a run never reaches past the subject
     if (L > s) {
       last->length = SaturatedLength(last->length + static_cast<int32_t>(L - s));
       s = L;

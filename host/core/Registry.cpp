@@ -1,9 +1,13 @@
 #include "host/core/Registry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <utility>
 
 #include "host/core/Blocks.h"
@@ -21,8 +25,9 @@ struct Counts {
   int released = 0;
 };
 
+// Counts by position in kServedSuites.
 struct RegistryState {
-  std::map<std::pair<std::string, int32_t>, Counts> counts;
+  std::array<Counts, kServedSuiteCount> counts{};
 };
 
 RegistryState& State() {
@@ -69,6 +74,32 @@ std::unique_ptr<Operation[]> FilledTable(const std::string& name, const void* ta
 
 const bool registered = OnReset([] { State() = RegistryState{}; });
 
+// Plug-ins acquire and release their suites on every message: the served pairs are found by a
+// hash of the name, and each name's table is looked up once.
+struct ServedIndex {
+  std::unordered_map<std::string_view, std::vector<std::size_t>> byName;
+  std::array<std::unique_ptr<Operation[]>*, kServedSuiteCount> tables{};
+  ServedIndex() {
+    for (std::size_t i = 0; i < kServedSuiteCount; ++i) byName[kServedSuites[i].name].push_back(i);
+  }
+};
+
+ServedIndex& Index() {
+  static ServedIndex index;
+  return index;
+}
+
+// Position of (name, version) in kServedSuites; kServedSuiteCount when it is not served.
+std::size_t ServedAt(const char* name, int32_t version) {
+  if (name == nullptr) return kServedSuiteCount;
+  const auto& byName = Index().byName;
+  auto it = byName.find(name);
+  if (it == byName.end()) return kServedSuiteCount;
+  for (std::size_t i : it->second)
+    if (kServedSuites[i].version == version) return i;
+  return kServedSuiteCount;
+}
+
 int32_t IsEqual(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return a == b;
   return std::strcmp(a, b) == 0;
@@ -91,27 +122,29 @@ bool RegisterSuiteTable(const char* name, const void* table, std::size_t size) {
   return true;
 }
 
-bool IsServed(const char* name, int32_t version) {
-  if (name == nullptr) return false;
-  for (const auto& s : kServedSuites)
-    if (s.version == version && std::strcmp(s.name, name) == 0) return true;
-  return false;
-}
+bool IsServed(const char* name, int32_t version) { return ServedAt(name, version) < kServedSuiteCount; }
 
 HostErr AcquireSuite(const char* name, int32_t version, const void** suite) {
   if (suite == nullptr) return kBadParameterErr;
-  if (!IsServed(name, version)) return kSuiteNotFoundErr;
+  const std::size_t at = ServedAt(name, version);
+  if (at == kServedSuiteCount) return kSuiteNotFoundErr;
   if (HostErr injected = EnterCall(name, kAcquireOperation, version); injected != kNoErr) return injected;
-  auto it = Tables().find(name);
-  if (it == Tables().end()) it = Tables().emplace(name, FilledTable(name, nullptr, kUnservedEntries)).first;
-  *suite = it->second.get();
-  ++State().counts[{name, version}].acquired;
+  // A table's slot in the map stays where it is: registering again replaces what it holds.
+  std::unique_ptr<Operation[]>*& slot = Index().tables[at];
+  if (slot == nullptr) {
+    auto it = Tables().find(name);
+    if (it == Tables().end()) it = Tables().emplace(name, FilledTable(name, nullptr, kUnservedEntries)).first;
+    slot = &it->second;
+  }
+  *suite = slot->get();
+  ++State().counts[at].acquired;
   return kNoErr;
 }
 
 HostErr ReleaseSuite(const char* name, int32_t version) {
-  if (!IsServed(name, version)) return kSuiteNotFoundErr;
-  auto& c = State().counts[{name, version}];
+  const std::size_t at = ServedAt(name, version);
+  if (at == kServedSuiteCount) return kSuiteNotFoundErr;
+  auto& c = State().counts[at];
   // Releasing more often than acquiring is the plug-in's fault; say so rather than go negative.
   if (c.released >= c.acquired) return kBadParameterErr;
   ++c.released;
@@ -121,21 +154,27 @@ HostErr ReleaseSuite(const char* name, int32_t version) {
 const BasicSuite* Basic() { return &kBasic; }
 
 int AcquireCount(const std::string& name, int32_t version) {
-  auto it = State().counts.find({name, version});
-  return it == State().counts.end() ? 0 : it->second.acquired;
+  const std::size_t at = ServedAt(name.c_str(), version);
+  return at == kServedSuiteCount ? 0 : State().counts[at].acquired;
 }
 
 int ReleaseCount(const std::string& name, int32_t version) {
-  auto it = State().counts.find({name, version});
-  return it == State().counts.end() ? 0 : it->second.released;
+  const std::size_t at = ServedAt(name.c_str(), version);
+  return at == kServedSuiteCount ? 0 : State().counts[at].released;
 }
 
 std::vector<std::string> LiveAcquisitions() {
-  std::vector<std::string> live;
-  for (const auto& [key, c] : State().counts)
-    if (c.acquired != c.released)
-      live.push_back(key.first + " " + std::to_string(key.second) + ": " + std::to_string(c.acquired - c.released));
-  return live;
+  // In order of name and version.
+  std::vector<std::tuple<std::string_view, int32_t, int>> live;
+  for (std::size_t i = 0; i < kServedSuiteCount; ++i) {
+    const Counts& c = State().counts[i];
+    if (c.acquired != c.released) live.emplace_back(kServedSuites[i].name, kServedSuites[i].version, c.acquired - c.released);
+  }
+  std::sort(live.begin(), live.end());
+  std::vector<std::string> lines;
+  for (const auto& [name, version, held] : live)
+    lines.push_back(std::string(name) + " " + std::to_string(version) + ": " + std::to_string(held));
+  return lines;
 }
 
 }  // namespace host

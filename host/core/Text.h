@@ -13,6 +13,9 @@ std::string Utf16ToPlatform(std::u16string_view text, bool* usedDefault = nullpt
 std::u16string Utf8ToUtf16(std::string_view bytes);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// Well-formed UTF-8: no overlong forms, surrogates or code points past U+10FFFF. Such text
+// goes through Utf8ToUtf16 and back unchanged.
+bool ValidUtf8(std::string_view bytes);
 std::string PlatformToUtf8(std::string_view bytes);
 std::string Utf8ToPlatform(std::string_view bytes);
 

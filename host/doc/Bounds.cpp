@@ -1,6 +1,5 @@
 #include "host/doc/Bounds.h"
 
-#include <variant>
 
 #include "host/doc/Geometry.h"
 #include "host/doc/TextLayout.h"
@@ -12,26 +11,19 @@ namespace {
 void accumulate(const Art& a, BoundsAccumulator& acc);
 
 void pointTextBounds(const Art& a, BoundsAccumulator& acc) {
-  FrameLayout fl = layoutFrame(a);
   bool vertical = a.text.orientation == kVerticalText;
   BoundsAccumulator glyphs;
   RealMatrix inv = a.text.matrix;
   bool invertible = invert(inv);
-  for (const auto& line : fl.lines)
-    for (const auto& run : line.runs) {
-      Real size = 12;
-      if (auto v = run.features.find(kCharSize))
-        if (auto p = std::get_if<Real>(v)) size = *p;
-      for (size_t i = 0; i < run.origins.size(); ++i) {
-        if (!invertible) continue;
-        // The box is built in text space and carried out by the frame matrix.
-        RealPoint o = apply(inv, run.origins[i]);
-        Real adv = run.advances[i];
-        RealRect box = vertical ? RealRect{o.h - size / 2, o.v, o.h + size / 2, o.v - adv}
-                                : RealRect{o.h, o.v + 0.8 * size, o.h + adv, o.v - 0.2 * size};
-        addTransformedRect(box, a.text.matrix, glyphs);
-      }
-    }
+  if (invertible) {
+    forEachPointGlyph(a, [&](RealPoint origin, Real adv, Real size) {
+      // The box is built in text space and carried out by the frame matrix.
+      RealPoint o = apply(inv, origin);
+      RealRect box = vertical ? RealRect{o.h - size / 2, o.v, o.h + size / 2, o.v - adv}
+                              : RealRect{o.h, o.v + 0.8 * size, o.h + adv, o.v - 0.2 * size};
+      addTransformedRect(box, a.text.matrix, glyphs);
+    });
+  }
   if (glyphs.any) acc.add(glyphs.r);
   else acc.add(RealPoint{a.text.matrix.tx, a.text.matrix.ty});
 }

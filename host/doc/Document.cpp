@@ -25,10 +25,11 @@ uint64_t Document::issue(uint64_t forced) {
   }
   uint64_t h;
   do {
-    if (++low_ == 0) low_ = 1;  // the low half never gives 0
+    if (low_ == UINT32_MAX) return 0;  // every low half was given: none is given twice
+    ++low_;  // the low half never gives 0
     h = (static_cast<uint64_t>(high_) << 32) | low_;
   } while (store_.used(h));
-  store_.markUsed(h);
+  store_.markCounted(high_, low_);
   return h;
 }
 
@@ -67,11 +68,21 @@ const std::shared_ptr<const PathStyle>& SharedPathStyle::none() {
 }
 
 SharedPathStyle& SharedPathStyle::operator=(const PathStyle& s) {
-  // The style given last is shared by the next art given the same bytes: paths are made in runs
-  // of one style.
-  static std::shared_ptr<const PathStyle> last = none();
-  if (std::memcmp(last.get(), &s, sizeof s) != 0) last = std::make_shared<const PathStyle>(s);
-  style_ = last;
+  // The last few styles given are shared by the next art given the same bytes: paths are made in
+  // runs of a few styles (a table's light and dark bands, a code's bars and its background).
+  static std::shared_ptr<const PathStyle> recent[8];
+  static std::size_t next = 0;
+  for (const auto& r : recent) {
+    if (r && std::memcmp(r.get(), &s, sizeof s) == 0) {
+      style_ = r;
+      return *this;
+    }
+  }
+  if (std::memcmp(none().get(), &s, sizeof s) == 0) {
+    style_ = none();
+    return *this;
+  }
+  style_ = recent[next++ % 8] = std::make_shared<const PathStyle>(s);
   return *this;
 }
 
@@ -535,9 +546,17 @@ void Store::reset() {
   docs_.clear();
   current_ = nullptr;
   transformLog.clear();
+  logTransforms = false;
   pluginGroups.clear();
   config = HostConfig::defaults();
   // Handles stay used across resets so that a stale one never comes back.
+}
+
+bool Store::used(uint64_t h) const {
+  if (used_.count(h) != 0) return true;
+  auto it = counted_.find(static_cast<uint32_t>(h >> 32));
+  const uint32_t low = static_cast<uint32_t>(h);
+  return it != counted_.end() && low != 0 && low <= it->second;
 }
 
 Store& documents() {

@@ -329,6 +329,8 @@ inline const Art* shownPluginArt(const Art& a) {
 class Store {
  public:
   HostConfig config = HostConfig::defaults();
+  // Transforms as plug-ins asked for them, kept only while logTransforms is set (tests set it).
+  bool logTransforms = false;
   std::vector<TransformLogEntry> transformLog;
 
   Document* newDocument();
@@ -349,15 +351,18 @@ class Store {
   // Forgets every document and the configuration (tests start from here).
   void reset();
 
-  // Handle book-keeping: every value ever issued.
-  bool used(uint64_t h) const { return used_.count(h) != 0; }
+  // Handle book-keeping: every value ever issued. A document's counter issues its low halves in
+  // order, so those are held as the last one given for each high half; the rest one by one.
+  bool used(uint64_t h) const;
   void markUsed(uint64_t h) { used_.insert(h); }
+  void markCounted(uint32_t high, uint32_t low) { counted_[high] = low; }
 
  private:
   std::vector<std::unique_ptr<Document>> docs_;
   Document* current_ = nullptr;
   uint32_t nextHigh_ = 1;
   std::unordered_set<uint64_t> used_;
+  std::unordered_map<uint32_t, uint32_t> counted_;  // high half: the last low half counted
 };
 
 Store& documents();

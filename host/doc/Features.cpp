@@ -53,23 +53,88 @@ InternPool& pool() {
 
 void FeatureMap::intern() {
   if (!map_) return;
+  // Text inserted character by character interns the same map again and again.
+  static std::weak_ptr<Map> lastInterned;
+  if (!lastInterned.owner_before(map_) && !map_.owner_before(lastInterned) && !lastInterned.expired()) return;
   InternPool& p = pool();
   const std::size_t h = hashOf(*this);
   auto [first, last] = p.maps.equal_range(h);
   for (auto it = first; it != last; ++it) {
     std::shared_ptr<Map> m = it->second.lock();
-    if (m == map_) return;
+    if (m == map_) {
+      lastInterned = map_;
+      return;
+    }
     if (m && *m == *map_) {
       map_ = std::move(m);
+      lastInterned = map_;
       return;
     }
   }
   if (map_.use_count() == 1) map_->shrink_to_fit();
   p.maps.emplace(h, map_);
+  lastInterned = map_;
   if (p.maps.size() >= p.sweepAt) {
     std::erase_if(p.maps, [](const auto& e) { return e.second.expired(); });
     p.sweepAt = std::max<std::size_t>(1024, 2 * p.maps.size());
   }
+}
+
+// Both maps are in order of identifier: one walk over them finds whether o changes anything, and
+// a second makes the result in one block.
+void FeatureSet::overlay(const FeatureSet& o) {
+  if (o.values.empty() || values.shares(o.values)) return;
+  if (values.empty()) {
+    values = o.values;
+    return;
+  }
+  bool changes = false;
+  {
+    auto have = values.begin();
+    for (const auto& [k, v] : o.values) {
+      while (have != values.end() && have->first < k) ++have;
+      if (have == values.end() || have->first != k || !(have->second == v)) {
+        changes = true;
+        break;
+      }
+    }
+  }
+  if (!changes) return;
+  std::size_t size = values.size();
+  for (auto have = values.begin(); const auto& entry : o.values) {
+    while (have != values.end() && have->first < entry.first) ++have;
+    if (have == values.end() || have->first != entry.first) ++size;
+  }
+  FeatureMap::Map merged;
+  merged.reserve(size);
+  auto a = values.begin(), b = o.values.begin();
+  while (a != values.end() || b != o.values.end()) {
+    if (b == o.values.end() || (a != values.end() && a->first < b->first)) {
+      merged.push_back(*a++);
+    } else {
+      if (a != values.end() && a->first == b->first) ++a;
+      merged.push_back(*b++);
+    }
+  }
+  values.assign(std::move(merged));
+}
+
+FeatureSet overlaid(const FeatureSet& base, const FeatureSet& top) {
+  if (top.values.empty() || base.values.shares(top.values)) return base;
+  struct Entry {
+    FeatureSet base, top, result;
+  };
+  static Entry entries[16];
+  static std::size_t next = 0;
+  for (const Entry& e : entries)
+    if (!e.result.values.empty() && e.base.values.shares(base.values) && e.top.values.shares(top.values))
+      return e.result;
+  Entry& e = entries[next++ % 16];
+  e.base = base;
+  e.top = top;
+  e.result = base;
+  e.result.overlay(top);
+  return e.result;
 }
 
 FeatureValueType valueType(const FeatureValue& v) {

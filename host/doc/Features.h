@@ -80,6 +80,8 @@ class FeatureMap {
     m.erase(lowerBound(m, id));
   }
   void clear() { map_.reset(); }
+  // Takes m whole as its entries (in order of identifier, each identifier once).
+  void assign(Map m) { map_ = std::make_shared<Map>(std::move(m)); }
   // Shares one block with every equal map interned before: the sets that characters and
   // paragraphs keep repeat from frame to frame.
   void intern();
@@ -108,18 +110,13 @@ struct FeatureSet {
     return it == values.end() ? nullptr : &it->second;
   }
   // The assigned values of o replace or join these.
-  void overlay(const FeatureSet& o) {
-    if (o.values.empty() || values.shares(o.values)) return;
-    if (values.empty()) {
-      values = o.values;
-      return;
-    }
-    for (const auto& [k, v] : o.values) {
-      const FeatureValue* have = find(k);
-      if (!have || !(*have == v)) values[k] = v;
-    }
-  }
+  void overlay(const FeatureSet& o);
 };
+
+// base with the assigned values of top over it. The last few results are kept (with the sets
+// they came from, so that those stay what they were): the characters of a story read the same
+// few effective sets again and again, and each is then one shared map instead of a copy.
+FeatureSet overlaid(const FeatureSet& base, const FeatureSet& top);
 
 // The value a feature of the given type takes in the variant.
 FeatureValueType valueType(const FeatureValue& v);

@@ -60,22 +60,23 @@ void BoundsAccumulator::add(const RealRect& rect) {
 
 namespace {
 
-// Extrema of one coordinate of a cubic from p0 (control c1, c2) to p3.
-void cubicExtrema(Real p0, Real c1, Real c2, Real p3, std::vector<Real>& ts) {
+// Extrema of one coordinate of a cubic from p0 (control c1, c2) to p3: at most two, added to ts
+// (room for four, both coordinates' own).
+void cubicExtrema(Real p0, Real c1, Real c2, Real p3, Real* ts, int& n) {
   // derivative: a t^2 + b t + c
   Real a = -p0 + 3 * c1 - 3 * c2 + p3;
   Real b = 2 * (p0 - 2 * c1 + c2);
   Real c = c1 - p0;
   const Real eps = 1e-12;
   if (std::fabs(a) < eps) {
-    if (std::fabs(b) > eps) ts.push_back(-c / b);
+    if (std::fabs(b) > eps) ts[n++] = -c / b;
     return;
   }
   Real disc = b * b - 4 * a * c;
   if (disc < 0) return;
   Real sq = std::sqrt(disc);
-  ts.push_back((-b + sq) / (2 * a));
-  ts.push_back((-b - sq) / (2 * a));
+  ts[n++] = (-b + sq) / (2 * a);
+  ts[n++] = (-b - sq) / (2 * a);
 }
 
 Real cubicAt(Real p0, Real c1, Real c2, Real p3, Real t) {
@@ -85,10 +86,12 @@ Real cubicAt(Real p0, Real c1, Real c2, Real p3, Real t) {
 
 void addCurve(const PathSegment& s, const PathSegment& e, BoundsAccumulator& acc) {
   acc.add(e.p);
-  std::vector<Real> ts;
-  cubicExtrema(s.p.h, s.out.h, e.in.h, e.p.h, ts);
-  cubicExtrema(s.p.v, s.out.v, e.in.v, e.p.v, ts);
-  for (Real t : ts) {
+  Real ts[4];
+  int n = 0;
+  cubicExtrema(s.p.h, s.out.h, e.in.h, e.p.h, ts, n);
+  cubicExtrema(s.p.v, s.out.v, e.in.v, e.p.v, ts, n);
+  for (int i = 0; i < n; ++i) {
+    const Real t = ts[i];
     if (t <= 0 || t >= 1) continue;
     acc.add(RealPoint{cubicAt(s.p.h, s.out.h, e.in.h, e.p.h, t), cubicAt(s.p.v, s.out.v, e.in.v, e.p.v, t)});
   }

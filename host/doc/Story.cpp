@@ -119,15 +119,11 @@ void Story::clearLocalPara(int32_t start, int32_t end) {
 }
 
 FeatureSet Story::effectiveChar(int32_t index, const FeatureSet& defaults) const {
-  FeatureSet f = defaults;
-  f.overlay(chars_[index].local);
-  return f;
+  return overlaid(defaults, chars_[index].local);
 }
 
 FeatureSet Story::effectivePara(int32_t p, const FeatureSet& defaults) const {
-  FeatureSet f = defaults;
-  f.overlay(paras_[p]);
-  return f;
+  return overlaid(defaults, paras_[p]);
 }
 
 namespace {
@@ -171,8 +167,12 @@ Story::View uniform(const std::vector<const FeatureSet*>& sets, const FeatureSet
 }
 
 Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const FeatureSet& defaults, bool localOnly) {
-  Story::View v;
-  v.values = defaults;
+  // Both maps are made in order of identifier, each in one block; the values stay the defaults'
+  // own map when nothing differs from them.
+  FeatureMap::Map values, assigned;
+  values.reserve(defaults.values.size());
+  assigned.reserve(defaults.values.size());
+  bool differs = false;
   for (const auto& entry : defaults.values) {
     const int32_t id = entry.first;
     const FeatureValue& def = entry.second;
@@ -181,17 +181,26 @@ Story::View uniformOf(const std::vector<const FeatureSet*>& distinct, const Feat
       return x ? x : (localOnly ? nullptr : &def);
     };
     const FeatureValue* first = distinct.empty() ? &def : effective(*distinct[0]);
-    if (!first) continue;
-    if (first != &def && !(*first == def)) v.values.values[id] = *first;
+    if (!first) {
+      values.push_back(entry);
+      continue;
+    }
+    const bool changed = first != &def && !(*first == def);
+    differs = differs || changed;
+    values.emplace_back(id, changed ? *first : def);
     bool same = true;
     for (size_t i = 1; i < distinct.size() && same; ++i) {
       const FeatureValue* x = effective(*distinct[i]);
       same = x && *x == *first;
     }
-    if (same && !(distinct.size() <= 1 && !localOnly)) v.assigned.values[id] = *first;
+    if (same && !(distinct.size() <= 1 && !localOnly)) assigned.emplace_back(id, *first);
   }
+  Story::View v;
+  v.values = defaults;
+  if (differs) v.values.values.assign(std::move(values));
   // One set, or none, read with the defaults: every feature is assigned.
   if (distinct.size() <= 1 && !localOnly) v.assigned = v.values;
+  else if (!assigned.empty()) v.assigned.values.assign(std::move(assigned));
   return v;
 }
 

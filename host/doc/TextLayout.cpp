@@ -104,16 +104,15 @@ LineLayout makeLine(const std::vector<Glyph>& gs, size_t a, size_t b, const std:
   return line;
 }
 
-// Point text: lines break only after CR.
-FrameLayout layoutPoint(const Art& f) {
-  FrameLayout fl;
+// Point text: lines break only after CR. Each line is given to emit as the glyphs [a, b) and their
+// positions in text space.
+template <class Emit>
+void layPointLines(const Art& f, const std::vector<Glyph>& gs, Emit&& emit) {
   const Story& story = *f.text.thread->story;
-  auto gs = glyphsOf(*f.doc, story, 0);
-  fl.start = 0;
-  fl.end = story.size();
   bool vertical = f.text.orientation == kVerticalText;
   Real across = 0;  // distance of the current line from the anchor
   size_t a = 0;
+  std::vector<RealPoint> pos;
   while (a < gs.size()) {
     size_t b = a;
     while (b < gs.size() && gs[b].cp != u'\r') ++b;
@@ -128,7 +127,7 @@ FrameLayout layoutPoint(const Art& f) {
     Real indent = get<Real>(para, kParaFirstLineIndent, 0);
     Real extent = w + indent;
     Real start = (just == kCenterJustify ? -extent / 2 : just == kRightJustify ? -extent : 0) + indent;
-    std::vector<RealPoint> pos;
+    pos.clear();
     Real along = start;
     for (size_t i = a; i < b; ++i) {
       if (i > a) along += gs[i].kern;
@@ -136,10 +135,21 @@ FrameLayout layoutPoint(const Art& f) {
       else pos.push_back({along, -across + gs[i].shift});
       along += gs[i].advance;
     }
-    fl.lines.push_back(makeLine(gs, a, b, pos, f.text.matrix));
+    emit(a, b, pos);
     across += pitchOf(gs, a, b);
     a = b;
   }
+}
+
+FrameLayout layoutPoint(const Art& f) {
+  FrameLayout fl;
+  const Story& story = *f.text.thread->story;
+  auto gs = glyphsOf(*f.doc, story, 0);
+  fl.start = 0;
+  fl.end = story.size();
+  layPointLines(f, gs, [&](size_t a, size_t b, const std::vector<RealPoint>& pos) {
+    fl.lines.push_back(makeLine(gs, a, b, pos, f.text.matrix));
+  });
   return fl;
 }
 
@@ -256,6 +266,14 @@ Real glyphAdvancePoints(const HostConfig& config, const FeatureSet& f, uint32_t 
   Real h = get<Real>(f, kCharHorizontalScale, 1);
   int32_t tracking = get<int32_t>(f, kCharTracking, 0);
   return em * size * h + tracking * size / 1000;
+}
+
+void forEachPointGlyph(const Art& f, const std::function<void(RealPoint, Real, Real)>& visit) {
+  if (f.type != kTextFrameArt || !f.text.thread || f.text.kind != 0) return;
+  auto gs = glyphsOf(*f.doc, *f.text.thread->story, 0);
+  layPointLines(f, gs, [&](size_t a, size_t b, const std::vector<RealPoint>& pos) {
+    for (size_t i = a; i < b; ++i) visit(apply(f.text.matrix, pos[i - a]), gs[i].advance, gs[i].size);
+  });
 }
 
 FrameLayout layoutFrame(const Art& f) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "host/doc/Document.h"
@@ -27,6 +28,10 @@ struct FrameLayout {
 };
 
 FrameLayout layoutFrame(const Art& frame);
+
+// The glyphs of point text where layoutFrame sets them, without making its lines and runs: each
+// glyph's origin (document coordinates), advance and size, in story order.
+void forEachPointGlyph(const Art& frame, const std::function<void(RealPoint origin, Real advance, Real size)>& visit);
 
 // The advance of one code point with its features, in points.
 Real glyphAdvancePoints(const HostConfig& config, const FeatureSet& f, uint32_t codePoint);

@@ -1,9 +1,9 @@
 #include "host/io/SvgExport.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <set>
 #include <variant>
 
@@ -12,6 +12,7 @@
 #include "host/doc/Geometry.h"
 #include "host/doc/TextLayout.h"
 #include "host/io/Base64.h"
+#include "host/io/OutputFile.h"
 #include "host/io/PngHeader.h"
 #include "host/io/SandboxFile.h"
 
@@ -23,9 +24,10 @@ namespace {
 
 // Text for XML: valid UTF-8, markup characters escaped, characters XML forbids dropped.
 std::string escape(const std::string& raw) {
-  std::u16string units = host::Utf8ToUtf16(raw);
-  std::string clean = host::Utf16ToUtf8(units);
+  // Text that is UTF-8 already (all of it but the odd title or tag) is not converted twice.
+  const std::string clean = host::ValidUtf8(raw) ? raw : host::Utf16ToUtf8(host::Utf8ToUtf16(raw));
   std::string out;
+  out.reserve(clean.size());
   for (char c : clean) {
     unsigned char u = static_cast<unsigned char>(c);
     switch (c) {
@@ -42,14 +44,23 @@ std::string escape(const std::string& raw) {
   return out;
 }
 
-std::string number(Real v) {
+// Up to three decimals, without trailing zeros; -0 is 0.
+void appendNumber(std::string& out, Real v) {
   if (!std::isfinite(v)) v = 0;
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.3f", v);
-  std::string s = buf;
-  while (!s.empty() && s.back() == '0') s.pop_back();
-  if (!s.empty() && s.back() == '.') s.pop_back();
-  if (s == "-0") s = "0";
+  char buf[400];  // room for the whole digits of the largest double
+  char* end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 3).ptr;
+  while (end > buf && end[-1] == '0') --end;
+  if (end > buf && end[-1] == '.') --end;
+  if (end - buf == 2 && buf[0] == '-' && buf[1] == '0') {
+    out += '0';
+    return;
+  }
+  out.append(buf, end);
+}
+
+std::string number(Real v) {
+  std::string s;
+  appendNumber(s, v);
   return s;
 }
 
@@ -118,24 +129,43 @@ class Writer {
  private:
   std::string x(Real v) const { return number(v - doc_.artboard.left); }
   std::string y(Real v) const { return number(doc_.artboard.top - v); }
-  std::string pt(RealPoint p) const { return x(p.h) + " " + y(p.v); }
+  void appendPt(std::string& out, RealPoint p) const {
+    appendNumber(out, p.h - doc_.artboard.left);
+    out += ' ';
+    appendNumber(out, doc_.artboard.top - p.v);
+  }
+  std::string pt(RealPoint p) const {
+    std::string s;
+    appendPt(s, p);
+    return s;
+  }
 
   void children(const Art& group) {
     for (auto it = group.children.rbegin(); it != group.children.rend(); ++it) art(**it);
   }
 
-  std::string pathData(const Art& a) const {
+  void appendPathData(std::string& d, const Art& a) const {
     const auto& s = a.segments;
-    if (s.empty()) return "";
-    std::string d = "M" + pt(s[0].p);
+    if (s.empty()) return;
+    d += 'M';
+    appendPt(d, s[0].p);
     auto curve = [&](const PathSegment& p, const PathSegment& q) {
-      d += " C" + pt(p.out) + " " + pt(q.in) + " " + pt(q.p);
+      d += " C";
+      appendPt(d, p.out);
+      d += ' ';
+      appendPt(d, q.in);
+      d += ' ';
+      appendPt(d, q.p);
     };
     for (size_t i = 1; i < s.size(); ++i) curve(s[i - 1], s[i]);
     if (a.closed) {
       if (s.size() > 1) curve(s.back(), s.front());
       d += " Z";
     }
+  }
+  std::string pathData(const Art& a) const {
+    std::string d;
+    appendPathData(d, a);
     return d;
   }
 
@@ -279,7 +309,12 @@ class Writer {
       case kPathArt:
         if (!a.guide && !a.segments.empty()) {
           const std::string attrs = styleAttrs(a.style);
-          out_ += "<path d=\"" + pathData(a) + "\"" + attrs + opacity(a) + "/>\n";
+          out_ += "<path d=\"";
+          appendPathData(out_, a);
+          out_ += '"';
+          out_ += attrs;
+          out_ += opacity(a);
+          out_ += "/>\n";
         }
         break;
       case kTextFrameArt: text(a); break;
@@ -341,9 +376,12 @@ class Writer {
   }
 
   // The font's installed face, then a generic family of the same fixed pitch.
-  static std::string family(const Font* font) {
-    if (!font || font->face.empty()) return "monospace";
-    return escape(font->face) + ", monospace";
+  // Kept per font: every glyph run names one.
+  const std::string& family(const Font* font) {
+    for (const auto& [f, name] : families_)
+      if (f == font) return name;
+    families_.emplace_back(font, !font || font->face.empty() ? "monospace" : escape(font->face) + ", monospace");
+    return families_.back().second;
   }
 
   void text(const Art& a) {
@@ -359,8 +397,9 @@ class Writer {
         bool vertical = a.text.orientation == kVerticalText;
         std::string xs, ys;
         for (const RealPoint& o : r.origins) {
-          xs += (xs.empty() ? "" : " ") + x(vertical ? o.h - size / 2 : o.h);
-          ys += (ys.empty() ? "" : " ") + y(vertical ? o.v - 0.88 * size : o.v);
+          if (!xs.empty()) xs += ' ', ys += ' ';
+          appendNumber(xs, (vertical ? o.h - size / 2 : o.h) - doc_.artboard.left);
+          appendNumber(ys, doc_.artboard.top - (vertical ? o.v - 0.88 * size : o.v));
         }
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
@@ -401,6 +440,7 @@ class Writer {
   std::string out_;
   int gradients_ = 0, patterns_ = 0, clips_ = 0;
   std::set<const PatternEntry*> inPattern_;
+  std::vector<std::pair<const Font*, std::string>> families_;
 };
 
 }  // namespace
@@ -410,14 +450,7 @@ std::string ExportSvg(const Document& doc) { return Writer(doc).run(); }
 void ExportSvg(const Document& doc, std::ostream& out) { Writer(doc, &out).run(); }
 
 bool ExportSvgFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  if (out) ExportSvg(doc, out);
-  if (out) out.flush();
-  if (!out) {
-    if (error) *error = "cannot write " + file.string();
-    return false;
-  }
-  return true;
+  return WriteOutputFile(file, error, [&](std::ostream& out) { ExportSvg(doc, out); });
 }
 
 }  // namespace host::io

@@ -13,7 +13,7 @@ HostErr TransformArt(ArtHandle h, const RealMatrix* m, Real lineScale, int32_t f
   if (HostErr e = host::EnterCall(kAITransformArtSuite, "TransformArt")) return e;
   Art* a = findArt(h);
   if (!a || !m) return kBadParameterErr;
-  documents().transformLog.push_back({a->handle, *m, lineScale, flags});
+  if (documents().logTransforms) documents().transformLog.push_back({a->handle, *m, lineScale, flags});
   a->doc->transform(a, *m, lineScale, flags);
   return kNoErr;
 }

@@ -97,6 +97,7 @@ TEST(ConfigLinesTest, PathEntries) {
       {"new PATH before WIN", true, "LH C:\\NEW\\MOUSE.COM\nC:\\WINDOWS\\WIN\n", "C:\\TOOLS;",
        "LH C:\\NEW\\MOUSE.COM\nPATH C:\\TOOLS;\nC:\\WINDOWS\\WIN\n"},
       {"appended", true, "PATH C:\\DOS\n", "C:\\TOOLS", "PATH C:\\DOS;C:\\TOOLS;\n"},
+      {"a bare PATH line takes it after a blank", true, "PATH\n", "C:\\TOOLS", "PATH C:\\TOOLS;\n"},
       {"appended after a semicolon", true, "PATH C:\\DOS;\n", "C:\\TOOLS", "PATH C:\\DOS;C:\\TOOLS;\n"},
       {"already listed in another case", true, "PATH C:\\DOS;c:\\tools;C:\\W\n", "C:\\TOOLS;",
        "PATH C:\\DOS;c:\\tools;C:\\W\n"},

@@ -5,6 +5,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WIN_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define WIN_ADDRESS_SANITIZER 1
+#endif
+#ifdef WIN_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#define WIN_POISON(p, n) __asan_poison_memory_region((p), (n))
+#define WIN_UNPOISON(p, n) __asan_unpoison_memory_region((p), (n))
+#else
+#define WIN_POISON(p, n) ((void)(p), (void)(n))
+#define WIN_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 #include "State.h"
 
@@ -18,6 +36,7 @@ enum class Kind { kGlobal, kHeap };
 struct Block {
   std::size_t size;
   Kind kind;
+  std::size_t capacity;  // what the block was made with; a shrunk block keeps it
 };
 
 std::unordered_map<void*, Block>& Blocks() {
@@ -25,18 +44,53 @@ std::unordered_map<void*, Block>& Blocks() {
   return *blocks;
 }
 
+// Large blocks given back are kept for the next block of the same size, as the system's heap
+// keeps its free memory: a program that takes and frees megabyte buffers again and again then
+// touches no fresh pages. While kept, a block is poisoned for the address sanitizer, so that a
+// use after the free is still caught.
+constexpr std::size_t kKeptFrom = 128 * 1024;
+constexpr std::size_t kKeptMost = 8;
+
+struct Kept {
+  void* p;
+  std::size_t capacity;
+};
+
+std::vector<Kept>& KeptBlocks() {
+  static auto* kept = new std::vector<Kept>;
+  return *kept;
+}
+
+void* TakeKept(std::size_t bytes) {
+  std::vector<Kept>& kept = KeptBlocks();
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i].capacity != bytes) continue;
+    void* p = kept[i].p;
+    kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(i));
+    WIN_UNPOISON(p, bytes);
+    return p;
+  }
+  return nullptr;
+}
+
 void* Allocate(Kind kind, std::size_t bytes, bool zero) {
   if (AllocationMustFail()) {
     SetError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
-  void* p = std::malloc(bytes == 0 ? 1 : bytes);
-  if (p == nullptr) {
-    SetError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
+  void* p = bytes >= kKeptFrom ? TakeKept(bytes) : nullptr;
+  if (p != nullptr) {
+    std::memset(p, zero ? 0 : kFill, bytes);
+  } else {
+    // Zeroed blocks come as the system gives them, from pages that stay zero until touched.
+    p = zero ? std::calloc(bytes == 0 ? 1 : bytes, 1) : std::malloc(bytes == 0 ? 1 : bytes);
+    if (p == nullptr) {
+      SetError(ERROR_NOT_ENOUGH_MEMORY);
+      return nullptr;
+    }
+    if (!zero) std::memset(p, kFill, bytes);
   }
-  std::memset(p, zero ? 0 : kFill, bytes);
-  Blocks()[p] = Block{bytes, kind};
+  Blocks()[p] = Block{bytes, kind, bytes};
   ++GetState().liveBlocks;
   return p;
 }
@@ -64,8 +118,15 @@ std::size_t BlockBytesFrom(const void* p) {
 namespace {
 
 void Release(void* p) {
-  Blocks().erase(p);
+  auto it = Blocks().find(p);
+  const std::size_t capacity = it != Blocks().end() ? it->second.capacity : 0;
+  if (it != Blocks().end()) Blocks().erase(it);
   --GetState().liveBlocks;
+  if (capacity >= kKeptFrom && KeptBlocks().size() < kKeptMost) {
+    KeptBlocks().push_back({p, capacity});
+    WIN_POISON(p, capacity);
+    return;
+  }
   std::free(p);
 }
 

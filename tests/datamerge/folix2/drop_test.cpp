@@ -96,6 +96,20 @@ TEST_F(Drop, TheTimerKeepsTheViewTheDrawingWindowAndTheTargetsInOrder) {
   EXPECT_EQ(Targets().size(), 5u);
 }
 
+// The list grows in steps: every frame of a long document is kept, at each tick afresh.
+TEST_F(Drop, EveryTargetOfALongDocumentIsKeptAtEveryTick) {
+  std::vector<Bounds> want;
+  for (int i = 0; i < 37; ++i) {
+    const double left = 10 * i;
+    AreaFrame(layer->group, "[番号]", RealRect{left, 700, left + 5, 690});
+    want.push_back(Bounds{left, 700, left + 5, 690});
+  }
+  StartWithRecords();
+  EXPECT_EQ(Targets(), want);
+  host::Tick(12);
+  EXPECT_EQ(Targets(), want);
+}
+
 TEST_F(Drop, ARowDroppedOnAGroupComposesItsRecordThereAsOneUndoStep) {
   Art* other = ScriptedGroup(layer->group, RealRect{50, 750, 250, 550});
   Art* target = ScriptedGroup(layer->group, RealRect{300, 700, 500, 500});

@@ -131,6 +131,7 @@ TEST_F(FrameTextMergeTest, RotatedAreaTextIsMergedUprightAndTurnedBack) {
   const RealRect bounds = PathBounds(frame);
 
   host::doc::documents().transformLog.clear();
+  host::doc::documents().logTransforms = true;
   ArtHandle merged = MergeFrameText(frame, 0, 0);
   ASSERT_NE(merged, nullptr);
   EXPECT_NE(merged, frame);

@@ -143,6 +143,7 @@ TEST_F(ComposeRunTest, FramesInPlacedObjectsAreComposedUprightInTheNextPass) {
     }
     return art;
   };
+  host::doc::documents().logTransforms = true;
   Compose(Low(source), 1);
 
   ASSERT_EQ(merges.size(), 2u);

@@ -116,6 +116,8 @@ TEST(MatchPatternTest, WildcardsWidthAndCase) {
       {"\xEF\xBD\x81\xEF\xBD\x82", "\xEF\xBC\xA1\xEF\xBC\xA2", 6, 0, 1, 0, 1, 0, 6, {}},
       {"\x82\x60\x82\x61", "ab", 2, 0, 0, 0, 0, 0, 4, {}},
       {"\x82\x60\x82\x61", "ab", 2, 0, 1, 0, 0, 1, 2, {}},                         // exact width
+      // A limit past a short subject: the pattern's characters are counted as far as the subject.
+      {"ab", "\x82\x60\x82\x61", 10, 0, 0, 0, 0, -1, 1, {}},
       // The UTF-8 column has 〜 for the tilde, the Shift-JIS column ～.
       {"\xE3\x80\x9C", "~", 1, 1, 0, 0, 1, 0, 3, {}},
       {"\x81\x60", "~", 1, 1, 0, 0, 0, 0, 2, {}},

@@ -78,6 +78,7 @@ TEST_F(BoundsTest, PointTextUsesGlyphBoxesOrItsAnchor) {
 }
 
 TEST_F(BoundsTest, AreaTextUsesItsPathAndTransformsMoveIt) {
+  host::doc::documents().logTransforms = true;
   ArtHandle p = Rectangle({0, 100, 50, 0});
   ArtHandle f = nullptr;
   ASSERT_EQ(frames->NewInPathText(kPlaceAboveAll, nullptr, kHorizontalText, p, &f), kNoErr);

@@ -131,4 +131,17 @@ TEST_F(SvgExportTest, HiddenArtAndGuidesAreLeftOutAndLayersPaintBottomUp) {
   (void)shown;
 }
 
+// Coordinates are written with at most three decimals and no trailing zeros, -0 as 0, and a
+// far one with all its digits.
+TEST_F(SvgExportTest, CoordinatesAreRoundedAndWrittenWhole) {
+  Rectangle({-0.0001, doc->artboard.top - 0.5, 12.3456, -1e32});
+  const std::string svg = host::io::ExportSvg(*doc);
+  const size_t d = svg.find("<path d=\"M");
+  ASSERT_NE(d, std::string::npos) << svg;
+  const std::string data = svg.substr(d, svg.find('"', d + 9) - d);
+  EXPECT_NE(data.find("12.346 0.5"), std::string::npos) << data;
+  EXPECT_NE(data.find("0 100000000000000005366162204393472"), std::string::npos) << data;
+  EXPECT_EQ(data.find("-0 "), std::string::npos) << data;
+}
+
 }  // namespace

@@ -220,6 +220,34 @@ TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
       << unanswered.output;
 }
 
+// A record file whose count claims records it does not hold: the item is drawn as missing, and
+// the run tells the damage on the line that composed, failing as an error alert does.
+TEST_F(RunnerTest, ADamagedRecordFileIsToldByTheCompose) {
+  const std::string artdb = FOLIX_SOURCE_DIR "/examples/artdb/";
+  fs::copy_file(artdb + "document.json", dir / "document.json");
+  fs::copy_file(artdb + "records.csv", dir / "records.csv");
+  std::string damaged(10000, '\0');
+  damaged[1] = '\x01';  // 65,536 records claimed, big-endian
+  std::ofstream(dir / "Parts.ORB", std::ios::binary) << damaged;
+  const fs::path s = Scenario(
+      "open " + (dir / "document.json").string() + "\n" +
+      "copy-in " + (dir / "Parts.ORB").string() + " C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA\\Parts.ORB\n" +
+      "copy-in " + (dir / "records.csv").string() + " C:\\Users\\standin\\Documents\\parts.csv\n"
+      "show-panel FOLIX2\n"
+      "flyout FOLIX2 1\n"
+      "file-dialog C:\\Users\\standin\\Documents\\parts.csv\n"
+      "tick 12\n"
+      "select-row FOLIX2 0\n"
+      "flyout FOLIX2 4\n"
+      "tick 12\n"
+      "save artdb\n");
+  const RunResult run = Runner("--scenario " + s.string() + " --out " + (dir / "out").string());
+  EXPECT_EQ(run.code, 1) << run.output;
+  const std::string told = ":9: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)";
+  EXPECT_NE(run.output.find(s.string() + told), std::string::npos) << run.output;
+  EXPECT_TRUE(fs::exists(dir / "out" / "artdb.json")) << "the document is still saved";
+}
+
 // A ragged record lacks the cell that is edited: the store refuses it, the list keeps its empty
 // cell, the user is told on the line that did it, and the export holds the file as it was.
 TEST_F(RunnerTest, AnEditTheStoreRefusesIsToldAndTheExportIsAsBefore) {
