@@ -119,11 +119,11 @@ void WriteRun(const fs::path& root, const std::string& script, const std::string
   std::ofstream(root / "CAIRNSET.INI", std::ios::binary) << script;
 }
 
-const char kGeneral[] = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\n\n";
+const char kCommandGeneral[] = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\n\n";
 
 // A retry box that no answer is left for would lead back to itself for ever.
 TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndTheLine) {
-  WriteRun(root_, std::string(kGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\nMKDIR C:\\\\No\\\\Such\\\\Folder\n");
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\nMKDIR C:\\\\No\\\\Such\\\\Folder\n");
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 1);
   std::string log = Read(root_ / "cairnset.log");
   EXPECT_NE(log.find("Create 'C:\\No\\Such\\Folder' Directory is Failed.\\nAccess is denied or directory name is "
@@ -141,7 +141,7 @@ TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndThe
 // Commands passed over stay passed over, but the log names each with its line; a script that
 // installs nothing, or was cut, fails the run.
 TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFails) {
-  WriteRun(root_, std::string(kGeneral) +
+  WriteRun(root_, std::string(kCommandGeneral) +
                       "[INSTALL-SCRIPT]\nmkdir C:\\\\lower\nFLCOPY NOSUCH\\\\*.AIP C:\\\\\nMKDIR C:\\\\Made\n"
                       "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\n",
            "box ok\n");
@@ -159,10 +159,10 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
     std::string script;
     const char* note;
   } cases[] = {
-      {"no section", std::string(kGeneral) + "[INSTALL-SCRIPT\nMKDIR C:\\\\X\n",
+      {"no section", std::string(kCommandGeneral) + "[INSTALL-SCRIPT\nMKDIR C:\\\\X\n",
        "incomplete: the setup script has no [INSTALL-SCRIPT] section: nothing was run"},
       {"longer than the buffer",
-       std::string(kGeneral) + "[INSTALL-SCRIPT]\n" + std::string(70000, '\n') + "MKDIR C:\\\\X\n",
+       std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\n" + std::string(70000, '\n') + "MKDIR C:\\\\X\n",
        "incomplete: the setup script is longer than 64000 bytes: it was cut at line"},
   };
   for (const Case& c : cases) {

@@ -11,13 +11,13 @@ namespace {
 
 using win::WinScript;
 
-const char kGeneral[] =
+const char kProgramsGeneral[] =
     "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Full,SI,0,-1\nOPTION0=Plug-ins,300\nINSTALLDIR=$R\\\\Tools\\\\Folio\n\n";
 
 class ProgramsTest : public testing::InstallFixture {
  protected:
   void Script(const std::string& commands, int boxes) {
-    Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\n" + commands);
+    Begin(std::string(kProgramsGeneral) + "[INSTALL-SCRIPT]\n" + commands);
     for (int i = 0; i < boxes; ++i) Answer(IDOK);
     Install();
   }
@@ -73,7 +73,7 @@ TEST_F(ProgramsTest, FailedStartsShowTheirCode) {
 
 TEST_F(ProgramsTest, AWaitEndsWhenTheProgramEndsEvenWithCode259AndACloseEndsItToo) {
   WinScript::ScriptLaunch({33, 0, 259, 400});
-  Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\nWINEXECSYNC \"setup2.exe\" SHOW\nMKDIR C:\\\\After\n");
+  Begin(std::string(kProgramsGeneral) + "[INSTALL-SCRIPT]\nWINEXECSYNC \"setup2.exe\" SHOW\nMKDIR C:\\\\After\n");
   Answer(IDOK);
   StartInstall();
   RunNextCommand();

@@ -14,11 +14,11 @@ namespace {
 
 using win::WindowScript;
 
-std::vector<std::string> gSeen;
+std::vector<std::string> gLoopCalls;
 
 LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER) gSeen.push_back("timer " + std::to_string(wParam) + "@" + std::to_string(GetTickCount()));
-  if (message == WM_USER) gSeen.push_back("user@" + std::to_string(GetTickCount()));
+  if (message == WM_TIMER) gLoopCalls.push_back("timer " + std::to_string(wParam) + "@" + std::to_string(GetTickCount()));
+  if (message == WM_USER) gLoopCalls.push_back("user@" + std::to_string(GetTickCount()));
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
@@ -27,7 +27,7 @@ class MessageLoopTest : public ::testing::Test {
   void SetUp() override {
     win::WinScript::Reset();
     WindowScript::Reset();
-    gSeen.clear();
+    gLoopCalls.clear();
     WNDCLASSEXW c{};
     c.cbSize = sizeof(c);
     c.lpfnWndProc = Recorder;
@@ -58,7 +58,7 @@ TEST_F(MessageLoopTest, IdleLoopJumpsToEachTimerAndStallsWithoutOne) {
   SetTimer(window_, 1, 50, nullptr);
   SetTimer(window_, 2, 120, nullptr);
   EXPECT_EQ(Pump(4), 4);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"timer 1@" + At(50), "timer 1@" + At(100), "timer 2@" + At(120),
+  EXPECT_EQ(gLoopCalls, (std::vector<std::string>{"timer 1@" + At(50), "timer 1@" + At(100), "timer 2@" + At(120),
                                              "timer 1@" + At(150)}));
   EXPECT_TRUE(KillTimer(window_, 1));
   EXPECT_TRUE(KillTimer(window_, 2));
@@ -74,7 +74,7 @@ TEST_F(MessageLoopTest, QueuedMessagesComeBeforeDueTimersAndEventsWakeTheLoop) {
   WindowScript::AdvanceClock(60);  // the timer is due, but a posted message goes first
   PostMessageA(window_, WM_USER, 0, 0);
   Pump(3);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"user@" + At(60), "user@" + At(60), "timer 1@" + At(60)}));
+  EXPECT_EQ(gLoopCalls, (std::vector<std::string>{"user@" + At(60), "user@" + At(60), "timer 1@" + At(60)}));
   // A missed period gives one message, not a backlog.
   WindowScript::AdvanceClock(500);
   MSG m;

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> gLog;
 
-LRESULT CALLBACK Recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY || message == WM_SIZE || message == WM_USER || message == WM_USER + 1)
     gLog.push_back(std::to_string(message) + "@" + win::WindowScript::Text(window) + ":" + std::to_string(wParam));
   return DefWindowProcW(window, message, wParam, lParam);
@@ -27,7 +27,7 @@ class WindowsTest : public ::testing::Test {
     gLog.clear();
     WNDCLASSEXW c{};
     c.cbSize = sizeof(c);
-    c.lpfnWndProc = Recorder;
+    c.lpfnWndProc = WindowRecorder;
     c.lpszClassName = u"Recorder";
     ASSERT_NE(RegisterClassExW(&c), 0);
   }
@@ -137,10 +137,10 @@ LRESULT CALLBACK Outer(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 TEST_F(WindowsTest, SubclassingChainsProceduresAndCanBeUndone) {
   HWND top = Top(u"w", 0, 0, 10, 10);
   auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(top, GWLP_WNDPROC));
-  EXPECT_EQ(original, &Recorder);
+  EXPECT_EQ(original, &WindowRecorder);
   gInnerNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Inner)));
   gOuterNext = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(Outer)));
-  EXPECT_EQ(gInnerNext, &Recorder);
+  EXPECT_EQ(gInnerNext, &WindowRecorder);
   EXPECT_EQ(gOuterNext, &Inner);
   SendMessageW(top, WM_USER, 5, 0);
   EXPECT_EQ(gLog, (std::vector<std::string>{"outer", "inner", "1024@w:5"}));
@@ -151,7 +151,7 @@ TEST_F(WindowsTest, SubclassingChainsProceduresAndCanBeUndone) {
   // Giving back the saved procedures in reverse order restores the original.
   SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gOuterNext));
   SetWindowLongPtrW(top, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gInnerNext));
-  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(top, GWLP_WNDPROC)), &Recorder);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(top, GWLP_WNDPROC)), &WindowRecorder);
   gLog.clear();
   SendMessageW(top, WM_USER, 6, 0);
   EXPECT_EQ(gLog, (std::vector<std::string>{"1024@renamed:6"}));

@@ -15,7 +15,7 @@
 namespace datamerge {
 namespace {
 
-std::string Fixture(const std::string& name) {
+std::string DataFile(const std::string& name) {
   std::ifstream in(std::string(FOLIX_TEST_DATA_DIR) + "/" + name, std::ios::binary);
   EXPECT_TRUE(in) << name;
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -72,17 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });
 
 TEST(DetectTextEncoding, OneFileInFourEncodings) {
-  EXPECT_EQ(DetectTextEncoding(Fixture("people.sjis.csv")), kEncodingShiftJis);
-  EXPECT_EQ(DetectTextEncoding(Fixture("people.eucjp.csv")), kEncodingEucJp);
-  EXPECT_EQ(DetectTextEncoding(Fixture("people.jis.csv")), kEncodingIso2022Jp);
-  EXPECT_EQ(DetectTextEncoding(Fixture("people.utf8.csv")), kEncodingUtf8);
-  EXPECT_EQ(DetectTextEncoding(Fixture("binary.bin")), kEncodingNonText);
+  EXPECT_EQ(DetectTextEncoding(DataFile("people.sjis.csv")), kEncodingShiftJis);
+  EXPECT_EQ(DetectTextEncoding(DataFile("people.eucjp.csv")), kEncodingEucJp);
+  EXPECT_EQ(DetectTextEncoding(DataFile("people.jis.csv")), kEncodingIso2022Jp);
+  EXPECT_EQ(DetectTextEncoding(DataFile("people.utf8.csv")), kEncodingUtf8);
+  EXPECT_EQ(DetectTextEncoding(DataFile("binary.bin")), kEncodingNonText);
 }
 
 TEST(DetectTextEncoding, ShiftJisRichInHalfWidthKatakanaIsShiftJis) {
   // Its katakana bytes pair up as EUC-JP characters and its voicing marks follow letters
   // like UTF-8 continuation bytes; both readings outscore its Shift_JIS pairs.
-  EXPECT_EQ(DetectTextEncoding(Fixture("kana.sjis.csv")), kEncodingShiftJis);
+  EXPECT_EQ(DetectTextEncoding(DataFile("kana.sjis.csv")), kEncodingShiftJis);
 }
 
 // The encoding test as its rules state it, one pass per score and one byte at a time.
@@ -296,9 +296,9 @@ TEST(JisToShiftJis, KnownCharacters) {
 }
 
 TEST(Converters, EucAndJisFixturesGiveTheShiftJisFixture) {
-  const std::string sjis = Fixture("people.sjis.csv");
-  EXPECT_EQ(EucJpToShiftJis(Fixture("people.eucjp.csv")), sjis);
-  EXPECT_EQ(Iso2022JpToShiftJis(Fixture("people.jis.csv")), sjis);
+  const std::string sjis = DataFile("people.sjis.csv");
+  EXPECT_EQ(EucJpToShiftJis(DataFile("people.eucjp.csv")), sjis);
+  EXPECT_EQ(Iso2022JpToShiftJis(DataFile("people.jis.csv")), sjis);
 }
 
 struct ConvertCase {
@@ -341,9 +341,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ConvertCase>& info) { return std::string(info.param.name); });
 
 TEST(DecodeToUtf8, EveryEncodingGivesTheSameUtf8) {
-  const std::string utf8 = Fixture("people.utf8.csv");
+  const std::string utf8 = DataFile("people.utf8.csv");
   for (const char* name : {"people.sjis.csv", "people.eucjp.csv", "people.jis.csv", "people.utf8.csv"}) {
-    std::string text = Fixture(name);
+    std::string text = DataFile(name);
     DecodeToUtf8(text);
     EXPECT_EQ(text, utf8) << name;
   }
@@ -352,9 +352,9 @@ TEST(DecodeToUtf8, EveryEncodingGivesTheSameUtf8) {
 TEST(DecodeToUtf8, HalfWidthKatakanaThatTriplesIsKeptWhole) {
   // Every half-width katakana byte becomes three UTF-8 bytes: a target of twice the size
   // would not hold the text.
-  std::string text = Fixture("kana.sjis.csv");
+  std::string text = DataFile("kana.sjis.csv");
   EXPECT_EQ(DecodeToUtf8(text), kEncodingShiftJis);
-  EXPECT_EQ(text, Fixture("kana.utf8.csv"));
+  EXPECT_EQ(text, DataFile("kana.utf8.csv"));
   std::string allKana(300, '\xB1');
   allKana += "\x88\x9F";  // 亜 decides the encoding
   EXPECT_EQ(DecodeToUtf8(allKana), kEncodingShiftJis);

@@ -12,7 +12,7 @@
 namespace folix2_test {
 namespace {
 
-const char kRecords[] = "名前,番号\r\n山田,1\r\n佐藤,2\r\n鈴木,3\r\n高橋,4\r\n";
+const char kDropRecords[] = "名前,番号\r\n山田,1\r\n佐藤,2\r\n鈴木,3\r\n高橋,4\r\n";
 
 class Drop : public Folix2Fixture {
  protected:
@@ -24,7 +24,7 @@ class Drop : public Folix2Fixture {
 
   void StartWithRecords() {
     Start();
-    PutFile("C:\\data\\records.csv", Sjis(kRecords));
+    PutFile("C:\\data\\records.csv", Sjis(kDropRecords));
     Import("C:\\data\\records.csv");
     ASSERT_EQ(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0), 4);
     host::Tick(12);  // the targets of the document as it is now

@@ -18,7 +18,7 @@ using namespace artdb_test;
 
 namespace {
 
-const std::string kOrba = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA";
+const std::string kOrbaFolder = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA";
 
 void WriteFile(const std::string& windowsPath, const std::string& bytes) {
   const auto path = win::WinScript::HostPath(windowsPath);
@@ -73,7 +73,7 @@ class RecordFileTest : public ::testing::Test {
     EXPECT_EQ(win::WinScript::OpenHandleCount(), 0u);
     EXPECT_EQ(win::WinScript::LiveBlockCount(), 0u);
   }
-  void WriteParts(const std::vector<Bytes>& records, const std::string& folder = kOrba) {
+  void WriteParts(const std::vector<Bytes>& records, const std::string& folder = kOrbaFolder) {
     WriteFile(folder + "\\Parts.ORB", RecordFile(records));
   }
   // Reads record n into orba_record; null when no record was read.
@@ -217,8 +217,8 @@ TEST_F(RecordFileTest, NamesOfSixtyFourBytesAreReadWithinTheirField) {
 }
 
 TEST_F(RecordFileTest, ZeroLengthAndMissingFilesHoldNoRecords) {
-  WriteFile(kOrba + "\\Empty.ORB", "");
-  WriteFile(kOrba + "\\Short.ORB", std::string("\0\0", 2));
+  WriteFile(kOrbaFolder + "\\Empty.ORB", "");
+  WriteFile(kOrbaFolder + "\\Short.ORB", std::string("\0\0", 2));
   for (const char* database : {"Empty", "Short", "Missing"}) {
     EXPECT_EQ(OrbaRecordCount(database), 0) << database;
     EXPECT_EQ(Read(0, kReadWholeRecord, database), nullptr) << database;
@@ -322,7 +322,7 @@ TEST_F(RecordFileTest, CorruptRecordFiles) {
       {"SectionOneExact", file(WithSectionOneOf(good, 65536)), 0, kReadWholeRecord, kRead},
   };
   for (const CorruptCase& c : cases) {
-    WriteFile(kOrba + "\\Parts.ORB", c.file);
+    WriteFile(kOrbaFolder + "\\Parts.ORB", c.file);
     unsigned char* r = Read(c.n, c.mode, "Parts", c.damaged ? kDamagedRecordFileErr : kNoErr);
     EXPECT_EQ(r != nullptr, c.outcome == kRead) << c.name;
     EXPECT_EQ(g->orba_record_number, c.outcome == kRead ? c.n : -1) << c.name;
@@ -338,7 +338,7 @@ TEST_F(RecordFileTest, ACountPastTheRecordsIsBoundedAndReportedAsDamage) {
   for (int32_t claimed : {100000, 0x7FFFFFFF}) {
     std::string file = RecordFile({logo, mark});
     StoreInt32(file.data(), 0, SwapInt32(claimed));
-    WriteFile(kOrba + "\\Parts.ORB", file);
+    WriteFile(kOrbaFolder + "\\Parts.ORB", file);
     const int32_t room = static_cast<int32_t>((file.size() - 4) / kRecordMinimum);
     EXPECT_EQ(OrbaRecordCount("Parts"), room) << claimed;
     EXPECT_EQ(OrbaFindItem("Parts", "Mark"), 1) << claimed;
@@ -352,7 +352,7 @@ TEST_F(RecordFileTest, ACountPastTheRecordsIsBoundedAndReportedAsDamage) {
 }
 
 TEST_F(RecordFileTest, ReadingMakesNoFolder) {
-  const auto orba = win::WinScript::HostPath(kOrba);
+  const auto orba = win::WinScript::HostPath(kOrbaFolder);
   ASSERT_FALSE(std::filesystem::exists(orba));
   EXPECT_EQ(OrbaRecordCount("Parts"), 0);
   EXPECT_EQ(OrbaFindItem("Parts", "Logo"), -1);

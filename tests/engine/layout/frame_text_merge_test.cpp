@@ -14,7 +14,7 @@
 
 namespace {
 
-RealMatrix Rotation(double degrees) {
+RealMatrix TurnMatrix(double degrees) {
   const double r = degrees * M_PI / 180.0;
   return {std::cos(r), std::sin(r), -std::sin(r), std::cos(r), 0, 0};
 }
@@ -22,7 +22,7 @@ RealMatrix Rotation(double degrees) {
 class FrameTextMergeTest : public MergeTest {
  protected:
   void Rotate(ArtHandle art, double degrees) {
-    RealMatrix m = Rotation(degrees);
+    RealMatrix m = TurnMatrix(degrees);
     ASSERT_EQ(sAITransformArt->TransformArt(art, &m, 1.0, 0x7F), kNoErr);
   }
   void SetOption(int n, const char* text) { std::snprintf(g().opt_string[n - 1], 1024, "%s", text); }

@@ -16,8 +16,8 @@
 namespace layout_test {
 namespace {
 
-constexpr const char kKanji[] = "\xE6\xBC\xA2";  // 漢
-constexpr const char kKana[] = "\xE3\x81\x82";   // あ
+constexpr const char kTableKanji[] = "\xE6\xBC\xA2";  // 漢
+constexpr const char kTableKana[] = "\xE3\x81\x82";   // あ
 
 class TableLayoutTest : public LayoutTest {
  protected:
@@ -262,9 +262,9 @@ TEST_F(TableLayoutTest, RubyPitch) {
     Fresh();
     Body(300);
     Text(0, "a");
-    Text(0, std::string(kKanji) + kKanji);
+    Text(0, std::string(kTableKanji) + kTableKanji);
     std::string reading;
-    for (int i = 0; i < c.readings; ++i) reading += kKana;
+    for (int i = 0; i < c.readings; ++i) reading += kTableKana;
     SpreadRubyElements(1, 3, reading.c_str());
     const TextElementData& one = Element(2).text;
     const TextElementData& two = Element(3).text;
@@ -279,7 +279,7 @@ TEST_F(TableLayoutTest, RubyPitch) {
     if (c.readings == 1) {
       EXPECT_FLOAT_EQ(one.ruby_offset, 1.5f) << c.name;
     }
-    EXPECT_STREQ(LayoutSubRuns.entries[0].text.character, kKana) << c.name;
+    EXPECT_STREQ(LayoutSubRuns.entries[0].text.character, kTableKana) << c.name;
     EXPECT_EQ(Element(1).text.ruby_count, 0) << c.name;
   }
 }

@@ -15,7 +15,7 @@ std::vector<RealPoint> Points(std::vector<std::pair<double, double>> p) {
   return out;
 }
 
-void ExpectCorners(ArtHandle path, const std::vector<RealPoint>& want) {
+void ExpectRectangleCorners(ArtHandle path, const std::vector<RealPoint>& want) {
   auto got = OutputTest::Corners(path);
   ASSERT_EQ(got.size(), want.size());
   for (size_t i = 0; i < want.size(); ++i) {
@@ -94,7 +94,7 @@ TEST_F(RectangleArtTest, FramedRectangleGoesOnTopFilledByPatternOrColour) {
   ArtHandle plain = DrawFramedRectangle(given, box, "Nowhere", red, 4);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(Children(group).front(), plain);
-  ExpectCorners(plain, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
+  ExpectRectangleCorners(plain, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
   EXPECT_TRUE(Closed(plain));
   ExpectCmyk(Style(plain).fill.color, 0, 1, 1, 0);  // no pattern of that name: the colour
   EXPECT_DOUBLE_EQ(Style(plain).stroke.width, 1);
@@ -116,10 +116,10 @@ TEST_F(RectangleArtTest, FrameStyleSevenSetsASecondRectangleInByTwiceItsWidth) {
   ASSERT_EQ(kids.size(), 5u);
   EXPECT_EQ(kids[0], inner);
   const double in = 2 * 1.6666666666666667;
-  ExpectCorners(inner, Points({{10 + in, 80 - in}, {110 - in, 80 - in}, {110 - in, 20 + in}, {10 + in, 20 + in}}));
+  ExpectRectangleCorners(inner, Points({{10 + in, 80 - in}, {110 - in, 80 - in}, {110 - in, 20 + in}, {10 + in, 20 + in}}));
   EXPECT_FALSE(Style(inner).fillPaint);
   EXPECT_TRUE(Style(inner).strokePaint);
-  ExpectCorners(kids[1], Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
+  ExpectRectangleCorners(kids[1], Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
   ExpectGray(Style(kids[1]).fill.color, 1.0);
 }
 
@@ -128,7 +128,7 @@ TEST_F(RectangleArtTest, FilledShapesGoToTheBottomStrokedOnesOnTop) {
   ArtHandle rect = DrawColourRectangle(given, box, gray);
   ASSERT_NE(rect, nullptr);
   EXPECT_EQ(Children(group).back(), rect);
-  ExpectCorners(rect, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
+  ExpectRectangleCorners(rect, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
   EXPECT_TRUE(Closed(rect));
   EXPECT_TRUE(Style(rect).fillPaint);
   EXPECT_FALSE(Style(rect).strokePaint);
@@ -137,7 +137,7 @@ TEST_F(RectangleArtTest, FilledShapesGoToTheBottomStrokedOnesOnTop) {
   ArtHandle triangle = DrawTriangle(given, box, nullptr);
   ASSERT_NE(triangle, nullptr);
   EXPECT_EQ(Children(group).back(), triangle);
-  ExpectCorners(triangle, Points({{10, 80}, {110, 80}, {60, 20}}));
+  ExpectRectangleCorners(triangle, Points({{10, 80}, {110, 80}, {60, 20}}));
   EXPECT_TRUE(Closed(triangle));
   ExpectGray(Style(triangle).fill.color, 1.0);
 
@@ -145,7 +145,7 @@ TEST_F(RectangleArtTest, FilledShapesGoToTheBottomStrokedOnesOnTop) {
   ArtHandle line = DrawOpenLine(given, three, 3);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(Children(group).back(), line);
-  ExpectCorners(line, Points({{0, 0}, {50, 10}, {100, 0}}));
+  ExpectRectangleCorners(line, Points({{0, 0}, {50, 10}, {100, 0}}));
   EXPECT_FALSE(Closed(line));
   EXPECT_FALSE(Style(line).fillPaint);
   EXPECT_TRUE(Style(line).strokePaint);
@@ -157,7 +157,7 @@ TEST_F(RectangleArtTest, FilledShapesGoToTheBottomStrokedOnesOnTop) {
   ArtHandle bracket = DrawBracket(given, box);
   ASSERT_NE(bracket, nullptr);
   EXPECT_EQ(Children(group).front(), bracket);
-  ExpectCorners(bracket, Points({{110, 80}, {10, 80}, {10, 20}, {110, 20}}));
+  ExpectRectangleCorners(bracket, Points({{110, 80}, {10, 80}, {10, 20}, {110, 20}}));
   EXPECT_FALSE(Closed(bracket));
   EXPECT_FALSE(Style(bracket).fillPaint);
   EXPECT_DOUBLE_EQ(Style(bracket).stroke.width, 1.5);
@@ -171,7 +171,7 @@ TEST_F(RectangleArtTest, CornersSetOnAnExistingPathReplaceItsSegments) {
   const PathSegment extra[2] = {{{3, 3}, {3, 3}, {3, 3}, 1}, {{4, 4}, {4, 4}, {4, 4}, 1}};
   ASSERT_EQ(sAIPath->SetPathSegments(path, 3, 2, extra), kNoErr);  // five segments now
   ASSERT_EQ(SetRectangleCorners(path, box), kNoErr);
-  ExpectCorners(path, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
+  ExpectRectangleCorners(path, Points({{10, 80}, {110, 80}, {110, 20}, {10, 20}}));
   EXPECT_TRUE(Closed(path));
   EXPECT_EQ(Style(path).stroke.width, 0.5);  // the style stays
 }

@@ -11,17 +11,11 @@
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/EngineMemory.h"
 #include "win/testing/WinScript.h"
+#include "HostFile.h"
 
 namespace {
 
 const std::string kData = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator";
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class EngineFilesTest : public ::testing::Test {
  protected:

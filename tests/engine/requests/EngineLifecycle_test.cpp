@@ -22,17 +22,11 @@
 #include "sdk/Callers.h"
 #include "sdk/SuiteNames.h"
 #include "win/testing/WinScript.h"
+#include "HostFile.h"
 
 namespace {
 
 const char kGrand[] = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\Prefs\\Quirewell-Grand.ini";
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 class EngineLifecycleTest : public host::HostFixture {
  protected:

@@ -12,17 +12,11 @@
 #include <string>
 
 #include "win/testing/WinScript.h"
+#include "HostFile.h"
 
 namespace {
 
 const std::string kPrefsFolder = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\Prefs";
-
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void WriteHostFile(const std::filesystem::path& path, const std::string& text) {
   std::filesystem::create_directories(path.parent_path());

@@ -17,7 +17,7 @@
 namespace host {
 namespace {
 
-std::vector<std::string> gSeen;
+std::vector<std::string> gMenuTimerCalls;
 MenuItemHandle gItems[2];
 TimerHandle gTimers[2];
 int32_t gPeriods[2] = {6, 4};
@@ -70,11 +70,11 @@ int32_t PluginMain(const char* caller, const char* selector, void* message) {
   }
   if (std::string(caller) == kCallerMenu) {
     auto* menu = static_cast<MenuMessage*>(message);
-    gSeen.push_back(who + ":" + selector + ":" + (menu->menuItem == gItems[Index] ? "about" : "other"));
+    gMenuTimerCalls.push_back(who + ":" + selector + ":" + (menu->menuItem == gItems[Index] ? "about" : "other"));
   }
   if (std::string(caller) == kCallerTimer) {
     auto* timer = static_cast<TimerMessage*>(message);
-    gSeen.push_back(who + "@" + std::to_string(Ticks()) + (timer->timer == gTimers[Index] ? "" : " (foreign)"));
+    gMenuTimerCalls.push_back(who + "@" + std::to_string(Ticks()) + (timer->timer == gTimers[Index] ? "" : " (foreign)"));
   }
   return kNoErr;
 }
@@ -83,11 +83,11 @@ class MenusTimersTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    gSeen.clear();
+    gMenuTimerCalls.clear();
     tag_ = AddInProcessPlugin("FOLIX2Tag", PluginMain<0>);
     script_ = AddInProcessPlugin("FOLIX2Script", PluginMain<1>);
     ASSERT_EQ(StartPlugins(), kNoErr);
-    gSeen.clear();
+    gMenuTimerCalls.clear();
   }
   PluginRef tag_ = nullptr, script_ = nullptr;
 };
@@ -124,7 +124,7 @@ TEST_F(MenusTimersTest, TheFirstPluginMakesTheSharedGroupAndTheOthersFindIt) {
 TEST_F(MenusTimersTest, ChoosingAndUpdatingReachTheOwningPlugin) {
   ASSERT_EQ(ChooseMenuItem(gItems[1]), kNoErr);
   UpdateMenus();  // only the item that asked for updates
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"Script:AI Go:about", "Tag:AI Update:other"}));
+  EXPECT_EQ(gMenuTimerCalls, (std::vector<std::string>{"Script:AI Go:about", "Tag:AI Update:other"}));
   const MenuSuite* menus = Acquire<MenuSuite>(kAIMenuSuite, 11);
   bool checked = false;
   EXPECT_EQ(menus->CheckItem(gItems[0], true), kNoErr);
@@ -146,17 +146,17 @@ TEST_F(MenusTimersTest, ChoosingAndUpdatingReachTheOwningPlugin) {
 TEST_F(MenusTimersTest, TimersFireByPeriodInRegistrationOrder) {
   Tick(13);
   // Tag every 6 ticks, Script every 4; on tick 12 both are due and Tag was added first.
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"Script@4", "Tag@6", "Script@8", "Tag@12", "Script@12"}));
+  EXPECT_EQ(gMenuTimerCalls, (std::vector<std::string>{"Script@4", "Tag@6", "Script@8", "Tag@12", "Script@12"}));
   // Host ticks move the Windows clock along: 13 ticks of 1/60 s.
   EXPECT_EQ(win::WindowScript::Milliseconds(), 216u);
   Tick(47);
   EXPECT_EQ(win::WindowScript::Milliseconds(), 1000u);
-  gSeen.clear();
+  gMenuTimerCalls.clear();
   const TimerSuite* timers = Acquire<TimerSuite>(kAITimerSuite, 4);
   EXPECT_EQ(timers->SetTimerActive(gTimers[1], false), kNoErr);
   EXPECT_EQ(timers->SetTimerPeriod(gTimers[0], 2), kNoErr);  // next due two ticks from now
   Tick(5);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"Tag@62", "Tag@64"}));
+  EXPECT_EQ(gMenuTimerCalls, (std::vector<std::string>{"Tag@62", "Tag@64"}));
   TimerHandle t = nullptr;
   EXPECT_EQ(timers->AddTimer(tag_, "zero", 0, &t), kBadParameterErr);
   const char* name = nullptr;
@@ -167,9 +167,9 @@ TEST_F(MenusTimersTest, TimersFireByPeriodInRegistrationOrder) {
 
 TEST_F(MenusTimersTest, AShutDownPluginGetsNoTimerMessages) {
   ShutdownPlugins();
-  gSeen.clear();
+  gMenuTimerCalls.clear();
   Tick(12);
-  EXPECT_TRUE(gSeen.empty());
+  EXPECT_TRUE(gMenuTimerCalls.empty());
 }
 
 }  // namespace

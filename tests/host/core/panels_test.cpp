@@ -16,12 +16,12 @@
 namespace host {
 namespace {
 
-std::vector<std::string> gSeen;
+std::vector<std::string> gPanelCalls;
 
-int32_t Quiet(const char*, const char*, void*) { return kNoErr; }
-void OnFlyout(PanelRef, uint32_t item) { gSeen.push_back("flyout " + std::to_string(item)); }
+int32_t QuietPlugin(const char*, const char*, void*) { return kNoErr; }
+void OnFlyout(PanelRef, uint32_t item) { gPanelCalls.push_back("flyout " + std::to_string(item)); }
 HostErr OnResize(PanelRef) {
-  gSeen.push_back("resize");
+  gPanelCalls.push_back("resize");
   return kNoErr;
 }
 
@@ -29,8 +29,8 @@ class PanelsTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    gSeen.clear();
-    plugin_ = AddInProcessPlugin("FOLIX2", Quiet);
+    gPanelCalls.clear();
+    plugin_ = AddInProcessPlugin("FOLIX2", QuietPlugin);
     ASSERT_EQ(StartPlugins(), kNoErr);
     panels_ = Acquire<PanelSuite>(kAIPanelSuite, 4);
     flyouts_ = Acquire<PanelFlyoutMenuSuite>(kAIPanelFlyoutMenuSuite, 2);
@@ -95,7 +95,7 @@ TEST_F(PanelsTest, FlyoutItemsReachTheProcedureButSeparatorsDoNot) {
   EXPECT_EQ(ChooseFlyoutItem(panel_, 9), kBadParameterErr);
   flyouts_->EnableItem(menu_, 4, false);
   EXPECT_EQ(ChooseFlyoutItem(panel_, 4), kBadParameterErr);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"flyout 1"}));
+  EXPECT_EQ(gPanelCalls, (std::vector<std::string>{"flyout 1"}));
   EXPECT_EQ(FindPanelByName("FOLIX2"), FindPanel(panel_));
 }
 
@@ -109,11 +109,11 @@ TEST_F(PanelsTest, ResizingKeepsTheMinimumAndCallsTheSizeProcedure) {
   RECT r{};
   GetClientRect(Window(), &r);
   EXPECT_EQ(r.right, 500);
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"resize"}));
+  EXPECT_EQ(gPanelCalls, (std::vector<std::string>{"resize"}));
   // The plug-in's own SetSize does not call back.
   PanelSize bigger{600, 300};
   EXPECT_EQ(panels_->SetSize(panel_, &bigger), kNoErr);
-  EXPECT_EQ(gSeen.size(), 1u);
+  EXPECT_EQ(gPanelCalls.size(), 1u);
 }
 
 TEST_F(PanelsTest, DestroyingAPanelTakesItsWindowButNotItsFlyout) {

@@ -28,7 +28,7 @@ LRESULT CALLBACK EditParent(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-int32_t Quiet(const char*, const char*, void*) { return kNoErr; }
+int32_t SilentPlugin(const char*, const char*, void*) { return kNoErr; }
 
 class SelectTypeTest : public HostFixture {
  protected:
@@ -73,7 +73,7 @@ TEST_F(SelectTypeTest, SelectTakesTheFrontmostTextFrameUnderThePointAlone) {
 
 TEST_F(SelectTypeTest, TypeReplacesTheEditTextWithItsEscapes) {
   PanelRef panel = nullptr;
-  ASSERT_EQ(NewPanel(AddInProcessPlugin("Script", Quiet), "SCRIPT_PANEL", "Script", 1, nullptr, true, nullptr,
+  ASSERT_EQ(NewPanel(AddInProcessPlugin("Script", SilentPlugin), "SCRIPT_PANEL", "Script", 1, nullptr, true, nullptr,
                      nullptr, &panel),
             kNoErr);
   auto window = static_cast<HWND>(FindPanel(panel)->window);

@@ -21,11 +21,11 @@
 namespace host {
 namespace {
 
-std::vector<std::string> gSeen;
+std::vector<std::string> gCommandCalls;
 MenuItemHandle gWindowItem = nullptr;
 PanelRef gPanel = nullptr;
 
-void OnFlyout(PanelRef, uint32_t item) { gSeen.push_back("flyout " + std::to_string(item)); }
+void OnCommandFlyout(PanelRef, uint32_t item) { gCommandCalls.push_back("flyout " + std::to_string(item)); }
 
 // A panel plug-in in miniature: a Window item that toggles its panel, a flyout menu.
 int32_t PanelPlugin(const char* caller, const char* selector, void* message) {
@@ -50,12 +50,12 @@ int32_t PanelPlugin(const char* caller, const char* selector, void* message) {
     flyouts->AppendItem(menu, 4, "Compose");
     PanelSize minimum{400, 188};
     panels->Create(m->self, "FOLIX2_INFO_PANEL", "FOLIX2", 1, &minimum, true, menu, nullptr, &gPanel);
-    panels->SetFlyoutMenuPressedProc(gPanel, OnFlyout);
+    panels->SetFlyoutMenuPressedProc(gPanel, OnCommandFlyout);
     m->basic->ReleaseSuite(kAIPanelSuite, 4);
     m->basic->ReleaseSuite(kAIPanelFlyoutMenuSuite, 2);
   }
   if (std::string(caller) == kCallerMenu && s == kSelectorGo) {
-    gSeen.push_back("menu");
+    gCommandCalls.push_back("menu");
     PanelInfo* p = FindPanel(gPanel);
     ShowPanel(gPanel, !p->shown);
   }
@@ -66,7 +66,7 @@ class UserCommandsTest : public HostFixture {
  protected:
   void SetUp() override {
     HostFixture::SetUp();
-    gSeen.clear();
+    gCommandCalls.clear();
     AddInProcessPlugin("FOLIX2", PanelPlugin);
     ASSERT_EQ(StartPlugins(), kNoErr);
   }
@@ -76,7 +76,7 @@ class UserCommandsTest : public HostFixture {
 TEST_F(UserCommandsTest, MenusPanelsAndFlyouts) {
   EXPECT_EQ(Run("show-panel FOLIX2\nshow-panel FOLIX2\nflyout FOLIX2 4\nflyout FOLIX2 Open...\n"), "");
   // The second show-panel finds the panel shown and leaves it.
-  EXPECT_EQ(gSeen, (std::vector<std::string>{"menu", "flyout 4", "flyout 1"}));
+  EXPECT_EQ(gCommandCalls, (std::vector<std::string>{"menu", "flyout 4", "flyout 1"}));
   EXPECT_TRUE(FindPanel(gPanel)->shown);
   EXPECT_EQ(Run("menu FOLIX2_INFO_GROUP"), "");
   EXPECT_FALSE(FindPanel(gPanel)->shown);
