@@ -9,7 +9,6 @@ namespace host::doc {
 
 Document::Document(Store& store, uint32_t high)
     : store_(store), high_(high), handle_(static_cast<uint64_t>(high) << 32) {
-  store_.markUsed(handle_);
   charDefaults = defaultCharFeatures(store_.config.fonts.empty() ? 0 : store_.config.fonts[0].key);
   paraDefaults = defaultParaFeatures();
 }
@@ -552,11 +551,17 @@ void Store::reset() {
   // Handles stay used across resets so that a stale one never comes back.
 }
 
+void Store::markCounted(uint32_t high, uint32_t low) {
+  if (counted_.size() <= high) counted_.resize(static_cast<std::size_t>(high) + 1, 0);
+  counted_[high] = low;
+}
+
 bool Store::used(uint64_t h) const {
   if (used_.count(h) != 0) return true;
-  auto it = counted_.find(static_cast<uint32_t>(h >> 32));
-  const uint32_t low = static_cast<uint32_t>(h);
-  return it != counted_.end() && low != 0 && low <= it->second;
+  const uint32_t high = static_cast<uint32_t>(h >> 32), low = static_cast<uint32_t>(h);
+  // A document's own handle: every high half below the next one was given to a document.
+  if (low == 0) return high != 0 && high < nextHigh_;
+  return high < counted_.size() && low <= counted_[high];
 }
 
 Store& documents() {

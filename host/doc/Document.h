@@ -355,14 +355,16 @@ class Store {
   // order, so those are held as the last one given for each high half; the rest one by one.
   bool used(uint64_t h) const;
   void markUsed(uint64_t h) { used_.insert(h); }
-  void markCounted(uint32_t high, uint32_t low) { counted_[high] = low; }
+  void markCounted(uint32_t high, uint32_t low);
 
  private:
   std::vector<std::unique_ptr<Document>> docs_;
   Document* current_ = nullptr;
   uint32_t nextHigh_ = 1;
   std::unordered_set<uint64_t> used_;
-  std::unordered_map<uint32_t, uint32_t> counted_;  // high half: the last low half counted
+  // By high half: the last low half counted. A vector, so that a new document costs no
+  // allocation of its own here.
+  std::vector<uint32_t> counted_;
 };
 
 Store& documents();
