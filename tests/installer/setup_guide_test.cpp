@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +76,8 @@ std::vector<GuidePart> GuideParts(const std::string& guide) {
       const std::string name = blank == std::string::npos ? "" : info.substr(blank + 1);
       if (info == "log") parts.push_back({GuidePart::kLog, "", text, number});
       else if (info == "sh") parts.push_back({GuidePart::kCommand, "", text, number});
-      else if (!name.empty()) parts.push_back({IsMachinePath(name) ? GuidePart::kMachineFile : GuidePart::kFile, name, text, number});
+      else if (!name.empty())
+        parts.push_back({IsMachinePath(name) ? GuidePart::kMachineFile : GuidePart::kFile, name, text, number});
       else parts.push_back({GuidePart::kClaim, "", "a block the test cannot read: " + info, number});
       continue;
     }
