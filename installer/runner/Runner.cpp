@@ -63,7 +63,8 @@ constexpr char kUsage[] =
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete; a box without an answer is escaped once, a second one ends the run there.\n";
+    "complete; a box without an answer is escaped once, a second one ends the run there.\n"
+    "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
 int g_missingAnswers = 0;
