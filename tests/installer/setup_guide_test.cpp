@@ -8,7 +8,8 @@
 //   "<language> <X:\path>"     what that file of the machine holds after the run;
 //   "log"                      lines the run's log holds, one after the other;
 //   "sh"                       a command line for the reader: the repository paths it names exist.
-// A paragraph that begins "Afterwards:" lists what holds after the run, one claim per item:
+// A line "Afterwards:" (or "Afterwards (...):") before a list: what holds after the run, one claim
+// per item:
 //   `P` exists  /  `P` does not exist  /  `P` holds `T`  /  `P` is a shortcut to `T`
 //   the log says `S`  /  the log does not say `S`  /  the exit status is N (0 when not said).
 // An example runs at its first check, on its last scenario, in a machine of its own. The files
@@ -81,7 +82,10 @@ std::vector<GuidePart> GuideParts(const std::string& guide) {
       else parts.push_back({GuidePart::kClaim, "", "a block the test cannot read: " + info, number});
       continue;
     }
-    if (line.rfind("Afterwards:", 0) != 0) continue;
+    // "Afterwards:", or "Afterwards (why):", then the list.
+    if (line.rfind("Afterwards", 0) != 0 || line.back() != ':' || i + 1 >= lines.size() ||
+        lines[i + 1].rfind("- ", 0) != 0)
+      continue;
     // The list follows; an item may go on in lines indented under it.
     for (++i; i < lines.size() && (lines[i].rfind("- ", 0) == 0 || lines[i].rfind("  ", 0) == 0); ++i) {
       if (lines[i].rfind("- ", 0) == 0)
