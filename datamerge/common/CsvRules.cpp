@@ -90,7 +90,7 @@ CsvRecordSpan ScanCsvRecord(CsvSpecialSearch& search, std::size_t pos) {
     if (c == '"') quoted = !quoted;
     ++k;
   }
-  return {pos, n, n, quoted};
+  return {pos, n, n};
 }
 
 CsvCellSpan SplitCsvCell(std::string_view raw, std::size_t pos, std::string* value) {

@@ -87,7 +87,6 @@ struct CsvRecordSpan {
   std::size_t begin = 0;
   std::size_t rawEnd = 0;
   std::size_t next = 0;
-  bool openQuote = false;  // the text ended inside quotes that this record opened
   std::size_t RawLength() const { return rawEnd - begin; }
 };
 

@@ -40,8 +40,10 @@ std::string CheckCsvQuotes(const std::string& windowsPath, const std::string& na
   std::size_t record = 0;
   for (std::size_t at = 0; at < text.size();) {
     const datamerge::CsvRecordSpan span = datamerge::ScanCsvRecord(text, at);
-    if (span.openQuote) {
-      const std::string_view raw = std::string_view(text).substr(span.begin, span.RawLength());
+    const std::string_view raw = std::string_view(text).substr(span.begin, span.RawLength());
+    // Only the last record can run to the text's end inside quotes: a line break after it then
+    // belongs to it too.
+    if (span.rawEnd == text.size() && datamerge::ScanCsvRecord(std::string(raw) + "\n", 0).rawEnd > raw.size()) {
       const std::size_t line = LinesAfterFirst(std::string_view(text).substr(0, span.begin + 1)) + 1;
       return name + ": record " + std::to_string(record) + " (line " + std::to_string(line) +
              ") opens a quote that never closes: it swallowed the " + Plural(LinesAfterFirst(raw), "line", "lines") +

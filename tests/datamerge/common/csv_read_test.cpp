@@ -98,7 +98,7 @@ struct ByteReading {
         ++k;
       }
     }
-    return {pos, n, n, quoted};
+    return {pos, n, n};
   }
   static CsvCellSpan Cell(std::string_view raw, std::size_t pos, std::string& value) {
     const std::size_t n = raw.size();
@@ -133,7 +133,7 @@ struct ByteReading {
 };
 
 // Records and cells are found word by word; on any text, UTF-8 broken or not, they must be
-// exactly those of the byte-by-byte reading, down to a quote left open at the text's end.
+// exactly those of the byte-by-byte reading.
 TEST(CsvRead, WordSearchFindsWhatTheByteReadingFinds) {
   std::mt19937 random(11);
   const std::string pieces[] = {"\"", "\"\"", "\\", "\\\"", "\\\\", ",", "\r", "\n", "\r\n", "ab",
@@ -146,7 +146,6 @@ TEST(CsvRead, WordSearchFindsWhatTheByteReadingFinds) {
       const CsvRecordSpan want = ByteReading::Record(text, pos), got = ScanCsvRecord(text, pos);
       ASSERT_EQ(got.rawEnd, want.rawEnd) << text;
       ASSERT_EQ(got.next, want.next) << text;
-      ASSERT_EQ(got.openQuote, want.openQuote) << text;
       const std::string_view raw = std::string_view(text).substr(want.begin, want.RawLength());
       for (std::size_t cell = 0; cell < raw.size();) {
         std::string wantValue, gotValue;
