@@ -12,9 +12,9 @@
 // per item:
 //   `P` exists  /  `P` does not exist  /  `P` holds `T`  /  `P` is a shortcut to `T`
 //   the log says `S`  /  the log does not say `S`  /  the exit status is N (0 when not said).
-// An example runs at its first check, on its last scenario, in a machine of its own. The files
-// of the first example are shipped in docs/setup-script/, where the guide's first command runs
-// them.
+// An example runs at its first check, in a machine of its own, on the scenario it shows, else
+// on the first example's install.scenario. The files of the first example are shipped in
+// docs/setup-script/, where the guide's first command runs them.
 
 #include <gtest/gtest.h>
 
@@ -192,7 +192,7 @@ TEST(SetupGuideTest, EveryExampleRunsAsTheGuideSays) {
 
   int runs = 0;
   bool ran = false, exitSaid = false;
-  std::string scenario, example;
+  std::string scenario = "install.scenario", example;
   ExampleRun run;
   auto finish = [&] {
     if (ran && !exitSaid) {
@@ -200,6 +200,7 @@ TEST(SetupGuideTest, EveryExampleRunsAsTheGuideSays) {
     }
     ran = exitSaid = false;
     example.clear();
+    scenario = "install.scenario";
   };
   for (const GuidePart& p : parts) {
     const std::string where = "docs/setup-script.md:" + std::to_string(p.line);
@@ -223,7 +224,7 @@ TEST(SetupGuideTest, EveryExampleRunsAsTheGuideSays) {
       continue;
     }
     if (!ran) {
-      ASSERT_FALSE(scenario.empty()) << where << ": a check before any scenario";
+      ASSERT_TRUE(fs::exists(folder / scenario)) << where << ": no " << scenario;
       run = RunExample(folder, root, scenario);
       ran = true;
       ++runs;
