@@ -48,9 +48,15 @@ int FindSection(const std::string& text, const std::vector<Line>& lines, const c
   return -1;
 }
 
-// Inserts after the last line that is not empty before the point.
+// Inserts after the last line that is not empty before the point; insertion begins with its LF.
+// Before the first line there is none to go after: the insertion goes first, ended by its LF,
+// so that the line it goes before stays a line of its own.
 void InsertBefore(std::string& text, std::size_t point, const std::string& insertion) {
   while (point > 0 && text[point - 1] == '\n') --point;
+  if (point == 0 && !text.empty() && text[0] != '\n') {
+    text.insert(0, insertion.substr(1) + "\n");
+    return;
+  }
   text.insert(point, insertion);
 }
 
