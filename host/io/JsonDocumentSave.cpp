@@ -42,14 +42,14 @@ struct Refusal : std::runtime_error {
   std::string entry;
 };
 
-// Runs write for a part of the file outside art, naming that part when it holds what the
-// file cannot.
+// Runs write for an entry of the file outside art (name, or name[index] for an index of 0 or
+// more), naming it when it holds what the file cannot.
 template <class Write>
-void part(const char* name, size_t index, Write write) {
+void entry(const char* name, long index, Write write) {
   try {
     write();
   } catch (const JsonWriter::NotFinite& e) {
-    throw Refusal(e.what(), nullptr, std::string(name) + "[" + std::to_string(index) + "]");
+    throw Refusal(e.what(), nullptr, index < 0 ? name : name + ("[" + std::to_string(index) + "]"));
   }
 }
 
@@ -59,17 +59,15 @@ class DocumentWriter {
 
   void document() {
     w_.beginObject();
-    try {
+    entry("artboard", -1, [&] {
       w_.key("artboard");
       rect(doc_.artboard);
-    } catch (const JsonWriter::NotFinite& e) {
-      throw Refusal(e.what(), nullptr, "artboard");
-    }
+    });
     for (size_t i = 0; i < doc_.layers.size(); ++i)
       if (doc_.currentLayer == doc_.layers[i].get()) w_.field("currentLayer", i);
     w_.key("customColors");
     w_.beginArray();
-    for (size_t i = 0; i < doc_.customColors.size(); ++i) part("customColors", i, [&] {
+    for (size_t i = 0; i < doc_.customColors.size(); ++i) entry("customColors", static_cast<long>(i), [&] {
       const CustomColorEntry& c = doc_.customColors[i];
       const bool rgb = c.color.kind == kCustomThreeColor;
       w_.beginObject();
@@ -91,7 +89,7 @@ class DocumentWriter {
     w_.field("format", "standin-document");
     w_.key("gradients");
     w_.beginArray();
-    for (size_t i = 0; i < doc_.gradients.size(); ++i) part("gradients", i, [&] {
+    for (size_t i = 0; i < doc_.gradients.size(); ++i) entry("gradients", static_cast<long>(i), [&] {
       const GradientEntry& g = doc_.gradients[i];
       w_.beginObject();
       w_.key("stops");
@@ -176,16 +174,14 @@ class DocumentWriter {
     }
     w_.endArray();
     w_.field("version", 1);
-    try {
+    entry("view", -1, [&] {
       w_.key("view");
       w_.beginObject();
       w_.key("bounds");
       rect(doc_.viewBounds);
       w_.field("zoom", doc_.zoom);
       w_.endObject();
-    } catch (const JsonWriter::NotFinite& e) {
-      throw Refusal(e.what(), nullptr, "view");
-    }
+    });
     w_.endObject();
     w_.flush();
   }

@@ -3,44 +3,23 @@
 // refused by the save, naming it, and nothing is written.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 
-#include "host/doc/DocSuites.h"
+#include "host/doc/PaintSuites.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/JsonNames.h"
 #include "host/io/SvgExport.h"
-#include "sdk/suites/BlendStyleSuite.h"
-#include "sdk/suites/CustomColorSuite.h"
-#include "sdk/suites/GradientSuite.h"
-#include "sdk/suites/MeshSuite.h"
-#include "sdk/suites/PatternSuite.h"
-#include "sdk/suites/PluginGroupSuite.h"
-#include "sdk/suites/RasterSuite.h"
 
 namespace {
 
 using host::doc::Art;
 using host::doc::Document;
 
-class DocumentRoundTripTest : public DocFixture {
+class DocumentRoundTripTest : public PaintFixture {
  protected:
-  void SetUp() override {
-    DocFixture::SetUp();
-    colors = Acquire<CustomColorSuite>(kAICustomColorSuite, 8);
-    gradients = Acquire<GradientSuite>(kAIGradientSuite, 9);
-    patterns = Acquire<PatternSuite>(kAIPatternSuite, 10);
-    blend = Acquire<BlendStyleSuite>(kAIBlendStyleSuite, 5);
-    rasters = Acquire<RasterSuite>(kAIRasterSuite, 10);
-    meshes = Acquire<MeshSuite>(kAIMeshSuite, 6);
-    vertices = Acquire<MeshVertexSuite>(kAIMeshVertexSuite, 4);
-    segments = Acquire<MeshSegmentSuite>(kAIMeshSegmentSuite, 3);
-    plugins = Acquire<PluginGroupSuite>(kAIPluginGroupSuite, 6);
-  }
-
   // A new current document of one layer, for the next case.
   void NewDocument() {
     doc = host::doc::documents().newDocument();
@@ -191,16 +170,6 @@ class DocumentRoundTripTest : public DocFixture {
     EXPECT_EQ(host::io::ExportSvg(*loaded), svg);
     return loaded;
   }
-
-  const CustomColorSuite* colors = nullptr;
-  const GradientSuite* gradients = nullptr;
-  const PatternSuite* patterns = nullptr;
-  const BlendStyleSuite* blend = nullptr;
-  const RasterSuite* rasters = nullptr;
-  const MeshSuite* meshes = nullptr;
-  const MeshVertexSuite* vertices = nullptr;
-  const MeshSegmentSuite* segments = nullptr;
-  const PluginGroupSuite* plugins = nullptr;
 };
 
 TEST_F(DocumentRoundTripTest, EveryKindOfArtAndPaintOpensAgainTheSame) {
