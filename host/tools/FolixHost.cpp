@@ -40,8 +40,14 @@ compose opens the document, imports the CSV file through FOLIX2's panel, compose
 one undo step, and writes <out>/<document name>.json and .svg. FOLIX2 imports and composes
 on its timer, a fifth of a second after it is asked: compose lets that time pass by itself, so
 it needs no ticks (in a scenario, "tick 12" after the import and after the compose does it).
-It warns about field references that name no column of the CSV file and about targets left
-unfilled because the records ran out.
+It warns, naming the frame by its place in the document file, of what the compose lost
+without a word: field references that name no column of the CSV file; targets left unfilled
+because the records ran out; an IF, ELIF or ELSE never closed by </IF> (while it is false, all
+after it is dropped); tags the engine does not know (printed as text, or inside the HTML part
+dropped with what they hold); barcodes of a type no maker knows (nothing is drawn); picture
+files that are missing (a red frame stands in their place); a CSV record whose quote never
+closes (it swallows the lines after it); and a compose that found nothing to compose (naming
+the tags the text frames hold). Warnings leave the exit code alone.
 
 The plug-ins see a Windows file system kept in a sandbox folder: a fresh temporary one, or with
 --root that folder (made when missing and kept between runs, like a user's profile). In it the
@@ -51,7 +57,9 @@ Documents folder is <root>/C/Users/standin/Documents and the engine's settings f
 With --pictures, the command picture and the dialog step picture:<name> draw the plug-ins'
 windows into that folder as SVG (open them in a browser); without it they draw nothing.
 
-Alerts are printed with the scenario line that caused them. The exit code is 1 when a command
+Alerts are printed with the scenario line that caused them; after the engine's alert of a
+damaged record file of the art database, a line names the file and its damage. The exit code
+is 1 when a command
 fails, an error alert was shown, an answer was left unused, or a dialog ended cancelled because
 nothing answered it (each reported with its line); 2 for a wrong command line.
 

@@ -2,11 +2,14 @@
 // and removals around links, moves, merges, attributes and shortcuts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "InstallFixture.h"
 #include "installer/FileCommands.h"
+#include "win/testing/NestedSandbox.h"
 #include "win/testing/Szdd.h"
 
 namespace cairnset {
@@ -14,11 +17,22 @@ namespace {
 
 using win::WinScript;
 
+// The sandbox lies four folders deep in a temporary folder of the test's own, where nothing
+// but the sandbox may be when the test ends.
 class FileCommandsTest : public testing::InstallFixture {
  protected:
   void SetUp() override {
     InstallFixture::SetUp();
+    nest_.emplace();
+    Folder("C:\\WINDOWS\\SYSTEM32");
+    Folder("D:\\SETUP");
     Begin("[GENERAL]\nLANGUAGE=ENGLISH\n");
+  }
+  void TearDown() override {
+    InstallFixture::TearDown();
+    if (!nest_) return;
+    EXPECT_EQ(nest_->Outside(), "") << "written outside the sandbox";
+    nest_.reset();
   }
   static std::string Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -29,6 +43,8 @@ class FileCommandsTest : public testing::InstallFixture {
     for (const auto& n : names) out += n + " ";
     return out;
   }
+
+  std::optional<win::NestedSandbox> nest_;
 };
 
 TEST_F(FileCommandsTest, CopyPatternsFollowTheEightThreeRules) {
@@ -146,7 +162,7 @@ TEST_F(FileCommandsTest, DestinationsAboveTheRootWriteNothingOutside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WinScript::SandboxRoot()),
                           std::filesystem::directory_iterator()),
             static_cast<std::ptrdiff_t>(entries));
-  EXPECT_FALSE(std::filesystem::exists(WinScript::SandboxRoot().parent_path() / "a.txt"));
+  EXPECT_EQ(nest_->Outside(), "");  // where a climb of four folders would have landed
   EXPECT_FALSE(WinScript::RefusedPaths().empty());
 }
 

@@ -221,7 +221,8 @@ TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
 }
 
 // A record file whose count claims records it does not hold: the item is drawn as missing, and
-// the run tells the damage on the line that composed, failing as an error alert does.
+// the run tells the damage on the line that composed, failing as an error alert does, and names
+// the file and its damage after the engine's alert.
 TEST_F(RunnerTest, ADamagedRecordFileIsToldByTheCompose) {
   const std::string artdb = FOLIX_SOURCE_DIR "/examples/artdb/";
   fs::copy_file(artdb + "document.json", dir / "document.json");
@@ -243,8 +244,10 @@ TEST_F(RunnerTest, ADamagedRecordFileIsToldByTheCompose) {
       "save artdb\n");
   const RunResult run = Runner("--scenario " + s.string() + " --out " + (dir / "out").string());
   EXPECT_EQ(run.code, 1) << run.output;
-  const std::string told = ":9: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)";
-  EXPECT_NE(run.output.find(s.string() + told), std::string::npos) << run.output;
+  const std::string told = ":9: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)\n";
+  const std::string named = ":9: record file C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA\\Parts.ORB is "
+                            "damaged: its count claims 65536 records, but its 10000 bytes hold none of them\n";
+  EXPECT_NE(run.output.find(s.string() + told + s.string() + named), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(dir / "out" / "artdb.json")) << "the document is still saved";
 }
 
