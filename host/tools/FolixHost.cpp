@@ -101,6 +101,9 @@ Stand-ins for outside plug-ins (Dotquarry_QRCode, Barquill_BarCode, ObjectMaker)
                                 the size the object maker answers for a named object
 Files of the plug-ins' sandbox
   copy-in <file> <Windows path> put a file of the scenario's folder into the sandbox
+  start                         start the plug-ins here, not before the first line: only
+                                copy-in comes before it, for the files that the plug-ins
+                                read as they start (the engine's settings in Prefs)
   copy-out <Windows path> <file>
                                 copy a sandbox file into the output folder
 Looking, one line each on standard output
@@ -216,15 +219,19 @@ int main(int argc, char** argv) {
   if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
 #endif
   folixhost::RunReport report;
-  if (HostErr err = host::StartPlugins(); err != kNoErr)
-    std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
-  report.PrintAlerts("start-up");
+  auto start = [&report] {
+    if (HostErr err = host::StartPlugins(); err != kNoErr)
+      std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
+    report.PrintAlerts("start-up");
+    return std::string();
+  };
   auto afterLine = [&report](const std::string& where, const std::string& command) { report.AfterLine(where, command); };
   if (o.compose) {
+    start();
     error = folixhost::RunCompose(o.job, o.out, report);
     report.Finish("compose");
   } else {
-    error = host::RunScenarioFile(o.scenario, o.out, afterLine);
+    error = host::RunScenarioFile(o.scenario, o.out, afterLine, start);
     report.Finish(o.scenario + ": end");
   }
   host::ShutdownPlugins();
