@@ -190,9 +190,10 @@ void AddPathEntry(std::string& text, const char* folder) {
       at = semicolon + 1;
     }
     // A bare "PATH" takes its first entry after a blank: behind a ";" it would no longer be a
-    // PATH line, and the next folder would start a second one.
-    const char* separator = " ";
-    if (line.find_first_of(" =") != std::string_view::npos) separator = line.back() == ';' ? "" : ";";
+    // PATH line, and the next folder would start a second one. Only what ends the line tells a
+    // bare one: an "=" before the command's name belongs to its folder.
+    const bool bare = entries == line.size() && line.back() != ' ' && line.back() != '=';
+    const char* separator = bare ? " " : line.back() == ';' ? "" : ";";
     std::string tail = separator + entry + ";";
     text.insert(l.end, tail);
     return;

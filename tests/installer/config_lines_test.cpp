@@ -100,6 +100,8 @@ TEST(ConfigLinesTest, PathEntries) {
        "LH C:\\NEW\\MOUSE.COM\nPATH C:\\TOOLS;\nC:\\WINDOWS\\WIN\n"},
       {"appended", true, "PATH C:\\DOS\n", "C:\\TOOLS", "PATH C:\\DOS;C:\\TOOLS;\n"},
       {"a bare PATH line takes it after a blank", true, "PATH\n", "C:\\TOOLS", "PATH C:\\TOOLS;\n"},
+      {"so does a bare PATH run from a folder with a = in its name", true, "C:\\A=B\\PATH\n", "C:\\TOOLS",
+       "C:\\A=B\\PATH C:\\TOOLS;\n"},
       {"appended after a semicolon", true, "PATH C:\\DOS;\n", "C:\\TOOLS", "PATH C:\\DOS;C:\\TOOLS;\n"},
       {"already listed in another case", true, "PATH C:\\DOS;c:\\tools;C:\\W\n", "C:\\TOOLS;",
        "PATH C:\\DOS;c:\\tools;C:\\W\n"},
