@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::doc::Art* frame = doc->create(kTextFrameArt);
   doc->makeTextFrame(frame, kPointTextType, 0);
   doc->place(frame, kPlaceInsideOnBottom, group);
-  frame->text.thread->story->insert(0, std::u16string(reinterpret_cast<const char16_t*>(wide.data()),
+  frame->text->thread->story->insert(0, std::u16string(reinterpret_cast<const char16_t*>(wide.data()),
                                                       static_cast<size_t>(units)));
   frame->tags.push_back({"folix2_script", "string", script});
 
@@ -105,8 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (merged != nullptr) {
     const host::doc::Art* art = host::doc::documents().art(host::doc::handleValue(merged));
-    if (art == nullptr || !art->text.thread) std::abort();
-    const std::u16string& text = art->text.thread->story->text();
+    if (art == nullptr || !art->text->thread) std::abort();
+    const std::u16string& text = art->text->thread->story->text();
     if (text.size() > static_cast<size_t>(kMergeListMax)) std::abort();
     if (tokens && art != frame && text.find_first_of(u"<>") != std::u16string::npos) std::abort();
   }

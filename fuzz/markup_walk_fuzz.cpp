@@ -2,6 +2,8 @@
 // references, groups, ruby, lists and tables, then the sizing and the line breaking.
 // Input: one byte of settings (bits 0-1 the charset, bit 2 vertical writing, bits 3-7 the frame
 // width in tens of points, 0 for none), then the frame's text in the engine charset.
+// The engine's suites are those of the stand-in host (inline objects are measured on a document
+// of their own for every input), its fonts a stub of fixed advances.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,9 +17,15 @@
 #include "engine/layout/MarkupWalk.h"
 #include "engine/layout/StyleContexts.h"
 #include "engine/markup/MarkupText.h"
+#include "engine/requests/EngineDefinition.h"
 #include "engine/requests/EngineGlobals.h"
 #include "frame/PluginGlobals.h"
+#include "frame/PluginShell.h"
 #include "frame/Suites.h"
+#include "host/core/Alerts.h"
+#include "host/core/Registry.h"
+#include "host/core/Reset.h"
+#include "host/doc/Document.h"
 
 namespace {
 
@@ -29,6 +37,9 @@ const FontSuite kFonts = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 
 
 EngineGlobals* Block() {
   static std::unique_ptr<EngineGlobals> block = [] {
+    host::Reset();
+    SetPluginDefinition(&kEngineDefinition);
+    AcquireSuites(host::Basic());
     auto g = std::make_unique<EngineGlobals>();
     SetEngineStartupValues(*g);
     std::strcpy(g->opt_string[0], "<B>value</B>");
@@ -47,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sAIFont = &kFonts;
   g->charset = static_cast<int16_t>(data[0] % 3);
   g->writing_direction = (data[0] >> 2) & 1;
+  host::doc::Document* doc = host::doc::documents().newDocument();
+  host::doc::documents().setCurrent(doc);
+  doc->currentLayer = doc->addLayer(0, "Layer 1");
   const double width = 10.0 * (data[0] >> 3);
 
   FreeLayoutLists();
@@ -87,5 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FreeLayoutLists();
   FreeStyleContexts();
   gPluginGlobals = nullptr;
+  // Nothing of the input outlives it, so that the fuzzer sees every block given back.
+  host::doc::documents().reset();
+  host::ClearAlerts();
   return 0;
 }

@@ -255,20 +255,25 @@ HostErr RecordScan::Open(const char* database) {
   std::string path = folder;
   if (name[1] != '\\') path += '\\';
   path += reinterpret_cast<const char*>(name + 1);
-  const HFILE file = _lopen(path.c_str(), OF_READ);
-  if (file == HFILE_ERROR) return kNoErr;
+  OpenFile(path.c_str());
+  return kNoErr;
+}
+
+bool RecordScan::OpenFile(const char* path) {
+  const HFILE file = _lopen(path, OF_READ);
+  if (file == HFILE_ERROR) return false;
   file_ = file;
   const LONG end = _llseek(file_, 0, FILE_END);
   fileSize_ = end > 0 ? end : 0;
   unsigned char count[4];
-  if (Read(0, count, sizeof count)) count_ = SwapInt32(LoadInt32(count, 0));
+  if (Read(0, count, sizeof count)) claimed_ = count_ = SwapInt32(LoadInt32(count, 0));
   if (count_ < 0) count_ = 0;
   const int64_t room = fileSize_ > 4 ? (fileSize_ - 4) / static_cast<int64_t>(kRecordMinimum) : 0;
   if (count_ > room) {
     count_ = static_cast<int32_t>(room);
     damaged_ = true;
   }
-  return kNoErr;
+  return true;
 }
 
 bool RecordScan::Next(int64_t* offset, int32_t* size) {

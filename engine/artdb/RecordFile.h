@@ -85,7 +85,12 @@ class RecordScan {
   // size that the file could hold. The folder's status; a missing file or a failing name is no
   // error and gives no records. No folder is made.
   HostErr Open(const char* database);
+  // Opens a record file by its path (system code page); false when it cannot be opened.
+  bool OpenFile(const char* path);
   int32_t Count() const { return count_; }
+  // The count as the file states it, before it is bounded.
+  int32_t ClaimedCount() const { return claimed_; }
+  int64_t FileSize() const { return fileSize_; }
   // Whether the file's count claims records that the file does not hold: set by Open for a count
   // past the file's size, by Next at the first record that does not fit.
   bool Damaged() const { return damaged_; }
@@ -99,6 +104,7 @@ class RecordScan {
   int file_ = -1;
   int64_t fileSize_ = 0;
   int32_t count_ = 0;
+  int32_t claimed_ = 0;
   int32_t index_ = 0;
   int64_t next_ = 4;
   bool damaged_ = false;

@@ -81,13 +81,12 @@ class InlineRun {
     }
     if (j >= count_) return count_;  // an unterminated tag drops the rest of the text
 
-    if (text.compare(0, 2, "IF") == 0) {
-      Condition(false, text.c_str() + 2);
-    } else if (text.compare(0, 4, "ELIF") == 0) {
-      Condition(true, text.c_str() + 4);
-    } else if (text.compare(0, 4, "ELSE") == 0) {
+    const ConditionTag condition = ConditionTagOf(text);
+    if (condition == ConditionTag::kIf || condition == ConditionTag::kElif) {
+      Condition(condition == ConditionTag::kElif, ConditionTextOf(text, condition).data());
+    } else if (condition == ConditionTag::kElse) {
       Else();
-    } else if (text == "/IF") {
+    } else if (condition == ConditionTag::kEnd) {
       EndIf();
     } else if (Active()) {
       InlineTagRecord record;
@@ -289,6 +288,18 @@ class InlineRun {
 };
 
 }  // namespace
+
+ConditionTag ConditionTagOf(std::string_view text) {
+  if (text.compare(0, 2, "IF") == 0) return ConditionTag::kIf;
+  if (text.compare(0, 4, "ELIF") == 0) return ConditionTag::kElif;
+  if (text.compare(0, 4, "ELSE") == 0) return ConditionTag::kElse;
+  if (text == "/IF") return ConditionTag::kEnd;
+  return ConditionTag::kNone;
+}
+
+std::string_view ConditionTextOf(std::string_view text, ConditionTag kind) {
+  return text.substr(kind == ConditionTag::kIf ? 2 : 4);
+}
 
 void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height) {
   if (state == nullptr || list == nullptr || count <= 0) return;

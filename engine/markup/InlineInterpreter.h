@@ -1,6 +1,8 @@
 // The inline markup interpreter: turns a frame's character list into InlineOutputList.
 #pragma once
 
+#include <string_view>
+
 #include "engine/markup/InlineChars.h"
 #include "engine/markup/InlineState.h"
 
@@ -18,3 +20,10 @@ inline constexpr int kInlineValueBytes = 16384;
 // list holds count entries followed by one all-zero entry. width and height are the frame's
 // line length and cross size in points; the width is the base of percentage widths.
 void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height);
+
+// What a tag text (between '<' and '>') is to the conditions: IF and ELIF open a level with a
+// condition (the text after the keyword), ELSE opens one without, exactly "/IF" closes one.
+enum class ConditionTag { kNone, kIf, kElif, kElse, kEnd };
+ConditionTag ConditionTagOf(std::string_view text);
+// The condition text of an IF or ELIF tag: what follows its keyword.
+std::string_view ConditionTextOf(std::string_view text, ConditionTag kind);

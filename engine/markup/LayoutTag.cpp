@@ -233,6 +233,13 @@ std::string ReadLayoutTagAttributes(const char* rest) {
   return out.text;
 }
 
+bool IsLayoutTagWord(const std::string& word) {
+  const bool end = !word.empty() && word[0] == '/';
+  const std::string name = end ? word.substr(1) : word;
+  return FindStartCode(name) != kTagNone || FindGroupKind(name) >= 0 || (!end && IsObjectTagWord(name.c_str())) ||
+         FindFlagTag(name) != nullptr || name == "FONT" || name == "ASCIIFONT";
+}
+
 void ParseMarkupTag(StyleContext* context, const char* tag, TagRecord* record) {
   std::memset(record, 0, sizeof *record);
   if (tag == nullptr) return;

@@ -20,6 +20,11 @@ std::string ReadLayoutTagWord(const char* tag, const char** rest);
 // control bytes turned to blanks, quotes kept, cut on a character boundary.
 std::string ReadLayoutTagAttributes(const char* rest);
 
+// Whether the layout side knows a tag word (upper-cased, "/" before an end tag's): a tag that
+// makes an element, a combined-character group, an object or a style change. Every other tag
+// inside the HTML range is dropped, with its attributes.
+bool IsLayoutTagWord(const std::string& word);
+
 // Clears record and fills it from tag, the text between '<' and '>'. Unknown words give code 0
 // and change nothing. With no context only HTML, HEAD, BODY and their end tags are recognised
 // and no stack is touched. An object tag's record owns texts: ReleaseTagRecord frees them.

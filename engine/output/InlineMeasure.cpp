@@ -65,27 +65,6 @@ bool SourceText(const char* source, char* text) {
   return true;
 }
 
-// The file an image source names: a drive path as it stands, otherwise a name inside the data
-// folder's IMAGE folder that may not climb out of it. False when there is no such file name.
-bool ImagePath(const char* source, char* path) {
-  char text[kPathBufferSize] = {};
-  if (!SourceText(source, text) || std::strlen(text) <= static_cast<std::size_t>(kFilePrefixLength)) return false;
-  const char* rest = text + kFilePrefixLength;
-  if (text[8] == ':') {
-    std::memcpy(path, rest, std::strlen(rest) + 1);
-    return true;
-  }
-  if (HasParentComponent(rest)) return false;
-  char folder[kDataFolderMax + 1] = {};
-  GetIllustratorDataFolder(folder);
-  const std::size_t a = std::strlen(folder), b = std::strlen(kImageFolder), c = std::strlen(rest);
-  if (a + b + c >= kPathBufferSize) return false;
-  std::memcpy(path, folder, a);
-  std::memcpy(path + a, kImageFolder, b);
-  std::memcpy(path + a + b, rest, c + 1);
-  return true;
-}
-
 // False for a file that can't be read or whose first bytes hold "<HTML>" (an error page saved in
 // place of an image).
 bool LooksLikeImage(const char* path) {
@@ -127,7 +106,7 @@ void FitTree(LayoutElement& e, ArtHandle art, const Limits& l) {
 
 void MeasureImage(LayoutElement& e, const Limits& l) {
   char path[kPathBufferSize] = {};
-  if (!ImagePath(SourceOf(e), path) || !LooksLikeImage(path)) return;
+  if (!ImageFilePath(SourceOf(e), path) || !LooksLikeImage(path)) return;
   ArtHandle art = PlaceImageFile(path);
   if (art == nullptr) return;
   FitTree(e, art, l);
@@ -169,6 +148,25 @@ void DefaultSize(LayoutElement& e) {
 
 bool IsFileSource(const char* source) {
   return source != nullptr && CompareCharsN(source, "FILE://", kFilePrefixLength, 1, Charset()) == 0;
+}
+
+bool ImageFilePath(const char* source, char* path) {
+  char text[kPathBufferSize] = {};
+  if (!SourceText(source, text) || std::strlen(text) <= static_cast<std::size_t>(kFilePrefixLength)) return false;
+  const char* rest = text + kFilePrefixLength;
+  if (text[8] == ':') {
+    std::memcpy(path, rest, std::strlen(rest) + 1);
+    return true;
+  }
+  if (HasParentComponent(rest)) return false;
+  char folder[kDataFolderMax + 1] = {};
+  GetIllustratorDataFolder(folder);
+  const std::size_t a = std::strlen(folder), b = std::strlen(kImageFolder), c = std::strlen(rest);
+  if (a + b + c >= kPathBufferSize) return false;
+  std::memcpy(path, folder, a);
+  std::memcpy(path + a, kImageFolder, b);
+  std::memcpy(path + a + b, rest, c + 1);
+  return true;
 }
 
 bool SplitStoredArtSource(const char* source, char* databaseRef, char* item) {

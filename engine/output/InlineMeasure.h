@@ -26,6 +26,11 @@ void ApplySizeRules(LayoutElement& element, const RealRect& bounds, double maxWi
 // True for a source that begins with "FILE://" (letters folded).
 bool IsFileSource(const char* source);
 
+// The file an image source ("FILE://" and a name) names, in the system code page, into path
+// (512 bytes): a drive path as it stands, otherwise the name inside the data folder's
+// QWG\IMAGE folder. False when there is no such file name (too long, or climbing out).
+bool ImageFilePath(const char* source, char* path);
+
 // Splits a stored-art source into its database and item (Shift-JIS); false when the reference is
 // longer than its 511-byte buffer, has no colon or an empty part.
 bool SplitStoredArtSource(const char* source, char* databaseRef, char* item);

@@ -65,12 +65,16 @@ std::optional<std::string> RequestFieldValue(int32_t record, const char* text) {
 }
 
 std::string FillFieldReferences(const std::string& script, int32_t record) {
+  return FillFieldReferences(script, [record](const char* text) { return RequestFieldValue(record, text); });
+}
+
+std::string FillFieldReferences(const std::string& script, const FieldValueSource& answer) {
   std::string filled;
   std::size_t at = 0;
   while (at < script.size()) {
     const std::size_t open = script.find('[', at);
     if (open == std::string::npos) break;
-    const std::optional<std::string> value = RequestFieldValue(record, script.c_str() + open + 1);
+    const std::optional<std::string> value = answer(script.c_str() + open + 1);
     if (!value) {
       // Left as it stands; later references are still filled.
       filled.append(script, at, open + 1 - at);

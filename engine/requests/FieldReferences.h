@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ std::optional<std::string> RequestFieldValue(int32_t record, const char* text);
 // The script with every answered reference replaced by its value; a reference without an answer
 // stays as it stands. An unclosed reference with a value ends the text after the value.
 std::string FillFieldReferences(const std::string& script, int32_t record);
+// The same with the values answered by value (given the text after each "[").
+using FieldValueSource = std::function<std::optional<std::string>(const char* text)>;
+std::string FillFieldReferences(const std::string& script, const FieldValueSource& value);
 
 // Reads the frame's script (moving one found in the text or in FXTag into the script tags),
 // fills its references and makes the result the frame's whole text, a yen sign becoming a

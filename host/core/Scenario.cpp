@@ -104,6 +104,17 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>* words)
 }
 
 std::string RunScenario(const std::string& text, const ScenarioContext& context, const std::string& name) {
+  // A "start" line holds the plug-ins back until it: the files copied in before it are there when
+  // they start, as a user's settings are before the host starts.
+  bool startLine = false;
+  {
+    std::istringstream scan(text);
+    std::string line;
+    std::vector<std::string> words;
+    while (!startLine && std::getline(scan, line))
+      startLine = SplitScenarioLine(line, &words) && !words.empty() && words[0] == "start";
+  }
+  bool started = !context.start;
   std::istringstream in(text);
   std::string line;
   int number = 0;
@@ -113,22 +124,37 @@ std::string RunScenario(const std::string& text, const ScenarioContext& context,
     std::vector<std::string> words;
     if (!SplitScenarioLine(line, &words)) return where + "unclosed quote";
     if (words.empty()) continue;
+    const bool isStart = words[0] == "start";
+    if (isStart && words.size() != 1) return where + "start wants nothing after it";
+    if (isStart && started) return where + "start comes once, before the plug-ins have started";
+    if (!started && startLine && !isStart && words[0] != "copy-in")
+      return where + words[0] + " before start: only copy-in comes before the plug-ins start";
+    if (!started && (isStart || !startLine)) {
+      started = true;
+      if (std::string error = context.start(); !error.empty()) return where + error;
+    }
+    if (isStart) {
+      if (context.afterLine) context.afterLine(name + ":" + std::to_string(number), words[0]);
+      continue;
+    }
     auto it = Commands().find(words[0]);
     if (it == Commands().end()) return where + "unknown command '" + words[0] + "'";
     std::vector<std::string> args(words.begin() + 1, words.end());
     if (std::string error = it->second(context, args); !error.empty()) return where + error;
     if (context.afterLine) context.afterLine(name + ":" + std::to_string(number), words[0]);
   }
+  if (!started) return context.start();
   return "";
 }
 
 std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir,
-                            std::function<void(const std::string&, const std::string&)> afterLine) {
+                            std::function<void(const std::string&, const std::string&)> afterLine,
+                            std::function<std::string()> start) {
   std::ifstream in(file, std::ios::binary);
   if (!in) return file.string() + ": cannot be read";
   std::stringstream text;
   text << in.rdbuf();
-  ScenarioContext context{file.parent_path(), outDir, std::move(afterLine)};
+  ScenarioContext context{file.parent_path(), outDir, std::move(afterLine), std::move(start)};
   return RunScenario(text.str(), context, file.string());
 }
 

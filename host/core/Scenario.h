@@ -22,6 +22,9 @@ struct ScenarioContext {
   std::filesystem::path outDir;   // --out
   // Called after each command that ran without error, with "<file>:<line>" and its name.
   std::function<void(const std::string& where, const std::string& command)> afterLine;
+  // Starts the plug-ins, "" or the error; null when they started before the scenario. Called at
+  // the scenario's "start" line, else before its first command.
+  std::function<std::string()> start = nullptr;
   std::filesystem::path Resolve(const std::string& path) const;
 };
 
@@ -43,6 +46,7 @@ bool SplitScenarioLine(const std::string& line, std::vector<std::string>* words)
 // Runs every line; stops at the first error, which it returns as "<file>:<line>: <text>".
 std::string RunScenario(const std::string& text, const ScenarioContext& context, const std::string& name);
 std::string RunScenarioFile(const std::filesystem::path& file, const std::filesystem::path& outDir,
-                            std::function<void(const std::string&, const std::string&)> afterLine = nullptr);
+                            std::function<void(const std::string&, const std::string&)> afterLine = nullptr,
+                            std::function<std::string()> start = nullptr);
 
 }  // namespace host

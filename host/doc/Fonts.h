@@ -16,6 +16,7 @@ struct Font {
   // An installed fixed-pitch family whose advances are these (half-width glyphs half an em, the
   // rest one em), so that pictures draw the text where the layout put it; "" for none.
   std::string face;
+  bool bold = false;  // the face's bold weight, with the same advances
   int32_t info[3] = {0, 0, 0};
   Real ascent = 0.8, descent = 0.2;  // ems
   std::map<uint32_t, Real> advanceOverrides;  // code point -> ems
@@ -33,6 +34,9 @@ struct HostConfig {
 
   const Font* font(uint64_t key) const;
   const Font* fontByName(const std::string& name) const;
+  // Every font's name in the host's order, joined by ", ": what a message that refuses a name
+  // offers instead.
+  std::string fontNames() const;
 };
 
 }  // namespace host::doc

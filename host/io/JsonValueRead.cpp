@@ -192,7 +192,8 @@ FeatureValue featureFrom(const json& j, FeatureValueType t, const HostConfig& co
     case kFeatureFont:
       if (j.is_object() && j.contains("font")) {
         const Font* f = config.fontByName(text(j["font"]));
-        if (!f) fail("unknown font \"" + j["font"].get<std::string>() + "\"");
+        if (!f)
+          fail("unknown font \"" + j["font"].get<std::string>() + "\" (the host's fonts: " + config.fontNames() + ")");
         return f->key;
       }
       if (j.is_object() && j.contains("fontKey") && j["fontKey"].is_number_unsigned())

@@ -375,13 +375,16 @@ class Writer {
     return fallback;
   }
 
-  // The font's installed face, then a generic family of the same fixed pitch.
+  // The font's installed face, then a generic family of the same fixed pitch, and its weight.
   // Kept per font: every glyph run names one.
-  const std::string& family(const Font* font) {
-    for (const auto& [f, name] : families_)
-      if (f == font) return name;
-    families_.emplace_back(font, !font || font->face.empty() ? "monospace" : escape(font->face) + ", monospace");
-    return families_.back().second;
+  const std::string& face(const Font* font) {
+    for (const auto& [f, look] : faces_)
+      if (f == font) return look;
+    std::string look = "font-family=\"";
+    look += !font || font->face.empty() ? "monospace" : escape(font->face) + ", monospace";
+    look += font && font->bold ? "\" font-weight=\"bold\"" : "\"";
+    faces_.emplace_back(font, std::move(look));
+    return faces_.back().second;
   }
 
   void text(const Art& a) {
@@ -404,14 +407,18 @@ class Writer {
         const Font* font = doc_.store().config.font(feature<uint64_t>(r.features, kCharFont, 0));
         bool filled = feature<bool>(r.features, kCharFill, true);
         FxColor fill = feature<SharedColor>(r.features, kCharFillColor, SharedColor(FxColor{})).get();
-        const std::string look = "font-family=\"" + family(font) + "\" font-size=\"" +
-                                 number(size) + "\" fill=\"" + (filled ? paint(fill) : std::string("none")) + "\"";
+        const std::string look = face(font) + " font-size=\"" + number(size) + "\" fill=\"" +
+                                 (filled ? paint(fill) : std::string("none")) + "\"";
         Real hs = feature<Real>(r.features, kCharHorizontalScale, 1);
         Real vs = feature<Real>(r.features, kCharVerticalScale, 1);
         // A column of glyphs is written glyph by glyph too: viewers set one text's glyphs in a row.
         if (hs == 1 && vs == 1 && !vertical) {
-          out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" " + look + ">" + escape(host::Utf16ToUtf8(chars)) +
-                  "</text>\n";
+          // Each blank has its own x: a viewer that dropped a leading or trailing blank, or joined
+          // two, would give the later glyphs their neighbours' places.
+          const bool keepBlanks =
+              chars.front() == u' ' || chars.back() == u' ' || chars.find(u"  ") != std::u16string::npos;
+          out_ += "<text x=\"" + xs + "\" y=\"" + ys + "\" " + look + (keepBlanks ? " xml:space=\"preserve\">" : ">") +
+                  escape(host::Utf16ToUtf8(chars)) + "</text>\n";
           continue;
         }
         // Glyphs one by one, each scaled about its own origin; a vertical glyph's box narrows
@@ -440,7 +447,7 @@ class Writer {
   std::string out_;
   int gradients_ = 0, patterns_ = 0, clips_ = 0;
   std::set<const PatternEntry*> inPattern_;
-  std::vector<std::pair<const Font*, std::string>> families_;
+  std::vector<std::pair<const Font*, std::string>> faces_;
 };
 
 }  // namespace

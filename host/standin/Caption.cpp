@@ -1,6 +1,12 @@
 #include "Caption.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "StandinArt.h"
+#include "frame/text/CodePageText.h"
+#include "frame/text/SurrogatePairs.h"
+#include "frame/text/UnicodeText.h"
 
 namespace standin {
 
@@ -19,14 +25,22 @@ FontKey CaptionFont(const std::string& asked) {
 
 double CaptionWidth(const Caption& c) {
   const FontKey key = CaptionFont(c.font);
+  // The text is platform bytes (Shift-JIS): a kanji is two bytes but one character, and a
+  // half-width kana one byte of half an em; the font's advances are by character.
+  std::string utf8;
+  if (!AppendShiftJisAsUtf8(c.text.data(), c.text.size(), utf8)) utf8 = c.text;
+  std::vector<uint16_t> units(utf8.size() + 1);
+  const int length = Utf8ToUtf16(utf8.c_str(), units.data(), static_cast<int>(units.size()));
   double ems = 0;
   int count = 0;
-  // Captions are digits and Latin letters: one byte, one character.
-  for (unsigned char ch : c.text) {
+  for (int i = 0; i < length;) {
+    const int n = CharacterUnits(units.data(), static_cast<std::size_t>(i), static_cast<std::size_t>(length));
+    const uint32_t codePoint = n == 2 ? 0x10000 + ((units[i] - 0xD800u) << 10) + (units[i + 1] - 0xDC00u) : units[i];
     double advance = 0.5;
-    if (key != nullptr) sAIFont->GlyphAdvance(key, ch, &advance);
+    if (key != nullptr) sAIFont->GlyphAdvance(key, codePoint, &advance);
     ems += advance;
     ++count;
+    i += n;
   }
   return ems * c.size + (count > 1 ? (count - 1) * c.tracking : 0);
 }

@@ -53,8 +53,8 @@ class HostFixture : public ::testing::Test {
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out);
     if (LoadPluginFolder(FOLIX_PLUGIN_DIR) != kNoErr) return "the plug-ins did not load";
-    if (StartPlugins() != kNoErr) return "the plug-ins did not start";
-    return RunScenarioFile(std::filesystem::path(FOLIX_SOURCE_DIR) / "examples" / name / "scenario.txt", out);
+    return RunScenarioFile(std::filesystem::path(FOLIX_SOURCE_DIR) / "examples" / name / "scenario.txt", out, nullptr,
+                           [] { return StartPlugins() == kNoErr ? "" : "the plug-ins did not start"; });
   }
 #endif
 

@@ -40,8 +40,14 @@ compose opens the document, imports the CSV file through FOLIX2's panel, compose
 one undo step, and writes <out>/<document name>.json and .svg. FOLIX2 imports and composes
 on its timer, a fifth of a second after it is asked: compose lets that time pass by itself, so
 it needs no ticks (in a scenario, "tick 12" after the import and after the compose does it).
-It warns about field references that name no column of the CSV file and about targets left
-unfilled because the records ran out.
+It warns, naming the frame by its place in the document file, of what the compose lost
+without a word: field references that name no column of the CSV file; targets left unfilled
+because the records ran out; an IF, ELIF or ELSE never closed by </IF> (while it is false, all
+after it is dropped); tags the engine does not know (printed as text, or inside the HTML part
+dropped with what they hold); barcodes of a type no maker knows (nothing is drawn); picture
+files that are missing (a red frame stands in their place); a CSV record whose quote never
+closes (it swallows the lines after it); and a compose that found nothing to compose (naming
+the tags the text frames hold). Warnings leave the exit code alone.
 
 The plug-ins see a Windows file system kept in a sandbox folder: a fresh temporary one, or with
 --root that folder (made when missing and kept between runs, like a user's profile). In it the
@@ -51,7 +57,9 @@ Documents folder is <root>/C/Users/standin/Documents and the engine's settings f
 With --pictures, the command picture and the dialog step picture:<name> draw the plug-ins'
 windows into that folder as SVG (open them in a browser); without it they draw nothing.
 
-Alerts are printed with the scenario line that caused them. The exit code is 1 when a command
+Alerts are printed with the scenario line that caused them; after the engine's alert of a
+damaged record file of the art database, a line names the file and its damage. The exit code
+is 1 when a command
 fails, an error alert was shown, an answer was left unused, or a dialog ended cancelled because
 nothing answered it (each reported with its line); 2 for a wrong command line.
 
@@ -93,6 +101,9 @@ Stand-ins for outside plug-ins (Dotquarry_QRCode, Barquill_BarCode, ObjectMaker)
                                 the size the object maker answers for a named object
 Files of the plug-ins' sandbox
   copy-in <file> <Windows path> put a file of the scenario's folder into the sandbox
+  start                         start the plug-ins here, not before the first line: only
+                                copy-in comes before it, for the files that the plug-ins
+                                read as they start (the engine's settings in Prefs)
   copy-out <Windows path> <file>
                                 copy a sandbox file into the output folder
 Looking, one line each on standard output
@@ -208,15 +219,19 @@ int main(int argc, char** argv) {
   if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
 #endif
   folixhost::RunReport report;
-  if (HostErr err = host::StartPlugins(); err != kNoErr)
-    std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
-  report.PrintAlerts("start-up");
+  auto start = [&report] {
+    if (HostErr err = host::StartPlugins(); err != kNoErr)
+      std::fprintf(stderr, "folix-host: a plug-in failed to start (code %d)\n", static_cast<int>(err));
+    report.PrintAlerts("start-up");
+    return std::string();
+  };
   auto afterLine = [&report](const std::string& where, const std::string& command) { report.AfterLine(where, command); };
   if (o.compose) {
+    start();
     error = folixhost::RunCompose(o.job, o.out, report);
     report.Finish("compose");
   } else {
-    error = host::RunScenarioFile(o.scenario, o.out, afterLine);
+    error = host::RunScenarioFile(o.scenario, o.out, afterLine, start);
     report.Finish(o.scenario + ": end");
   }
   host::ShutdownPlugins();

@@ -6,6 +6,7 @@
 
 #include "host/core/Alerts.h"
 #include "host/core/FileDialogs.h"
+#include "host/tools/FileChecks.h"
 #include "win/testing/WindowScript.h"
 
 namespace folixhost {
@@ -43,6 +44,9 @@ void RunReport::PrintAlerts(const std::string& where) {
     const bool error = alerts[alertsSeen_].kind == host::Alert::kError;
     std::printf("%s: %s: %s\n", where.c_str(), error ? "error alert" : "message alert",
                 alerts[alertsSeen_].text.c_str());
+    // The engine tells a damaged record file by its code alone.
+    if (error && IsRecordFileDamageAlert(alerts[alertsSeen_].text))
+      for (const std::string& file : DamagedRecordFiles()) std::printf("%s: %s\n", where.c_str(), file.c_str());
     failed_ = failed_ || error;
   }
 }

@@ -2,11 +2,14 @@
 // and removals around links, moves, merges, attributes and shortcuts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "InstallFixture.h"
 #include "installer/FileCommands.h"
+#include "win/testing/NestedSandbox.h"
 #include "win/testing/Szdd.h"
 
 namespace cairnset {
@@ -14,11 +17,22 @@ namespace {
 
 using win::WinScript;
 
+// The sandbox lies four folders deep in a temporary folder of the test's own, where nothing
+// but the sandbox may be when the test ends.
 class FileCommandsTest : public testing::InstallFixture {
  protected:
   void SetUp() override {
     InstallFixture::SetUp();
+    nest_.emplace();
+    Folder("C:\\WINDOWS\\SYSTEM32");
+    Folder("D:\\SETUP");
     Begin("[GENERAL]\nLANGUAGE=ENGLISH\n");
+  }
+  void TearDown() override {
+    InstallFixture::TearDown();
+    if (!nest_) return;
+    EXPECT_EQ(nest_->Outside(), "") << "written outside the sandbox";
+    nest_.reset();
   }
   static std::string Names(const std::string& folder) {
     std::vector<std::string> names;
@@ -29,6 +43,8 @@ class FileCommandsTest : public testing::InstallFixture {
     for (const auto& n : names) out += n + " ";
     return out;
   }
+
+  std::optional<win::NestedSandbox> nest_;
 };
 
 TEST_F(FileCommandsTest, CopyPatternsFollowTheEightThreeRules) {
@@ -98,7 +114,8 @@ TEST_F(FileCommandsTest, TreesAreCopiedAndRemovedWithoutGoingThroughLinks) {
   EXPECT_FALSE(Exists("C:\\App"));
 }
 
-// A link named as the tree itself goes alone, whether the system would follow it or not.
+// A link named as the tree itself goes alone, whether the system would follow it or not, and
+// however the name ends: separators after a name name the same entry.
 TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
   for (bool follow : {true, false}) {
     SCOPED_TRACE(follow ? "links followed" : "links refused");
@@ -108,7 +125,8 @@ TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
     Put("C:\\Keep\\sub\\deep.txt", "d");
     WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
     ASSERT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
-    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\"}) {
+    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\", "C:\\Tools\\Link\\\\", "C:\\Tools\\Link/",
+                              "C:\\Tools\\Link\\.\\", "C:\\Tools\\Sub\\..\\Link\\\\"}) {
       RemoveTree(named);
       EXPECT_FALSE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link"))) << named;
       EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p") << named;
@@ -117,6 +135,29 @@ TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
     }
     RemoveTree("C:\\Tools\\Lin?");  // a pattern names no link
     EXPECT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    std::filesystem::remove(WinScript::HostPath("C:\\Tools\\Link"));
+  }
+}
+
+// Tree copies never go through a link, the tree itself included; a move of a name that ends
+// in a separator names no file and takes nothing from where a link points.
+TEST_F(FileCommandsTest, TreeCopiesAndMovesOfALinkTakeNothingFromWhereItPoints) {
+  for (bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "links followed" : "links refused");
+    WinScript::FollowLinks(follow);
+    Folder("C:\\Tools");
+    Put("C:\\Keep\\precious.txt", "p");
+    WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
+    ASSERT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\", "C:\\Tools\\Link\\\\", "C:\\Tools\\Link/"}) {
+      SCOPED_TRACE(named);
+      EXPECT_EQ(CopyTree("C:\\Copy", named, false), 1);
+      EXPECT_FALSE(Exists("C:\\Copy\\precious.txt"));
+      if (std::string(named).back() == 'k') continue;  // the link itself would move
+      EXPECT_EQ(MoveFiles("C:\\Moved\\", named), 1);
+      EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p");
+      EXPECT_FALSE(Exists("C:\\Moved\\precious.txt"));
+    }
     std::filesystem::remove(WinScript::HostPath("C:\\Tools\\Link"));
   }
 }
@@ -146,7 +187,7 @@ TEST_F(FileCommandsTest, DestinationsAboveTheRootWriteNothingOutside) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WinScript::SandboxRoot()),
                           std::filesystem::directory_iterator()),
             static_cast<std::ptrdiff_t>(entries));
-  EXPECT_FALSE(std::filesystem::exists(WinScript::SandboxRoot().parent_path() / "a.txt"));
+  EXPECT_EQ(nest_->Outside(), "");  // where a climb of four folders would have landed
   EXPECT_FALSE(WinScript::RefusedPaths().empty());
 }
 

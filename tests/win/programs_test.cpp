@@ -86,6 +86,7 @@ HDDEDATA CALLBACK CountingCallback(UINT type, UINT, HCONV, HSZ, HSZ, HDDEDATA, U
 }
 
 TEST_F(ProgramsTest, TheProgramManagerLogsExecutedCommands) {
+  gDisconnects = 0;  // counted from this case on, whatever ran before it in the process
   DWORD instance = 0;
   EXPECT_EQ(DdeInitializeA(&instance, CountingCallback, 0, 0), static_cast<UINT>(DMLERR_DLL_USAGE));
   ASSERT_EQ(DdeInitializeA(&instance, CountingCallback, APPCMD_CLIENTONLY, 0), static_cast<UINT>(DMLERR_NO_ERROR));

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "win/testing/NestedSandbox.h"
 #include "win/testing/WinScript.h"
 
 namespace {
@@ -103,20 +104,21 @@ TEST_F(SandboxTest, PathErrors) {
 }
 
 TEST_F(SandboxTest, ClimbingAboveTheRootIsRefusedAndRecorded) {
+  win::NestedSandbox nest;
   WinScript::SetCurrentDirectory("C:\\Users");
   EXPECT_EQ(ErrorOf(CreateDirectoryA("..\\..\\outside", nullptr)), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(WinScript::RefusedPaths().size(), 1u);
   EXPECT_FALSE(fs::exists(WinScript::SandboxRoot() / "outside"));
-  EXPECT_FALSE(fs::exists(WinScript::SandboxRoot().parent_path() / "outside"));
+  EXPECT_EQ(nest.Outside(), "");
 }
 
 TEST_F(SandboxTest, SymbolicLinksAreNeverFollowed) {
-  fs::path outside = WinScript::SandboxRoot().parent_path() / ("outside-" + WinScript::SandboxRoot().filename().string());
+  win::NestedSandbox nest;
+  fs::path outside = nest.Folder() / "outside";
   fs::create_directories(outside);
   fs::create_directory_symlink(outside, WinScript::SandboxRoot() / "C" / "link");
   EXPECT_EQ(_lcreat("C:\\link\\f.txt", 0), HFILE_ERROR);
   EXPECT_FALSE(fs::exists(outside / "f.txt"));
-  fs::remove_all(outside);
 }
 
 TEST_F(SandboxTest, OldStyleCallsReadShortAtTheEndAndSeek) {

@@ -134,6 +134,18 @@ TEST_F(Compose, TargetsTheChannelCannotNameAreSkippedWithAnAlert) {
       {"low halves collide", {0x0000007700000100ull, 0x0000009900000100ull}, 0},
       {"low half 0", {0x0000007700000000ull}, 0},
   };
+  // Forced handles stay used for the life of the process: each case moves its high halves up
+  // until none was taken before, which keeps their low halves and so the case's shape.
+  const auto freeHandles = [](std::vector<uint64_t> handles) {
+    const auto taken = [&] {
+      for (uint64_t h : handles)
+        if (host::doc::documents().used(h)) return true;
+      return false;
+    };
+    while (taken())
+      for (uint64_t& h : handles) h += uint64_t{1} << 32;
+    return handles;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
@@ -141,7 +153,7 @@ TEST_F(Compose, TargetsTheChannelCannotNameAreSkippedWithAnAlert) {
     Art* fine = Group(layer->group);
     Frame(fine, "[名前]");
     std::vector<Art*> groups;
-    for (uint64_t h : c.handles) {
+    for (uint64_t h : freeHandles(c.handles)) {
       Art* g = doc->create(kGroupArt, h);
       ASSERT_NE(g, nullptr);
       doc->place(g, kPlaceInsideOnBottom, layer->group);

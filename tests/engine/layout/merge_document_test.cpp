@@ -52,8 +52,10 @@ TEST_F(MergeDocumentTest, ConditionsAndInlineStylesReachTheSavedDocument) {
 
   const std::string svg = host::io::ExportSvg(*demo);
   EXPECT_NE(svg.find("font-size=\"17\" fill=\"#c00000\">[氏名]</text>"), std::string::npos);
-  // B without a style row of its own leaves the style alone: one run with its neighbours.
-  EXPECT_NE(svg.find("font-size=\"14\" fill=\"#000000\"> 様　ご注文番号 [注文番号]</text>"), std::string::npos);
+  // B without a style row of its own leaves the style alone: one run with its neighbours, whose
+  // leading blank keeps its place.
+  EXPECT_NE(svg.find("font-size=\"14\" fill=\"#000000\" xml:space=\"preserve\"> 様　ご注文番号 [注文番号]</text>"),
+            std::string::npos);
   EXPECT_EQ(svg.find("&lt;FONT"), std::string::npos);
 }
 

@@ -292,5 +292,14 @@ TEST(LayoutTagTextTest, AttributeTextIsCutOnACharacterBoundary) {
   EXPECT_GE(text.size(), kLayoutTagAttributesMax - 1);
 }
 
+// The words that the layout side reads; every other tag inside the HTML part is dropped.
+TEST(LayoutTagTextTest, KnownWordsAreThoseThatMakeElementsGroupsObjectsOrStyles) {
+  for (const char* word : {"HTML", "/BODY", "H3", "/H6", "TABLE", "/TD", "BR", "LI", "KUMIMOJI", "/BSQUARE", "SOUND",
+                           "IMG", "BARCODE", "CHECKLIST", "B", "/STRONG", "SUP", "FONT", "/ASCIIFONT"})
+    EXPECT_TRUE(IsLayoutTagWord(word)) << word;
+  for (const char* word : {"", "/", "TABLEX", "SPAN", "IMAGE", "/IMG", "FIXW", "IF", "H7", "B1"})
+    EXPECT_FALSE(IsLayoutTagWord(word)) << word;
+}
+
 }  // namespace
 }  // namespace layout_tag_test

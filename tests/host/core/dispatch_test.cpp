@@ -130,8 +130,10 @@ TEST_F(DispatchTest, PlayedEventReachesItsPluginWithBlockAndStatus) {
 }
 
 TEST_F(DispatchTest, BuiltinEventRunsInTheHost) {
-  static int runs = 0;
-  static int32_t status = -1;
+  static int runs;
+  static int32_t status;
+  runs = 0;  // counted from this case on, whatever ran before it in the process
+  status = -1;
   RegisterBuiltinEvent("test_builtin", [](ActionParamBlock, int32_t s) {
     ++runs;
     status = s;

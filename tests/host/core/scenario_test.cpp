@@ -1,6 +1,8 @@
 // The runner's scenario language.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,51 @@ TEST_F(ScenarioTest, ErrorsNameTheLineAndStopTheRun) {
     EXPECT_LE(Ticks(), 1u) << "the run went on after the error";
   }
   EXPECT_NE(RunScenarioFile("/no/such/scenario.txt", "/out").find("cannot be read"), std::string::npos);
+}
+
+// The plug-ins start before the first command, or at a "start" line when the scenario has one:
+// only copy-in comes before it, so that the files that the plug-ins read as they start are there.
+TEST_F(ScenarioTest, PlugInsStartAtTheStartLineAfterTheFilesCopiedIn) {
+  static std::vector<std::string> seen;
+  RegisterScenarioCommand("probe", [](const ScenarioContext&, const std::vector<std::string>& args) {
+    seen.push_back(args.at(0));
+    return std::string();
+  });
+  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "start-settings.ini";
+  std::ofstream(file) << "[CONFIG]\n";
+  const std::string settings = "C:\\Users\\standin\\Documents\\settings.ini";
+  const std::string copyIn = "copy-in " + file.string() + " " + settings + "\n";
+  struct Case {
+    std::string text;
+    std::string error;
+    std::vector<std::string> seen;
+  } cases[] = {
+      {"probe a\nprobe b", "", {"start", "a", "b"}},
+      {"", "", {"start"}},
+      {"# settings first\n" + copyIn + "start\nprobe a", "", {"start with the settings", "a"}},
+      {copyIn + "probe a\nstart", "s.txt:2: probe before start: only copy-in comes before the plug-ins start", {}},
+      {"start\nprobe a\nstart", "s.txt:3: start comes once, before the plug-ins have started", {"start", "a"}},
+      {"start now", "s.txt:1: start wants nothing after it", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ResetAll();
+    seen.clear();
+    ScenarioContext context{"/base", "/out", {}, [&settings] {
+                              seen.push_back(std::filesystem::exists(win::WinScript::HostPath(settings))
+                                                 ? "start with the settings"
+                                                 : "start");
+                              return std::string();
+                            }};
+    EXPECT_EQ(RunScenario(c.text, context, "s.txt"), c.error);
+    EXPECT_EQ(seen, c.seen);
+  }
+  // A start that fails stops the run there; without a start to call, the plug-ins have started.
+  ScenarioContext failing{"/base", "/out", {}, [] { return std::string("the plug-ins did not start"); }};
+  EXPECT_EQ(RunScenario("tick 1\ntick 1", failing, "s.txt"), "s.txt:1: the plug-ins did not start");
+  EXPECT_EQ(Ticks(), 0u);
+  EXPECT_EQ(RunScenario("start", ScenarioContext{"/base", "/out", {}}, "s.txt"),
+            "s.txt:1: start comes once, before the plug-ins have started");
 }
 
 }  // namespace

@@ -181,17 +181,19 @@ TEST_F(TextFrameTest, LinkedFramesShareAStoryAndFlowText) {
 TEST_F(TextFrameTest, FontsHaveFixedAdvances) {
   int32_t n = 0;
   ASSERT_EQ(fonts->CountFonts(&n), kNoErr);
-  ASSERT_EQ(n, 4);
-  FontKey key = nullptr;
-  ASSERT_EQ(fonts->IndexFontList(0, &key), kNoErr);
+  ASSERT_EQ(n, 8);  // four families, each regular and bold
   struct Case {
     uint32_t cp;
     Real ems;
   } cases[] = {{0x41, 0.5}, {0x20, 0.5}, {0x0D, 0}, {0xFF71, 0.5}, {0x3042, 1}, {0x1F600, 1}};
-  for (const auto& c : cases) {
-    Real ems = -1;
-    EXPECT_EQ(fonts->GlyphAdvance(key, c.cp, &ems), kNoErr);
-    EXPECT_EQ(ems, c.ems) << std::hex << c.cp;
+  FontKey key = nullptr;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    ASSERT_EQ(fonts->IndexFontList(i, &key), kNoErr);
+    for (const auto& c : cases) {
+      Real ems = -1;
+      EXPECT_EQ(fonts->GlyphAdvance(key, c.cp, &ems), kNoErr);
+      EXPECT_EQ(ems, c.ems) << "font " << i << std::hex << ", code point " << c.cp;
+    }
   }
   Real ems;
   EXPECT_EQ(fonts->GlyphAdvance(reinterpret_cast<FontKey>(0x1234), 0x41, &ems), kMissingErr);

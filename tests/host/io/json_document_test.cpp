@@ -111,19 +111,23 @@ TEST_F(JsonDocumentTest, SavedDocumentLoadsBackEqualAndSavesByteIdentical) {
 }
 
 TEST_F(JsonDocumentTest, ForcedHandlesLoadAsGivenAndAreSavedAgain) {
+  // A group and a path whose handles share their low half, which no earlier case of the
+  // process has taken (handles stay used for the life of the process).
+  uint64_t low = 1;
+  while (host::doc::documents().used(low) || host::doc::documents().used(7ull << 32 | low)) ++low;
+  const std::string group = std::to_string(7ull << 32 | low), path = std::to_string(low);
   const std::string text = R"({"format":"standin-document","version":1,"layers":[{"title":"L","art":[
-      {"type":"group","handle":30064771077,"art":[{"type":"path","handle":5,"segments":[]}]}]}]})";
+      {"type":"group","handle":)" + group + R"(,"art":[{"type":"path","handle":)" + path + R"(,"segments":[]}]}]}]})";
   std::string error;
   host::doc::Document* d = LoadDocument(text, &error);
   ASSERT_NE(d, nullptr) << error;
-  // 30064771077 = 7 << 32 | 5: both arts share the low half 5.
   int16_t type = 0;
-  EXPECT_EQ(art->GetArtType(reinterpret_cast<ArtHandle>(30064771077ull), &type), kNoErr);
+  EXPECT_EQ(art->GetArtType(reinterpret_cast<ArtHandle>(7ull << 32 | low), &type), kNoErr);
   EXPECT_EQ(type, kGroupArt);
-  EXPECT_EQ(art->GetArtType(reinterpret_cast<ArtHandle>(5ull), &type), kNoErr);
+  EXPECT_EQ(art->GetArtType(reinterpret_cast<ArtHandle>(low), &type), kNoErr);
   EXPECT_EQ(type, kPathArt);
   std::string saved = SaveDocument(*d);
-  EXPECT_NE(saved.find("30064771077"), std::string::npos);
+  EXPECT_NE(saved.find("\"handle\": " + group), std::string::npos) << saved;
   // The same handles cannot be had twice: a second load is refused as a whole.
   host::doc::Document* before = host::doc::documents().current();
   size_t open = host::doc::documents().list().size();

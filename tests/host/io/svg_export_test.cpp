@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "host/core/Text.h"
 
 #include "host/doc/DocSuites.h"
 #include "host/io/JsonDocument.h"
@@ -111,6 +115,40 @@ TEST_F(SvgExportTest, ScaledGlyphsAreDrawnOneByOneWithTheirScales) {
   svg = host::io::ExportSvg(*doc);
   EXPECT_NE(svg.find("<text transform=\"translate(294 352.56) scale(1 1)\""), std::string::npos) << svg;
   EXPECT_NE(svg.find("<text transform=\"translate(294 364.56) scale(1 1)\""), std::string::npos) << svg;
+}
+
+// The characters that a browser sets from a text element's content, one for each x: unless the
+// element keeps its blanks (xml:space="preserve"; browsers do not take it from the root), leading
+// and trailing blanks are dropped and a row of blanks becomes one.
+std::u16string CharactersSet(const std::string& svg, std::size_t textStart, const std::string& content) {
+  const std::size_t tagEnd = svg.find('>', textStart);
+  const bool kept = svg.substr(textStart, tagEnd - textStart).find("xml:space=\"preserve\"") != std::string::npos;
+  std::u16string text = host::Utf8ToUtf16(content);
+  if (kept) return text;
+  std::u16string set;
+  for (char16_t c : text)
+    if (c != u' ' || (!set.empty() && set.back() != u' ')) set += c;
+  while (!set.empty() && set.back() == u' ') set.pop_back();
+  return set;
+}
+
+// Blanks are characters of the run like any other: each keeps its own x, so the glyphs after a
+// run's leading blank, or after two blanks, are drawn where the layout put them.
+TEST_F(SvgExportTest, EveryGlyphOfARunWithBlanksKeepsItsOwnPlace) {
+  const std::u16string texts[] = {u" lead", u"two  blanks", u"trail ", u"　全角 の 後"};
+  for (std::size_t i = 0; i < std::size(texts); ++i) PointText({100, 700.0 - 20 * i}, texts[i]);
+  const std::string svg = host::io::ExportSvg(*doc);
+  int runs = 0;
+  for (std::size_t at = svg.find("<text x=\""); at != std::string::npos; at = svg.find("<text x=\"", at + 1)) {
+    const std::size_t xs = at + 9;
+    const std::string x = svg.substr(xs, svg.find('"', xs) - xs);
+    const std::size_t open = svg.find('>', at) + 1;
+    const std::string content = svg.substr(open, svg.find("</text>", open) - open);
+    const std::size_t places = std::count(x.begin(), x.end(), ' ') + 1;
+    EXPECT_EQ(CharactersSet(svg, at, content).size(), places) << content << " at x=" << x;
+    ++runs;
+  }
+  EXPECT_EQ(runs, static_cast<int>(std::size(texts))) << svg;
 }
 
 TEST_F(SvgExportTest, HiddenArtAndGuidesAreLeftOutAndLayersPaintBottomUp) {

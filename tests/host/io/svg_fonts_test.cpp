@@ -3,9 +3,11 @@
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/doc/DocSuites.h"
 #include "host/io/SvgExport.h"
@@ -52,6 +54,16 @@ class SvgFontsTest : public DocFixture {
     FcPatternDestroy(pattern);
     return out;
   }
+
+  // The same text in the font, on line i of the page from the top.
+  void SampleLine(FontKey key, std::size_t i) {
+    TextFontRef textFont = nullptr;
+    ASSERT_EQ(fonts->TextFontFromFont(key, &textFont), kNoErr);
+    ArtHandle t = PointText({10, 700.0 - 20 * static_cast<double>(i)}, u"A-1002 名前ｶﾅ");
+    ate::CharFeatures f(ate);
+    f.setFont(textFont);
+    ate::Story::of(Range(t), ate).whole().setLocalCharFeatures(f);
+  }
 };
 
 TEST_F(SvgFontsTest, EveryFaceThePictureNamesIsInstalledAndFixedPitch) {
@@ -61,13 +73,8 @@ TEST_F(SvgFontsTest, EveryFaceThePictureNamesIsInstalledAndFixedPitch) {
   ASSERT_GT(count, 0);
   for (int32_t i = 0; i < count; ++i) {
     FontKey key = nullptr;
-    TextFontRef textFont = nullptr;
     ASSERT_EQ(fonts->IndexFontList(i, &key), kNoErr);
-    ASSERT_EQ(fonts->TextFontFromFont(key, &textFont), kNoErr);
-    ArtHandle t = PointText({10, 700.0 - 20 * i}, u"A-1002 名前ｶﾅ");
-    ate::CharFeatures f(ate);
-    f.setFont(textFont);
-    ate::Story::of(Range(t), ate).whole().setLocalCharFeatures(f);
+    SampleLine(key, static_cast<std::size_t>(i));
   }
   const std::string svg = host::io::ExportSvg(*doc);
   std::set<std::string> families = Families(svg);
@@ -84,6 +91,39 @@ TEST_F(SvgFontsTest, EveryFaceThePictureNamesIsInstalledAndFixedPitch) {
       EXPECT_TRUE(spacing == FC_DUAL || spacing == FC_MONO) << family << " has spacing " << spacing;
   }
   FcFini();  // fontconfig's own configuration, which would outlive the test
+}
+
+// Every family has a bold face: the same installed face drawn in its bold weight, with the regular
+// face's advances, so that bold text stays where the layout put it.
+TEST_F(SvgFontsTest, EveryFamilyHasABoldFaceDrawnBoldInTheRegularFacesPlaces) {
+  const auto& hostFonts = host::doc::documents().config.fonts;
+  std::vector<std::string> names;  // each regular face, then its bold face
+  for (const auto& f : hostFonts)
+    if (f.name.find("-Bold") == std::string::npos)
+      names.insert(names.end(), {f.name, f.name.substr(0, f.name.find('-')) + "-Bold"});
+  ASSERT_EQ(names.size(), hostFonts.size()) << "as many bold faces as regular ones";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    FontKey key = nullptr;
+    ASSERT_EQ(fonts->FindFont(names[i].c_str(), &key), kNoErr) << names[i];
+    SampleLine(key, i);
+  }
+  const std::string svg = host::io::ExportSvg(*doc);
+  static const std::regex text(
+      "<text x=\"([^\"]*)\" y=\"([^ \"]*)[^\"]*\" (font-family=\"[^\"]*\")( font-weight=\"bold\")?");
+  std::map<double, std::smatch> byLine;
+  for (std::sregex_iterator it(svg.begin(), svg.end(), text), end; it != end; ++it)
+    byLine[std::stod((*it)[2].str())] = *it;
+  ASSERT_EQ(byLine.size(), names.size()) << svg;
+  auto line = byLine.begin();
+  for (std::size_t i = 0; i < names.size(); i += 2) {
+    SCOPED_TRACE(names[i]);
+    const std::smatch& regular = (line++)->second;
+    const std::smatch& bold = (line++)->second;
+    EXPECT_FALSE(regular[4].matched);
+    EXPECT_TRUE(bold[4].matched);
+    EXPECT_EQ(bold[3], regular[3]) << "the same installed face";
+    EXPECT_EQ(bold[1], regular[1]) << "the same glyph places";
+  }
 }
 
 }  // namespace

@@ -405,6 +405,44 @@ TEST_F(StandinTest, QrCodeShowsItsDataUnderneathWhenAsked) {
   TearDownBlocks();
 }
 
+// Japanese data under a code is measured by the font's advances, character by character: a kanji
+// is two bytes but one em, a half-width kana a high byte but half an em. The text then sits in the
+// middle of the code, and the box is as wide as the wider of the two.
+TEST_F(StandinTest, QrCodeCaptionOfJapaneseDataIsCentredByTheFontsAdvances) {
+  Start({host::kQrCodeStandin});
+  struct Case {
+    const char* name;
+    const char* data;  // Shift-JIS
+    double cellMm;
+    std::u16string text;
+  } cases[] = {
+      {"kanji under a wider code", "\x8E\x52\x93\x63 \x91\xBE\x98\x59", 1, u"山田 太郎"},
+      {"kanji wider than the code", "\x8E\x52\x93\x63 \x91\xBE\x98\x59", 0.3, u"山田 太郎"},
+      {"half-width kana", "\xB6\xC5 \xC0\xDE", 0.5, u"ｶﾅ ﾀﾞ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ActionParamBlock b = QrBlock(c.data, c.cellMm);
+    actions->SetBoolean(b, FourCC("shrt"), true);
+    ASSERT_EQ(host::PlayEvent(host::kQrCodeStandin, kActionDialogOff, b), kNoErr);
+    const Art& g = *Top()[0];
+    const auto captions = Captions(*doc, g);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions[0].text, c.text);
+    const Art* caption = nullptr;
+    for (const Art* a : g.children)
+      if (a->type == kTextFrameArt) caption = a;
+    // The host's own glyph boxes of the text as it was set.
+    const RealRect text = host::doc::artBounds(*caption);
+    const RealRect code = BlackBounds(g);
+    const RealRect box = host::doc::artBounds(*g.children[0]);
+    EXPECT_NEAR(text.left + text.right, code.left + code.right, 1e-6);
+    EXPECT_NEAR(box.left, std::min(text.left, code.left), 1e-6);
+    EXPECT_NEAR(box.right, std::max(text.right, code.right), 1e-6);
+  }
+  TearDownBlocks();
+}
+
 TEST_F(StandinTest, BehavioursLeaveOutMakeNothingTwoOrFail) {
   Start({host::kQrCodeStandin});
   host::SetStandinBehaviour(host::kQrCodeStandin, host::StandinBehaviour::kNothing);

@@ -1,11 +1,13 @@
 // Every example of docs/markup.md, taken from the guide's own text, composed by FOLIX_RUNNER over
-// the plug-ins of FOLIX_PLUGIN_DIR: each script goes into a frame of its own, the guide's records
-// fill it, and what the guide says the frame shows must be in the composed document.
+// the plug-ins of FOLIX_PLUGIN_DIR with the guide's own command: each script goes into a frame of
+// its own, the records shipped beside the guide fill it, and what the guide says the frame shows
+// must be in the composed document.
 //
-// The guide's fenced blocks: "csv" the records; "ini <path>" a file of the engine's data folder
-// (Documents\Adobe\Illustrator); "script" an example in the frame's script tag, "script text" one
-// written into the frame's own text; after an example, "shows" lines of text the composed
-// document holds and "draws" names of SVG elements the picture holds.
+// The guide's fenced blocks: "csv" the records, as docs/guide.csv holds them; "ini <path>" a file
+// of the engine's data folder (Documents\Adobe\Illustrator); "script" an example in the frame's
+// script tag, "script text" one written into the frame's own text; after an example, "shows"
+// lines of text the composed document holds and "draws" names of SVG elements the picture holds,
+// or "bold" and a text it draws in a bold face.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -108,6 +110,14 @@ std::string WithoutBlanks(const std::string& text) {
   return out;
 }
 
+// Whether the picture draws the text as one text element in a bold face.
+bool DrawnBold(const std::string& svg, const std::string& text) {
+  const std::size_t at = svg.find(">" + text + "</text>");
+  if (at == std::string::npos) return false;
+  const std::size_t open = svg.rfind("<text ", at);
+  return open != std::string::npos && svg.substr(open, at - open).find(" font-weight=\"bold\"") != std::string::npos;
+}
+
 // The texts of the composed document, in the order it lists its stories.
 std::string StoryTexts(const fs::path& file) {
   std::string all;
@@ -118,11 +128,38 @@ std::string StoryTexts(const fs::path& file) {
   return all;
 }
 
+// The guide's command for trying an example, from "compose" on: the runner's path must be the
+// README's.
+std::string GuideCommand(const std::string& guide) {
+  const std::string runner = "    build/default/host/folix-host ";
+  const std::size_t at = guide.find("\n" + runner + "compose ");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + 1 + runner.size();
+  return guide.substr(from, guide.find('\n', from) - from);
+}
+
+// The value of an option of a command line, "" when it has none.
+std::string Option(const std::string& command, const std::string& name) {
+  const std::size_t at = command.find(" " + name + " ");
+  if (at == std::string::npos) return "";
+  const std::size_t from = at + name.size() + 2;
+  return command.substr(from, command.find(' ', from) - from);
+}
+
 TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
-  const std::vector<Block> blocks = FencedBlocks(ReadFile(FOLIX_SOURCE_DIR "/docs/markup.md"));
+  const std::string guide = ReadFile(FOLIX_SOURCE_DIR "/docs/markup.md");
+  const std::vector<Block> blocks = FencedBlocks(guide);
+  // Each example is composed by the guide's own command, in a folder laid out as the project's:
+  // its document is my.json, its records the shipped docs/guide.csv.
+  const std::string command = GuideCommand(guide);
+  ASSERT_NE(command, "") << "the guide's command runs build/default/host/folix-host";
+  const std::string root = Option(command, "--root"), csv = Option(command, "--csv"), out = Option(command, "--out");
+  ASSERT_EQ(Option(command, "--document"), "my.json") << command;
   const fs::path dir = fs::temp_directory_path() / ("folix-markup-guide-" + std::to_string(::getpid()));
   fs::remove_all(dir);
-  const fs::path data = dir / "root/C/Users/standin/Documents/Adobe/Illustrator";
+  fs::create_directories((dir / csv).parent_path());
+  fs::copy_file(FOLIX_SOURCE_DIR "/docs/guide.csv", dir / csv);
+  const fs::path data = dir / root / "C/Users/standin/Documents/Adobe/Illustrator";
   fs::create_directories(data / "QWG/IMAGE");
   fs::create_directories(data / "ORBA/Parts.DAT/0");
   // The pictures and the art database the guide's examples name.
@@ -135,7 +172,7 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
   for (const Block& b : blocks) {
     const std::string where = "docs/markup.md:" + std::to_string(b.line);
     if (b.info == "csv") {
-      std::ofstream(dir / "guide.csv", std::ios::binary) << b.text;
+      EXPECT_EQ(b.text, ReadFile(FOLIX_SOURCE_DIR "/docs/guide.csv")) << where << ": the records shipped beside the guide";
     } else if (b.info.rfind("ini ", 0) == 0) {
       std::string path = b.info.substr(4);
       for (char& c : path)
@@ -143,22 +180,27 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
       fs::create_directories((data / path).parent_path());
       std::ofstream(data / path, std::ios::binary) << b.text;
     } else if (b.info == "script" || b.info == "script text") {
-      const std::string name = "example" + std::to_string(++examples);
-      std::ofstream(dir / (name + ".json"), std::ios::binary) << Document(b.text, b.info == "script text");
-      const runner::RunResult run =
-          Runner("compose --root root --document " + name + ".json --csv guide.csv --out out", dir);
+      ++examples;
+      fs::remove_all(dir / out);
+      std::ofstream(dir / "my.json", std::ios::binary) << Document(b.text, b.info == "script text");
+      const runner::RunResult run = Runner(command, dir);
       EXPECT_EQ(run.code, 0) << where << "\n" << b.text << run.output;
       EXPECT_EQ(run.output, "") << where << "\n" << b.text;
-      lastSvg = ReadFile(dir / "out" / (name + ".svg"));
-      lastTexts = StoryTexts(dir / "out" / (name + ".json"));
+      lastSvg = ReadFile(dir / out / "my.svg");
+      lastTexts = StoryTexts(dir / out / "my.json");
       lastWhere = where + "\n" + b.text;
     } else if (b.info == "shows") {
       for (const std::string& line : Lines(b.text))
         EXPECT_NE(WithoutBlanks(lastTexts).find(WithoutBlanks(line)), std::string::npos)
             << lastWhere << "shows " << line << "\nin:\n" << lastTexts;
     } else if (b.info == "draws") {
-      for (const std::string& element : Lines(b.text))
-        EXPECT_NE(lastSvg.find("<" + element + " "), std::string::npos) << lastWhere << "draws " << element;
+      for (const std::string& element : Lines(b.text)) {
+        if (element.rfind("bold ", 0) == 0) {
+          EXPECT_TRUE(DrawnBold(lastSvg, element.substr(5))) << lastWhere << "draws " << element << "\n" << lastSvg;
+        } else {
+          EXPECT_NE(lastSvg.find("<" + element + " "), std::string::npos) << lastWhere << "draws " << element;
+        }
+      }
     }
   }
   EXPECT_GT(examples, 15) << "the guide's examples were found";

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -42,8 +43,13 @@ class RunnerTest : public ::testing::Test {
 TEST_F(RunnerTest, OneLineComposeSavesWhatTheScenarioFormSaves) {
   const RunResult scenario = Runner("--scenario " + demo + "scenario.txt --out " + (dir / "a").string());
   ASSERT_EQ(scenario.code, 0) << scenario.output;
-  const RunResult compose = Runner("compose --document " + demo + "document.json --csv " + demo +
-                             "records.csv --from 2 --out " + (dir / "b").string());
+  // The demo's engine settings, which its scenario copies in before the plug-ins start, in a kept
+  // sandbox.
+  const fs::path prefs = dir / "profile/C/Users/standin/Documents/Adobe/Illustrator/Prefs";
+  fs::create_directories(prefs);
+  fs::copy_file(demo + "Quirewell-Grand.ini", prefs / "Quirewell-Grand.ini");
+  const RunResult compose = Runner("compose --root " + (dir / "profile").string() + " --document " + demo +
+                                   "document.json --csv " + demo + "records.csv --from 2 --out " + (dir / "b").string());
   ASSERT_EQ(compose.code, 0) << compose.output;
   const std::string json = ReadFile(dir / "b" / "document.json");
   EXPECT_EQ(json, ReadFile(dir / "a" / "demo.json"));
@@ -166,6 +172,44 @@ TEST_F(RunnerTest, ComposeErrorsNameTheUsersFilesAndArguments) {
   }
 }
 
+// A document that names a font the host lacks is refused with the fonts it has, the same list
+// that the script guide gives.
+TEST_F(RunnerTest, AnUnknownFontIsRefusedWithTheHostsFonts) {
+  std::ofstream(dir / "doc.json", std::ios::binary) << R"({
+  "format": "standin-document", "version": 1, "artboard": [0, 420, 595, 0],
+  "stories": [{"text": "[name]", "charRuns": [{"length": 6, "features": {"font": {"font": "Gothic-Bold"}}}]}],
+  "layers": [{"title": "Layer 1", "art": [{"type": "group", "art": [{"type": "text", "kind": "point",
+      "matrix": [1, 0, 0, 1, 40, 360], "story": 0}]}]}]
+})";
+  std::ofstream(dir / "names.csv", std::ios::binary) << "name\r\nAlice\r\n";
+  const RunResult run = Runner("compose --document doc.json --csv names.csv --out out", dir);
+  EXPECT_EQ(run.code, 1) << run.output;
+  const std::string lead = "unknown font \"Gothic-Bold\" (the host's fonts: ";
+  const std::size_t at = run.output.find(lead);
+  ASSERT_NE(at, std::string::npos) << run.output;
+  const std::size_t from = at + lead.size();
+  std::set<std::string> listed;
+  for (std::size_t start = from, end; start < run.output.size(); start = end + 2) {
+    end = run.output.find_first_of(",)", start);
+    listed.insert(run.output.substr(start, end - start));
+    if (end == std::string::npos || run.output[end] == ')') break;
+  }
+  // The guide's list: the names in backticks of its paragraph on the host's fonts.
+  const std::string guide = ReadFile(FOLIX_SOURCE_DIR "/docs/markup.md");
+  const std::size_t paragraph = guide.find("The stand-in host's fonts are ");
+  ASSERT_NE(paragraph, std::string::npos);
+  const std::string fonts = guide.substr(paragraph, guide.find("\n\n", paragraph) - paragraph);
+  std::set<std::string> documented;
+  for (std::size_t open = fonts.find('`'); open != std::string::npos; open = fonts.find('`', open + 1)) {
+    const std::size_t close = fonts.find('`', open + 1);
+    const std::string name = fonts.substr(open + 1, close - open - 1);
+    if (name.rfind("Standin", 0) == 0 && name.find('-') != std::string::npos) documented.insert(name);
+    open = close;
+  }
+  EXPECT_EQ(listed, documented) << run.output;
+  EXPECT_EQ(listed.count("StandinGothic-Bold"), 1u) << run.output;
+}
+
 // Warnings leave the exit status alone: field references that name no column, by name, and the
 // targets the records did not reach.
 TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
@@ -221,7 +265,8 @@ TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
 }
 
 // A record file whose count claims records it does not hold: the item is drawn as missing, and
-// the run tells the damage on the line that composed, failing as an error alert does.
+// the run tells the damage on the line that composed, failing as an error alert does, and names
+// the file and its damage after the engine's alert.
 TEST_F(RunnerTest, ADamagedRecordFileIsToldByTheCompose) {
   const std::string artdb = FOLIX_SOURCE_DIR "/examples/artdb/";
   fs::copy_file(artdb + "document.json", dir / "document.json");
@@ -243,8 +288,10 @@ TEST_F(RunnerTest, ADamagedRecordFileIsToldByTheCompose) {
       "save artdb\n");
   const RunResult run = Runner("--scenario " + s.string() + " --out " + (dir / "out").string());
   EXPECT_EQ(run.code, 1) << run.output;
-  const std::string told = ":9: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)";
-  EXPECT_NE(run.output.find(s.string() + told), std::string::npos) << run.output;
+  const std::string told = ":9: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)\n";
+  const std::string named = ":9: record file C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA\\Parts.ORB is "
+                            "damaged: its count claims 65536 records, but its 10000 bytes hold none of them\n";
+  EXPECT_NE(run.output.find(s.string() + told + s.string() + named), std::string::npos) << run.output;
   EXPECT_TRUE(fs::exists(dir / "out" / "artdb.json")) << "the document is still saved";
 }
 

@@ -1,0 +1,92 @@
+#include "host/tools/FileChecks.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <string_view>
+
+#include "datamerge/common/CsvStore.h"
+#include "engine/artdb/RecordFile.h"
+#include "host/core/Text.h"
+#include "win/testing/WinScript.h"
+
+namespace folixhost {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool IsLineBreak(std::string_view text, std::size_t k) {
+  return text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'));
+}
+
+// Lines that begin inside text, after its first.
+std::size_t LinesAfterFirst(std::string_view text) {
+  std::size_t lines = 0;
+  for (std::size_t k = 0; k + 1 < text.size(); ++k) lines += IsLineBreak(text, k) ? 1 : 0;
+  return lines;
+}
+
+std::string Plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string CheckCsvQuotes(const std::string& windowsPath, const std::string& name) {
+  std::string text;
+  datamerge::CsvError error = datamerge::CsvError::kNone;
+  if (!datamerge::ReadCsvText(host::Utf8ToPlatform(windowsPath).c_str(), text, error)) return "";
+  std::size_t record = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const datamerge::CsvRecordSpan span = datamerge::ScanCsvRecord(text, at);
+    const std::string_view raw = std::string_view(text).substr(span.begin, span.RawLength());
+    // Only the last record can run to the text's end inside quotes: a line break after it then
+    // belongs to it too.
+    if (span.rawEnd == text.size() && datamerge::ScanCsvRecord(std::string(raw) + "\n", 0).rawEnd > raw.size()) {
+      const std::size_t line = LinesAfterFirst(std::string_view(text).substr(0, span.begin + 1)) + 1;
+      return name + ": record " + std::to_string(record) + " (line " + std::to_string(line) +
+             ") opens a quote that never closes: it swallowed the " + Plural(LinesAfterFirst(raw), "line", "lines") +
+             " after it";
+    }
+    if (span.RawLength() > 0) ++record;
+    at = span.next;
+  }
+  return "";
+}
+
+bool IsRecordFileDamageAlert(const std::string& alert) {
+  char code[32];
+  std::snprintf(code, sizeof code, "Error=%x,", static_cast<unsigned>(kDamagedRecordFileErr));
+  return alert.find(code) != std::string::npos;
+}
+
+std::vector<std::string> DamagedRecordFiles() {
+  std::vector<std::string> damaged;
+  const fs::path root = win::WinScript::SandboxRoot();
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string extension = it->path().extension().string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (extension != ".ORB" || !it->is_regular_file(ec)) continue;
+    // <root>/X/a/b is X:\a\b.
+    const fs::path relative = it->path().lexically_relative(root);
+    std::string windows = relative.begin()->string() + ":";
+    for (auto part = std::next(relative.begin()); part != relative.end(); ++part) windows += "\\" + part->string();
+
+    RecordScan scan;
+    if (!scan.OpenFile(host::Utf8ToPlatform(windows).c_str())) continue;
+    int64_t offset = 0;
+    int32_t size = 0;
+    std::size_t whole = 0;
+    while (scan.Next(&offset, &size)) ++whole;
+    if (!scan.Damaged()) continue;
+    damaged.push_back("record file " + windows + " is damaged: its count claims " +
+                      Plural(static_cast<std::size_t>(scan.ClaimedCount()), "record", "records") + ", but its " +
+                      std::to_string(scan.FileSize()) + " bytes hold " +
+                      (whole == 0 ? std::string("none") : "only " + std::to_string(whole)) + " of them");
+  }
+  return damaged;
+}
+
+}  // namespace folixhost

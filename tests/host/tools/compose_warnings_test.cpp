@@ -1,0 +1,227 @@
+// What a compose loses without a word is told by the runner as warnings that leave the exit
+// status alone: scripts (an IF left open, tags the engine does not know, barcode types no maker
+// draws, missing pictures), a CSV record whose quote never closes, a document with nothing to
+// compose; and a damaged record file beside the engine's own alert. Each case composes a small
+// fixture through FOLIX_RUNNER (RunnerProcess.h).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "RunnerProcess.h"
+#include "engine/artdb/RecordBuilder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner::Runner;
+using runner::RunResult;
+
+constexpr char kFrame[] = "layers[0].art[0].art[0]";
+constexpr char kImageFolder[] = "C/Users/standin/Documents/Adobe/Illustrator/QWG/IMAGE";
+
+class ComposeWarningTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("folix-warnings-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A point text frame scripted with script, alone in a group.
+  static nlohmann::json Frame(const std::string& script, const std::string& tag = "folix2_script", int story = 0) {
+    return {{"type", "text"},
+            {"kind", "point"},
+            {"matrix", {1, 0, 0, 1, 40, 360}},
+            {"story", story},
+            {"tags", nlohmann::json::array({{{"name", tag}, {"type", "string"}, {"value", script}}})}};
+  }
+  static nlohmann::json Group(nlohmann::json art) {
+    return {{"type", "group"}, {"art", nlohmann::json::array({std::move(art)})}};
+  }
+
+  // Composes a document whose only layer holds art from the CSV text; the sandbox is dir/root.
+  RunResult Compose(const nlohmann::json& art, const std::string& csv = "name,code\r\nAlice,X\r\n") {
+    // One story for each frame.
+    nlohmann::json stories = nlohmann::json::array();
+    const std::string text = art.dump();
+    for (std::size_t at = text.find("\"story\""); at != std::string::npos; at = text.find("\"story\"", at + 1))
+      stories.push_back({{"text", "x"}});
+    const nlohmann::json doc = {{"format", "standin-document"},
+                                {"version", 1},
+                                {"artboard", {0, 420, 595, 0}},
+                                {"stories", stories},
+                                {"layers", nlohmann::json::array({{{"title", "L"}, {"art", art}}})}};
+    std::ofstream(dir / "doc.json", std::ios::binary) << doc.dump();
+    std::ofstream(dir / "records.csv", std::ios::binary) << csv;
+    return Runner("compose --document doc.json --csv records.csv --root root --out out", dir);
+  }
+  RunResult ComposeScript(const std::string& script, const std::string& csv = "name,code\r\nAlice,X\r\n") { return Compose(nlohmann::json::array({Group(Frame(script))}), csv);
+  }
+
+  static std::string Warnings(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "folix-host: warning: " + line + "\n";
+    return text;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
+  const std::string frame = kFrame;
+  const std::string pictures = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\IMAGE\\";
+  struct Case {
+    std::string script;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      // Closed conditions, known tags inside and outside the HTML part, a known barcode type:
+      // nothing to tell.
+      {"<IF ^#[code] = \"X\">gold</IF><ELSE>plain</IF>a<B>b</B><FONT SIZE=+1>c</FONT><FIXW W=90>d</FIXW>"
+       "<HTML><BODY><CENTER><U>e</U></CENTER><TABLE><TR><TD>f</TD></TR></TABLE><FIXW W=50><I>g</I></FIXW>"
+       "<BARCODE TYPE=jan_long DATA=\"4901234567894\"></BODY></HTML>",
+       {}},
+      // The condition is false for the record: all that follows it is gone.
+      {"Dear <IF ^#[code] = \"GOLD\">gold member</IF><IF ^#[code] = \"B\">[name], thank you",
+       {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is "
+                "dropped: \"Alice, thank you\""}},
+      {"<ELSE>everything after an ELSE without its /IF",
+       {frame + ": <ELSE> is never closed by </IF>: while it is false, everything after it is dropped: "
+                "\"everything after an ELSE without its /IF\""}},
+      // Outside the HTML part an unknown tag shows as text; inside it is dropped, its attributes
+      // (a picture's name) with it, also inside a block tag.
+      {"a<BOLD>b</BOLD>c<P>",
+       {frame + ": <BOLD> is no tag the engine knows: it is printed as text",
+        frame + ": </BOLD> is no tag the engine knows: it is printed as text",
+        frame + ": <P> is no tag the engine knows: it is printed as text"}},
+      {"<HTML><BODY>a<IMAGE SRC=\"FILE://cup.png\">b<FIXW W=50><SPAN>c</FIXW></BODY></HTML>",
+       {frame + ": <IMAGE SRC=\"FILE://cup.png\"> is no tag the engine knows: inside <HTML> it is dropped with "
+                "what it holds",
+        frame + ": <SPAN> is no tag the engine knows: inside <HTML> it is dropped with what it holds"}},
+      // A type by a name that no maker knows, by number, from a field, or none: nothing is drawn.
+      {"<HTML><BODY><BARCODE TYPE=ean13 DATA=\"4901234567894\"><BARCODE TYPE=18 DATA=\"1\">"
+       "<BARCODE TYPE=\"[code]\" DATA=\"1\"><BARCODE DATA=\"1\"></BODY></HTML>",
+       {frame + ": <BARCODE TYPE=ean13 DATA=\"4901234567894\">: no barcode maker knows the type EAN13, so nothing "
+                "is drawn",
+        frame + ": <BARCODE TYPE=18 DATA=\"1\">: no barcode maker knows the type 18, so nothing is drawn",
+        frame + ": <BARCODE TYPE=\"X\" DATA=\"1\">: no barcode maker knows the type X, so nothing is drawn",
+        frame + ": <BARCODE DATA=\"1\">: it names no TYPE, so nothing is drawn"}},
+      // A picture named by the record, in the IMAGE folder and by a drive path.
+      {"<HTML><BODY><IMG SRC=\"FILE://[name].png\"><IMG SRC=\"file://D:\\pics\\[code].png\" WIDTH=20 "
+       "HEIGHT=20></BODY></HTML>",
+       {frame + ": picture file " + pictures +
+            "Alice.png is missing: a red frame stands in its place, of no size without WIDTH and HEIGHT",
+        frame + ": picture file D:\\pics\\X.png is missing: a red frame stands in its place, of no size "
+                "without WIDTH and HEIGHT"}},
+      // Long texts are quoted in part.
+      {"<IF ^#[code] = \"B\">" + std::string(80, 'x'),
+       {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is dropped: \"" +
+        std::string(60, 'x') + "…\""}},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = ComposeScript(c.script);
+    EXPECT_EQ(run.code, 0) << c.script << "\n" << run.output;
+    EXPECT_EQ(run.output, Warnings(c.warnings)) << c.script;
+  }
+}
+
+// Each target is read with its own record: a picture that only one record names missing is told
+// for the frame that record filled, once for each frame.
+TEST_F(ComposeWarningTest, MissingPicturesAreToldForTheRecordThatNamesThem) {
+  fs::create_directories(dir / "root" / kImageFolder);
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/objects/cup.png", dir / "root" / kImageFolder / "Alice.png");
+  const std::string img = "<HTML><BODY><IMG SRC=\"FILE://[name].png\"></BODY></HTML>";
+  const std::string csv = "name,code\r\nAlice,X\r\nBob,Y\r\nCarol,Z\r\n";
+  // Listed last, the second group gets record 1 (Alice); the first gets Bob.
+  const RunResult run = Compose(nlohmann::json::array({Group(Frame(img)), Group(Frame(img, "folix2_script", 1))}), csv);
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, Warnings({"layers[0].art[0].art[0]: picture file "
+                                  "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\IMAGE\\Bob.png is missing: "
+                                  "a red frame stands in its place, of no size without WIDTH and HEIGHT"}));
+}
+
+TEST_F(ComposeWarningTest, ARecordWhoseQuoteNeverClosesIsToldWithTheLinesItSwallowed) {
+  struct Case {
+    std::string csv;
+    std::string warning;
+    int code = 0;
+  };
+  const Case cases[] = {
+      {"name,code\r\nAlice,\"X\r\nBob,Y\r\nCarol,Z\r\n",
+       "records.csv: record 1 (line 2) opens a quote that never closes: it swallowed the 2 lines after it"},
+      {"name,code\nAlice,X\n\nBob,\"Y\nCarol,Z", "records.csv: record 2 (line 4) opens a quote that never closes: "
+                                                 "it swallowed the 1 line after it"},
+      // The titles swallow the only record: the warning tells why there is none to compose.
+      {"name,\"code\rAlice,X\r",
+       "records.csv: record 0 (line 1) opens a quote that never closes: it swallowed the 1 line after it", 1},
+      // Quotes that close, line breaks inside them and escaped quotes are no mistake.
+      {"name,code\r\n\"Al\r\nice\",\"a \"\"b\"\" \\\" c\"\r\nBob,Y\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult quoted = ComposeScript("[name]", c.csv);
+    EXPECT_EQ(quoted.code, c.code) << c.csv << quoted.output;
+    if (c.warning.empty()) {
+      EXPECT_EQ(quoted.output, "") << c.csv;
+    } else {
+      EXPECT_NE(quoted.output.find("folix-host: warning: " + c.warning + "\n"), std::string::npos) << quoted.output;
+    }
+  }
+}
+
+TEST_F(ComposeWarningTest, NothingComposedIsToldWithWhatTheFramesHold) {
+  nlohmann::json lockedGroup = Group(Frame("[name]"));
+  lockedGroup["locked"] = true;
+  struct Case {
+    nlohmann::json art;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {nlohmann::json::array({Group(Frame("[name]", "folix_script"))}),
+       "nothing was composed: no text frame holds a script (the tag folix2_script or FXTag, or \"<!--\" in its "
+       "text); the text frames hold the tags folix_script"},
+      {nlohmann::json::array({Frame("[name]")}),
+       "nothing was composed: the scripted text frames layers[0].art[0] lie straight on their layer: only a frame "
+       "in a group is composed"},
+      {nlohmann::json::array({lockedGroup}),
+       "nothing was composed: the scripted text frames layers[0].art[0].art[0] are locked, or in a locked group or "
+       "on a hidden or locked layer"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = Compose(c.art);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, Warnings({c.warning})) << c.art.dump();
+  }
+}
+
+// The engine tells a damaged record file by its code alone; the runner names the file and the
+// damage on the next line. Two whole records, a count that claims three, and the item Logo that
+// the document asks for is not among the two.
+TEST_F(ComposeWarningTest, ADamagedRecordFileIsNamedBesideTheEnginesAlert) {
+  using artdb_test::RecordBuilder;
+  RecordBuilder other;
+  other.name = "Other";
+  std::string file = artdb_test::RecordFile({RecordBuilder().Stored(), other.Stored()});
+  file[3] = 3;
+  const fs::path orba = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/ORBA";
+  fs::create_directories(orba);
+  std::ofstream(orba / "Parts.ORB", std::ios::binary) << file;
+  const nlohmann::json doc = nlohmann::json::parse(runner::ReadFile(FOLIX_SOURCE_DIR "/examples/artdb/document.json"));
+  std::ofstream(dir / "artdb.json", std::ios::binary) << doc.dump();
+  std::ofstream(dir / "parts.csv", std::ios::binary) << "part\r\nLogo\r\n";
+  const RunResult run = Runner("compose --document artdb.json --csv parts.csv --root root --out out", dir);
+  EXPECT_EQ(run.code, 1) << "the engine's error alert fails the run, as before\n" << run.output;
+  const std::string alert = "compose: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)\n";
+  const std::string told = "compose: record file C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA\\Parts.ORB "
+                           "is damaged: its count claims 3 records, but its " +
+                           std::to_string(file.size()) + " bytes hold only 2 of them\n";
+  EXPECT_NE(run.output.find(alert + told), std::string::npos) << run.output;
+}
+
+}  // namespace
