@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "installer/FileCommands.h"
@@ -92,8 +93,11 @@ int RunCommand(int command, const char* line, int position) {
   SetupState& s = *g_setup;
   Arguments args(line, position);
   std::string a, b;
+  TakeEmptyMacros();  // what earlier readers of the script left
   auto checked = [](bool ok) {
     if (!ok) NoteSkipped("its arguments are missing, malformed or too long");
+    // A folder macro that gave nothing moves the path elsewhere (to the drive's root, say).
+    if (std::string empty = TakeEmptyMacros(); ok && !empty.empty()) NoteEmptyMacros(empty);
     return ok;
   };
   auto one = [&](bool quoted = false) { return checked(args.Next(a, quoted) && !args.Cut()); };
@@ -130,7 +134,7 @@ int RunCommand(int command, const char* line, int position) {
       if (!two()) return 1;
       return MoveFiles(b.c_str(), a.c_str()) == 3 ? 3 : 1;
     case kMerge: {
-      if (!one()) return 1;
+      if (!args.Next(a) || args.Cut()) return checked(false);
       int tail = 0;
       ParseLineCondition(line, &tail);
       std::string rest(line, std::strlen(line) - static_cast<std::size_t>(tail));
@@ -228,6 +232,17 @@ int RunCommand(int command, const char* line, int position) {
   }
 }
 
+bool IsDiskLine(const char* token) { return token[0] == ':' && token[1] != 0; }
+
+// A line read from the script bytes start to end. One that begins with a NUL reads as empty
+// but is not: a line of UTF-16 text or of a binary file, passed over like any other.
+bool IsEmptyLine(const char* line, int32_t start, int32_t end) {
+  if (line[0] != 0) return false;
+  for (int32_t at = start; at < end; ++at)
+    if (g_setup->script[at] != '\r') return false;
+  return true;
+}
+
 // A disk name that would lead out of the installer's parent folder is no disk.
 bool IsPlainDiskName(const std::string& name) {
   return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
@@ -256,6 +271,40 @@ bool ChangeDisk(const std::string& disk) {
       return false;
     }
   }
+}
+
+// Calls visit (start of the line, the line, its first token) for every line that is not empty
+// from the cursor to the end of its command section.
+template <typename Visit>
+void ForEachSectionLine(int32_t cursor, Visit visit) {
+  if (cursor < 0) return;
+  char line[kTextSize], token[kTextSize];
+  for (int32_t start = cursor; ReadScriptLine(cursor, line) >= 0 && line[0] != '['; start = ++cursor) {
+    if (IsEmptyLine(line, start, cursor)) continue;
+    int position = 0;
+    NextToken(' ', position, line, token);
+    visit(start, line, token);
+  }
+}
+
+// The lines after the last command that ran, which no tick reached, are passed over as the
+// ticks pass over theirs.
+void NoteLinesLeft(int32_t cursor) {
+  ForEachSectionLine(cursor, [](int32_t start, const char* line, const char* token) {
+    if (IsDiskLine(token) || FindCommand(token) >= 0) return;
+    int32_t condition = ParseLineCondition(line);
+    if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) != 0) return;
+    SetCurrentCommandLine(start);
+    NoteSkipped("no command of that name");
+  });
+  SetCurrentCommandLine(-1);
+}
+
+// Whether some line of the section names a command, whatever its condition.
+bool SectionHoldsCommand(int32_t start) {
+  bool found = false;
+  ForEachSectionLine(start, [&](int32_t, const char*, const char* token) { found = found || FindCommand(token) >= 0; });
+  return found;
 }
 
 }  // namespace
@@ -354,6 +403,7 @@ void RunNextCommand() {
   ++s.commandCounter;
   s.busy = 1;
   if (s.commandCounter > s.commandTotal) {
+    NoteLinesLeft(s.cursor);
     FinishInstall();
     PostClose();
     return;  // busy stays set: no later tick runs a command
@@ -384,16 +434,17 @@ void RunNextCommand() {
     const int32_t start = s.cursor;
     bool cut = false;
     if (ReadScriptLine(s.cursor, line, &cut) < 0) break;
+    const int32_t end = s.cursor;
     if (s.cursor < s.scriptLength) ++s.cursor;  // over the LF
     if (line[0] == '[') {
       s.cursor = start;
       break;
     }
-    if (line[0] == 0) continue;
+    if (IsEmptyLine(line, start, end)) continue;
     int position = 0;
     bool tokenCut = false;
     NextToken(' ', position, line, token, &tokenCut);
-    if (token[0] == ':' && token[1] != 0) {
+    if (IsDiskLine(token)) {
       disk = token + 1;
       label = line[position] == ' ' ? line + position + 1 : "";
       continue;
@@ -472,14 +523,19 @@ void FinishInstall() {
   for (Flag& f : flags)
     if (*f.flag)
       *f.flag = ShowMissingSystemFileNotice(StartupFilePath(f.file), StartupFileName(f.file), StartupFallbackName(f.file));
-  // A script without its section or cut by the buffer left work undone: the report says so
-  // instead of calling the installation complete.
+  // A script without its section (or with one of nothing but misspelt, binary or UTF-16
+  // lines), or cut by the buffer, left work undone: the report says so instead of calling the
+  // installation complete.
   const bool installing = s.installMode >= 1 && s.installMode <= 3;
   const char* section = installing ? "[INSTALL-SCRIPT]" : "[DELETE-SCRIPT]";
+  const int32_t start = installing ? s.installPos : s.deletePos;
   std::string problem;
-  if ((installing ? s.installPos : s.deletePos) < 0) {
+  if (start < 0) {
     problem = MessageOf(installing ? 1044 : 1045, {section});
     NoteIncomplete(0, std::string("the setup script has no ") + section + " section: nothing was run");
+  } else if (!SectionHoldsCommand(start)) {
+    problem = MessageOf(installing ? 1046 : 1047, {section});
+    NoteIncomplete(0, std::string("the ") + section + " section holds no command: nothing was run");
   } else if (s.scriptCut) {
     problem = MessageOf(1043, {std::to_string(ScriptLineNumber(s.scriptLength)).c_str()});
   }

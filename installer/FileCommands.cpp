@@ -66,10 +66,10 @@ bool FolderExists(const char* path) {
 }
 
 // Whether the entry the path names is itself a link (asked of its folder's listing, which
-// names a link without going through it).
-bool IsLinkEntry(const char* path) {
-  std::string entry = path;
-  if (!entry.empty() && FolderOf(entry).size() == entry.size()) entry.pop_back();
+// names a link without going through it). The path is resolved first: "X\\", "X\." and "X/"
+// name the entry X as much as "X" does.
+bool NamesLink(const char* path) {
+  const std::string entry = FullPath(path);
   if (NameOf(entry).empty() || entry.find_first_of("*?") != std::string::npos) return false;
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(entry.c_str(), &d);
@@ -235,7 +235,10 @@ int MakeDirectory(const char* folder) {
     if (CreateDirectoryA(folder, nullptr)) return 1;
     int answer = ShowSetupBox(MessageOf(1007, {folder}), 0x42);
     if (answer == IDRETRY) continue;
-    if (answer == IDIGNORE) return 5;
+    if (answer == IDIGNORE) {
+      NoteFailed(std::string("the folder ") + folder + " could not be made");
+      return 5;
+    }
     // Abort, and Escape with it: the question whether to stop.
     if (ConfirmAbort()) return 3;
   }
@@ -257,20 +260,28 @@ void RemoveFiles(const char* pattern, bool recursive) {
     if (!recursive && !MatchWildcard(pattern, path.c_str())) return;
     SetStatus(1023, {path.c_str()});
     RedrawStatus();
-    DeleteFileA(path.c_str());
+    // A tree removal tries again, and tells what it could not remove at the end.
+    if (!DeleteFileA(path.c_str()) && !recursive) NoteFailed(path + " could not be removed");
   });
 }
 
 void RemoveTree(const char* folder) {
+  if (folder == nullptr || folder[0] == 0) return;
   const std::string full = FullPath(folder);
-  if (folder == nullptr || folder[0] == 0 || full.size() <= 3) return;  // nothing, or a drive's root
+  if (full.size() <= 3) {
+    NoteSkipped("a drive's root is never removed");
+    return;
+  }
   char windows[kTextSize] = {}, system[kTextSize] = {};
   GetWindowsDirectoryA(windows, sizeof windows);
   GetSystemDirectoryA(system, sizeof system);
-  if (EqualsIgnoringCase(full, FullPath(windows)) || EqualsIgnoringCase(full, FullPath(system))) return;
-  if (IsLinkEntry(folder)) {
+  if (EqualsIgnoringCase(full, FullPath(windows)) || EqualsIgnoringCase(full, FullPath(system))) {
+    NoteSkipped("the Windows and system folders are never removed");
+    return;
+  }
+  if (NamesLink(folder)) {
     // A link named here goes by itself, as one met inside the tree does: what it points to stays.
-    RemoveDirectoryA(folder);
+    if (!RemoveDirectoryA(full.c_str())) NoteFailed("the link " + full + " could not be removed");
     return;
   }
   if (!FolderExists(folder)) return;
@@ -279,6 +290,7 @@ void RemoveTree(const char* folder) {
     RemoveFiles(pattern.c_str(), true);
     if (RemoveDirectoryA(folder)) return;
   }
+  NoteFailed(std::string("the folder ") + folder + " could not be removed whole");
 }
 
 int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expand, bool recursive) {
@@ -323,13 +335,17 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     }
     result = answer;
     if (answer == 5) continue;
-    if (!CopyOne(source, target, expand)) NoteSkipped("copying " + source + " to " + target + " failed");
+    if (!CopyOne(source, target, expand)) NoteFailed("copying " + source + " to " + target + " failed");
   } while (FindNextFileA(find, &d));
   FindClose(find);
   return result;
 }
 
 int CopyTree(const char* destination, const char* source, bool expand) {
+  if (NamesLink(source)) {
+    NoteSkipped(std::string("the folder ") + source + " is a link: tree copies never go through links");
+    return 1;
+  }
   if (!FolderExists(source)) {
     NoteSkipped(std::string("no folder ") + source);
     return 1;
@@ -376,7 +392,10 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
     if (MoveFileA(source.c_str(), target.c_str())) {
       if (!aside.empty()) DeleteFileA(aside.c_str());
       GiveTimes(target.c_str(), t);
-    } else if (!aside.empty()) {
+      continue;
+    }
+    NoteFailed("moving " + source + " to " + target + " failed");
+    if (!aside.empty()) {
       MoveFileA(aside.c_str(), target.c_str());
       SetFileAttributesA(target.c_str(), old);
     }
@@ -399,7 +418,10 @@ void AppendFile(const char* destination, const char* source) {
   if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
   if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
   GiveTimes(destination, t);
-  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) DeleteFileA(source);
+  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE)
+    DeleteFileA(source);
+  else
+    NoteFailed(std::string("appending ") + source + " to " + destination + " failed");
 }
 
 void MergeFiles(const char* destination, const std::vector<std::string>& sources) {
@@ -411,7 +433,10 @@ void MergeFiles(const char* destination, const std::vector<std::string>& sources
     DWORD a = GetFileAttributesA(s.c_str());
     any = any || (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY));
   }
-  if (!any) return;
+  if (!any) {
+    NoteFailed(std::string("no source could be read: ") + destination + " stays as it was");
+    return;
+  }
   DeleteFileA(destination);
   for (const std::string& s : sources) AppendFile(destination, s.c_str());
 }
@@ -435,14 +460,18 @@ void ApplyAttributes(const char* pattern, const char* words) {
     if (!MatchWildcard(pattern, path.c_str())) return;
     SetStatus(1016, {path.c_str()});
     RedrawStatus();
-    SetFileAttributesA(path.c_str(), set);
+    if (!SetFileAttributesA(path.c_str(), set)) NoteFailed("the attributes of " + path + " could not be set");
   });
 }
 
 void CreateShortcut(const char* shortcut, const char* target) {
-  if (!Exists(target)) return;
+  if (!Exists(target)) {
+    NoteSkipped(std::string("no shortcut made: its target ") + target + " does not exist");
+    return;
+  }
   DeleteFileA(shortcut);
   CoInitialize(nullptr);
+  bool saved = false;
   IShellLinkA* link = nullptr;
   if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                  reinterpret_cast<void**>(&link)))) {
@@ -450,12 +479,13 @@ void CreateShortcut(const char* shortcut, const char* target) {
     if (SUCCEEDED(link->SetPath(target)) &&
         SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
       WCHAR wide[MAX_PATH] = {};
-      if (MultiByteToWideChar(CP_ACP, 0, shortcut, -1, wide, MAX_PATH) > 0) file->Save(wide, TRUE);
+      saved = MultiByteToWideChar(CP_ACP, 0, shortcut, -1, wide, MAX_PATH) > 0 && SUCCEEDED(file->Save(wide, TRUE));
       file->Release();
     }
     link->Release();
   }
   CoUninitialize();
+  if (!saved) NoteFailed(std::string("the shortcut ") + shortcut + " could not be made");
 }
 
 int CompareFileTimes(const char* destination, const char* source) {

@@ -11,6 +11,7 @@
 
 #include "installer/CommandWords.h"
 #include "installer/Executor.h"
+#include "installer/RunNotes.h"
 #include "installer/SetupState.h"
 
 namespace cairnset {
@@ -74,6 +75,7 @@ void Register(const char* library, const char* tool) {
 }  // namespace
 
 void ShowErrorBox(const char* name, long code) {
+  NoteFailed(std::string(name != nullptr ? name : "") + " failed with error " + std::to_string(code));
   char text[kTextSize];
   FormatText(text, kTextSize, g_setup->errorFormat, {name}, {code});
   ShowSetupBox(text, 0x40);
@@ -144,20 +146,26 @@ void UnregisterServer(const char* library) { Register(library, "\\REGSVR32 /u /s
 
 void SendProgmanCommand(const char* command) {
   DWORD instance = 0;
-  if (DdeInitializeA(&instance, ProgmanCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) return;
+  bool sent = false;
+  if (DdeInitializeA(&instance, ProgmanCallback, APPCMD_CLIENTONLY, 0) != DMLERR_NO_ERROR) {
+    NoteFailed("the program manager could not be reached");
+    return;
+  }
   HSZ service = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
   HSZ topic = DdeCreateStringHandleA(instance, "PROGMAN", CP_WINANSI);
   HCONV conversation = DdeConnect(instance, service, topic, nullptr);
   g_setup->ddeConversation = conversation;
   if (conversation != nullptr) {
     std::string text = command != nullptr ? command : "";
-    DdeClientTransaction(reinterpret_cast<LPBYTE>(text.data()), static_cast<DWORD>(text.size() + 1), conversation,
-                         nullptr, CF_TEXT, XTYP_EXECUTE, 1000, nullptr);
+    sent = DdeClientTransaction(reinterpret_cast<LPBYTE>(text.data()), static_cast<DWORD>(text.size() + 1),
+                                conversation, nullptr, CF_TEXT, XTYP_EXECUTE, 1000, nullptr) != nullptr;
     DdeDisconnect(conversation);
   }
   if (service != nullptr) DdeFreeStringHandle(instance, service);
   if (topic != nullptr) DdeFreeStringHandle(instance, topic);
   DdeUninitialize(instance);
+  if (!sent) NoteFailed(conversation != nullptr ? "the program manager refused the command"
+                                                : "the program manager could not be reached");
 }
 
 }  // namespace cairnset

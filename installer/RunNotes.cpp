@@ -38,12 +38,20 @@ int CurrentCommandLine(std::string* text) {
   return g_current >= 0 ? ScriptLineNumber(g_current) : 0;
 }
 
-void NoteSkipped(const std::string& why) {
+namespace {
+
+void NoteLine(RunNote::Kind kind, const std::string& why) {
   if (g_sink == nullptr) return;
-  RunNote note{RunNote::kSkipped, 0, "", why};
+  RunNote note{kind, 0, "", why};
   note.line = CurrentCommandLine(&note.text);
   g_sink(note);
 }
+
+}  // namespace
+
+void NoteSkipped(const std::string& why) { NoteLine(RunNote::kSkipped, why); }
+void NoteFailed(const std::string& why) { NoteLine(RunNote::kFailed, why); }
+void NoteEmptyMacros(const std::string& macros) { NoteLine(RunNote::kEmptyMacro, macros + " expanded to nothing"); }
 
 void NoteIncomplete(int line, const std::string& why) {
   if (g_sink != nullptr) g_sink(RunNote{RunNote::kIncomplete, line, "", why});

@@ -9,7 +9,10 @@
 namespace cairnset {
 
 struct RunNote {
-  enum Kind { kSkipped, kIncomplete } kind;
+  // kSkipped: a line passed over; kFailed: a command the system refused (a file that could not
+  // be copied, a key that could not be opened); kEmptyMacro: a command ran with a path that a
+  // $ macro left without its folder; kIncomplete: the installation as a whole.
+  enum Kind { kSkipped, kFailed, kEmptyMacro, kIncomplete } kind;
   int line;          // the script line it is about (from 1), 0 for none
   std::string text;  // that line as the script has it
   std::string why;
@@ -26,6 +29,10 @@ int CurrentCommandLine(std::string* text = nullptr);
 
 // The current command line was passed over, or part of it was.
 void NoteSkipped(const std::string& why);
+// The current command could not do (all of) its work.
+void NoteFailed(const std::string& why);
+// The current command's arguments hold $ macros that expanded to nothing ("$2, $L").
+void NoteEmptyMacros(const std::string& macros);
 // The installation cannot be complete: the script was cut, or it has no command section.
 void NoteIncomplete(int line, const std::string& why);
 

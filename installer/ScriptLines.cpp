@@ -6,6 +6,8 @@
 #include <shlobj.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "installer/ListRows.h"
 #include "installer/SetupState.h"
@@ -93,6 +95,14 @@ struct TokenWriter {
     for (; *text != 0; ++text) Put(*text);
   }
 };
+
+std::string g_emptyMacros;  // since the last TakeEmptyMacros
+
+void NoteEmptyExpansion(const char* expansion, const char* macro, std::size_t length) {
+  if (expansion[0] != 0 || g_emptyMacros.size() > 200) return;  // nobody may be taking them
+  if (!g_emptyMacros.empty()) g_emptyMacros += ", ";
+  g_emptyMacros.append(macro, length);
+}
 
 void RemoveTrailingBackslash(char* text) {
   std::size_t n = std::strlen(text);
@@ -185,6 +195,7 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
     if (pending == '$' && std::strchr("AIWSRLM", c) != nullptr) {
       takeBack();
       ExpandMacro(c, expansion);
+      NoteEmptyExpansion(expansion, line + position - 1, 2);
       out.PutText(expansion);
       continue;
     }
@@ -195,12 +206,14 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
     }
     if (pending == '$') {
       if (c >= '0' && c <= '9') {
+        const int macro = position - 1;
         int folder = c - '0';
         if (position + 1 < length && line[position + 1] >= '0' && line[position + 1] <= '9')
           folder = folder * 10 + (line[++position] - '0');
         takeBack();
         ShellFolder(folder, expansion);
         RemoveTrailingBackslash(expansion);
+        NoteEmptyExpansion(expansion, line + macro, static_cast<std::size_t>(position + 1 - macro));
         out.PutText(expansion);
       } else if (c == '$') {
         pending = 0;  // "$$" leaves the one already copied
@@ -218,6 +231,8 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
   if (cut != nullptr) *cut = out.cut;
   return out.length;
 }
+
+std::string TakeEmptyMacros() { return std::exchange(g_emptyMacros, std::string()); }
 
 int32_t ParseLineCondition(const char* line, int* tail) {
   constexpr long kCap = 100000;  // beyond any 16-bit value; saturates long digit runs

@@ -4,6 +4,7 @@
 // IsLineSelected. Buffers are kTextSize bytes (installer/SetupState.h).
 
 #include <cstdint>
+#include <string>
 
 namespace cairnset {
 
@@ -23,6 +24,9 @@ bool IsCutByBuffer(int32_t cursor);
 // end). Returns the length written. *cut tells whether the token did not fit kTextSize - 1
 // bytes (what did not fit is dropped).
 int NextToken(char delimiter, int& position, const char* line, char* token, bool* cut = nullptr);
+// The $ macros that NextToken expanded to nothing since the last call, as written and joined
+// by ", " ("$2, $L"); "" when none. The list is emptied.
+std::string TakeEmptyMacros();
 
 // The condition at the end of a command line: M in the high 16 bits and N in the low 16
 // bits, -2 for each one absent. *tail is the length of the line's tail the condition takes

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "installer/ConfigLines.h"
+#include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
 
@@ -56,7 +57,10 @@ void EditFile(StartupFile file, bool fallback, const std::function<void(std::str
     exists = Exists(path);
   }
   CRT_FILE* f = crt_fopen(path.c_str(), exists ? "r+" : "w+");
-  if (f == nullptr) return;
+  if (f == nullptr) {
+    NoteFailed(path + " could not be opened");
+    return;
+  }
   long length = crt_filelength(f);
   std::vector<char> buffer(static_cast<std::size_t>(length < 0 ? 0 : length) + kRoom);
   std::size_t got = crt_fread(buffer.data(), 1, buffer.size() - 1, f);

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,9 +42,13 @@ constexpr char kUsage[] =
     "Runs the installer headless on the sandbox; the log goes to standard output and to\n"
     "<root>/cairnset.log. With --pictures, each wizard page is drawn as it was shown\n"
     "(page-1-cover.svg, page-2-agreement.svg, ...: the order shown, then the page) and each\n"
-    "box as it came up (box-1.svg, ...). Scenario lines (words may be quoted):\n"
+    "box as it came up (box-1.svg, ...); the pictures an earlier run left there go first.\n"
+    "Scenario lines (words may be quoted):\n"
     "  set-up:  program <path>                 the installer's own file (D:\\SETUP\\CAIRNSET.EXE)\n"
     "           windows <folder>               the Windows folder (C:\\WINDOWS)\n"
+    "           shell-folder <n> <folder|none> moves the shell folder that $n names (2 Programs,\n"
+    "                                          7 Startup, 16 Desktop, 20 Fonts, 23 the common\n"
+    "                                          Programs, 26 $M, 28 $L, ...), or takes it away\n"
     "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom, remote or ramdisk\n"
     "           copy-in <file|folder> <path>   copies a file or folder of the scenario's folder in\n"
     "           copy-plugins <folder>          the .aip files of --plugins into that folder\n"
@@ -63,7 +68,11 @@ constexpr char kUsage[] =
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete; a box without an answer is escaped once, a second one ends the run there.\n";
+    "complete: no command failed, no $ macro of a command expanded to nothing, and the command\n"
+    "section holds a command and was read whole. A box without an answer is escaped once, a\n"
+    "second one ends the run there. Log lines: page, comment, space, status, box, > (an\n"
+    "action), skipped script line, failed script line, empty macro in script line, incomplete,\n"
+    "change, end.\n";
 
 std::ofstream g_log;
 int g_missingAnswers = 0;
@@ -71,6 +80,8 @@ bool g_stopped = false;  // a second box without an answer: nothing more is give
 int g_skipped = 0;
 int g_answersGiven = 0;
 bool g_incomplete = false;  // the installation reported work it could not do
+std::set<int> g_failedLines;    // script lines of commands that failed
+std::set<int> g_emptiedLines;   // script lines of commands that a macro left without a folder
 fs::path g_pictures;  // empty: no pictures
 int g_pagesShown = 0;
 int g_boxesShown = 0;
@@ -237,13 +248,33 @@ std::string WhereInScript() {
 struct RunStopped {};
 
 void LogNote(const cairnset::RunNote& note) {
-  if (note.kind == cairnset::RunNote::kIncomplete) {
+  using cairnset::RunNote;
+  Observe();  // what the program showed before comes first
+  if (note.kind == RunNote::kIncomplete) {
     g_incomplete = true;
     Log("incomplete: " + Escaped(Utf8(note.why.c_str())));
     return;
   }
-  Log("skipped script line " + std::to_string(note.line) + " \"" + Escaped(Utf8(note.text.c_str())) +
-      "\": " + Escaped(Utf8(note.why.c_str())));
+  const char* what = "skipped script line ";
+  if (note.kind == RunNote::kFailed) {
+    what = "failed script line ";
+    g_failedLines.insert(note.line);
+  } else if (note.kind == RunNote::kEmptyMacro) {
+    what = "empty macro in script line ";
+    g_emptiedLines.insert(note.line);
+  }
+  Log(what + std::to_string(note.line) + " \"" + Escaped(Utf8(note.text.c_str())) + "\": " +
+      Escaped(Utf8(note.why.c_str())));
+}
+
+// A run writes its pictures anew: those of an earlier one would pass for its own.
+void RemoveOldPictures(const fs::path& folder) {
+  std::error_code e;
+  for (const auto& entry : fs::directory_iterator(folder, e)) {
+    const std::string name = entry.path().filename().string();
+    bool ours = (name.rfind("page-", 0) == 0 || name.rfind("box-", 0) == 0) && entry.path().extension() == ".svg";
+    if (ours && entry.is_regular_file(e)) fs::remove(entry.path(), e);
+  }
 }
 
 // --- scenario ---
@@ -335,6 +366,12 @@ std::string Line(Setting& set, const Words& w) {
     set.program = w[1];
   } else if (k == "windows" && want(1)) {
     win::WinScript::SetWindowsFolders(w[1], w[1] + "\\SYSTEM32");
+  } else if (k == "shell-folder" && want(2)) {
+    // Numbered as the $n macros of a setup script number them.
+    if (w[1].empty() || w[1].size() > 2 || w[1].find_first_not_of("0123456789") != std::string::npos)
+      return "shell-folder: the folder is a number from 0 to 99";
+    n = std::stol(w[1]);
+    win::WinScript::SetSpecialFolder(static_cast<int>(n), w[2] == "none" ? std::nullopt : std::optional<std::string>(w[2]));
   } else if (k == "drive" && (want(2) || want(3)) && w[1].size() == 1) {
     static const std::pair<const char*, UINT> types[] = {{"fixed", DRIVE_FIXED},   {"removable", DRIVE_REMOVABLE},
                                                          {"cdrom", DRIVE_CDROM},   {"remote", DRIVE_REMOTE},
@@ -499,6 +536,7 @@ int main(int argc, char** argv) {
       std::cerr << "cairnset: cannot make " << g_pictures << ": " << e.message() << "\n";
       return 2;
     }
+    RemoveOldPictures(g_pictures);
   }
   win::WinScript::Reset();
   win::WindowScript::Reset();
@@ -577,13 +615,18 @@ int main(int argc, char** argv) {
   else
     end << "end: WinMain returned " << result;
   if (g_incomplete) end << "; the installation is incomplete";
+  if (!g_failedLines.empty())
+    end << "; " << g_failedLines.size() << (g_failedLines.size() == 1 ? " command" : " commands") << " failed";
+  if (!g_emptiedLines.empty())
+    end << "; " << g_emptiedLines.size() << (g_emptiedLines.size() == 1 ? " command" : " commands")
+        << " had a macro that expanded to nothing";
   if (stalled) end << "; the program waited for input that never came";
   if (unusedInput > 0) end << "; " << unusedInput << " actions unused";
   if (unusedBoxes > 0) end << "; " << unusedBoxes << " box answers unused";
   if (unusedBrowse > 0) end << "; " << unusedBrowse << " browse answers unused";
   if (g_missingAnswers > 0) end << "; " << g_missingAnswers << " boxes had no answer";
   Log(end.str());
-  bool ok = !stalled && !g_incomplete && unusedInput == 0 && unusedBoxes == 0 && unusedBrowse == 0 &&
-            g_missingAnswers == 0;
+  bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
+            unusedBoxes == 0 && unusedBrowse == 0 && g_missingAnswers == 0;
   return ok ? 0 : 1;
 }

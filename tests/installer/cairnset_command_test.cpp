@@ -99,6 +99,35 @@ TEST_F(CairnsetCommandTest, PicturesOfEachPageAndBoxLeaveTheLogAsItWas) {
   EXPECT_NE(Read(pictures / "page-2-set-up.svg").find(">Data-merge plug-ins</text>"), std::string::npos);
 }
 
+// The demo runs the example into out/setup, and the README has the user run it again there:
+// the second run installs over the first without a question, and its pictures are the only
+// ones in the folder (a file of the user's stays).
+TEST_F(CairnsetCommandTest, TheExampleRunsAgainInTheSameRootAndLeavesOnlyItsOwnPictures) {
+  std::string scenario = std::string(FOLIX_SOURCE_DIR) + "/examples/installer/install.scenario";
+  fs::path pictures = root_ / "pictures";
+  std::string options = "--plugins '" + std::string(FOLIX_PLUGIN_DIR) + "' --pictures '" + pictures.string() + "'";
+  ASSERT_EQ(Run(scenario, options), 0) << Read(root_ / "out.txt");
+  const std::string first = Read(root_ / "out.txt");
+  std::ofstream(pictures / "box-3.svg") << "left by an older run";
+  std::ofstream(pictures / "notes.txt") << "the user's";
+  fs::create_directories(pictures / "page-9-kept.svg");  // not a picture file
+  ASSERT_EQ(Run(scenario, options), 0) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "out.txt");
+  EXPECT_EQ(log.find("box \"Message\" type 0x47"), std::string::npos) << log;  // no overwrite question
+  EXPECT_NE(log.find("change delete C:\\Apps\\Illustrator 17\\Plug-ins\\FOLIX2.aip\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_EQ(first.find("change delete"), std::string::npos) << first;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(pictures)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"box-1.svg", "box-2.svg", "notes.txt", "page-1-agreement.svg",
+                                             "page-2-set-up.svg", "page-3-options.svg", "page-4-progress.svg",
+                                             "page-9-kept.svg"}));
+  for (const auto& e : fs::directory_iterator(FOLIX_PLUGIN_DIR))
+    if (e.path().extension() == ".aip")
+      EXPECT_EQ(Read(root_ / "C" / "Apps" / "Illustrator 17" / "Plug-ins" / e.path().filename()), Read(e.path()));
+}
+
 TEST_F(CairnsetCommandTest, MissingAnswersAndUnusedInputFailTheRun) {
   std::ofstream(root_ / "s.scenario") << "drive C fixed 102400\n"
                                       << "copy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
@@ -143,14 +172,15 @@ TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndThe
 TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFails) {
   WriteRun(root_, std::string(kCommandGeneral) +
                       "[INSTALL-SCRIPT]\nmkdir C:\\\\lower\nFLCOPY NOSUCH\\\\*.AIP C:\\\\\nMKDIR C:\\\\Made\n"
-                      "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\n",
+                      "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\nRegClose\n",
            "box ok\n");
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
   std::string log = Read(root_ / "cairnset.log");
   for (const char* line : {"skipped script line 6 \"mkdir C:\\\\lower\": no command of that name",
                            "skipped script line 7 \"FLCOPY NOSUCH\\\\*.AIP C:\\\\\": no file matches NOSUCH\\*.AIP",
                            "skipped script line 9 \"XFLCOPY NOTREE C:\\\\Tree\": no folder NOTREE",
-                           "skipped script line 10 \"REGSETVALSZ\": its arguments are missing, malformed or too long"})
+                           "skipped script line 10 \"REGSETVALSZ\": its arguments are missing, malformed or too long",
+                           "skipped script line 11 \"RegClose\": no command of that name\nbox"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
   EXPECT_NE(log.find("change mkdir C:\\Made"), std::string::npos) << log;
 
@@ -164,6 +194,9 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
       {"longer than the buffer",
        std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\n" + std::string(70000, '\n') + "MKDIR C:\\\\X\n",
        "incomplete: the setup script is longer than 64000 bytes: it was cut at line"},
+      {"no command in the section", std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIRS C:\\\\X\n",
+       "skipped script line 6 \"MKDIRS C:\\\\X\": no command of that name\n"
+       "incomplete: the [INSTALL-SCRIPT] section holds no command: nothing was run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,10 +209,59 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
   }
 }
 
+// A command the system refuses is told with its line and fails the run; the Part's boxes stay
+// as they are (no box for a single file).
+TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
+  std::ofstream(root_ / "A.AIP") << "the only plug-in";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nFLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\n",
+           "copy-in A.AIP D:\\SETUP\\A.AIP\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  EXPECT_NE(log.find("failed script line 6 \"FLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\": copying A.AIP to "
+                     "C:\\Host\\Plug-ins\\A.AIP failed\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed\n"), std::string::npos) << log;
+}
+
+// Shortcuts go into the machine's shell folders, which a scenario line may move or take away;
+// a command whose macro gave nothing is logged and fails the run.
+TEST_F(CairnsetCommandTest, ShortcutsLandInTheShellFoldersAndAnEmptyMacroIsLogged) {
+  std::ofstream(root_ / "BADGE.EXE") << "MZ";
+  const std::string script = std::string(kCommandGeneral) +
+                             "[INSTALL-SCRIPT]\nFLCOPY BADGE.EXE C:\\\\\nALIASFILE C:\\\\BADGE.EXE $2\\\\BadgeTool.lnk\n"
+                             "ALIASFILE C:\\\\BADGE.EXE $W\\\\BadgeTool.lnk\nALIASFILE C:\\\\BADGE.EXE $L\\\\BadgeTool.lnk\n";
+  WriteRun(root_, script, "copy-in BADGE.EXE D:\\SETUP\\BADGE.EXE\nbox ok\n");
+  ASSERT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  const fs::path programs = root_ / "C" / "Users" / "standin" / "AppData" / "Roaming" / "Microsoft" / "Windows" /
+                            "Start Menu" / "Programs";
+  EXPECT_EQ(Read(programs / "BadgeTool.lnk"), "target=C:\\BADGE.EXE");
+  EXPECT_EQ(Read(root_ / "C" / "WINDOWS" / "BadgeTool.lnk"), "target=C:\\BADGE.EXE");
+  EXPECT_EQ(Read(root_ / "C" / "Users" / "standin" / "AppData" / "Local" / "BadgeTool.lnk"), "target=C:\\BADGE.EXE");
+
+  fs::remove_all(root_ / "C");
+  WriteRun(root_, script,
+           "copy-in BADGE.EXE D:\\SETUP\\BADGE.EXE\nshell-folder 2 \"E:\\Start Menu\"\nshell-folder 28 none\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  EXPECT_EQ(Read(root_ / "E" / "Start Menu" / "BadgeTool.lnk"), "target=C:\\BADGE.EXE");
+  EXPECT_NE(log.find("empty macro in script line 9 \"ALIASFILE C:\\\\BADGE.EXE $L\\\\BadgeTool.lnk\": $L expanded "
+                     "to nothing\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("change create D:\\BadgeTool.lnk\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("; 1 command had a macro that expanded to nothing\n"), std::string::npos) << log;
+}
+
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {
   std::ofstream(root_ / "s.scenario") << "drive C fixed 100\nfly away\n";
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 2);
   EXPECT_NE(Read(root_ / "out.txt").find("s.scenario:2: cannot read the line: fly away"), std::string::npos);
+  std::ofstream(root_ / "s.scenario") << "shell-folder 0x2 C:\\Menu\n";
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 2);
+  EXPECT_NE(Read(root_ / "out.txt").find("s.scenario:1: shell-folder: the folder is a number from 0 to 99"),
+            std::string::npos);
 }
 
 }  // namespace

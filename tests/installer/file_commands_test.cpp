@@ -114,7 +114,8 @@ TEST_F(FileCommandsTest, TreesAreCopiedAndRemovedWithoutGoingThroughLinks) {
   EXPECT_FALSE(Exists("C:\\App"));
 }
 
-// A link named as the tree itself goes alone, whether the system would follow it or not.
+// A link named as the tree itself goes alone, whether the system would follow it or not, and
+// however the name ends: separators after a name name the same entry.
 TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
   for (bool follow : {true, false}) {
     SCOPED_TRACE(follow ? "links followed" : "links refused");
@@ -124,7 +125,8 @@ TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
     Put("C:\\Keep\\sub\\deep.txt", "d");
     WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
     ASSERT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
-    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\"}) {
+    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\", "C:\\Tools\\Link\\\\", "C:\\Tools\\Link/",
+                              "C:\\Tools\\Link\\.\\", "C:\\Tools\\Sub\\..\\Link\\\\"}) {
       RemoveTree(named);
       EXPECT_FALSE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link"))) << named;
       EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p") << named;
@@ -133,6 +135,29 @@ TEST_F(FileCommandsTest, ATreeThatIsALinkIsRemovedAloneNeverWhatItPointsTo) {
     }
     RemoveTree("C:\\Tools\\Lin?");  // a pattern names no link
     EXPECT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    std::filesystem::remove(WinScript::HostPath("C:\\Tools\\Link"));
+  }
+}
+
+// Tree copies never go through a link, the tree itself included; a move of a name that ends
+// in a separator names no file and takes nothing from where a link points.
+TEST_F(FileCommandsTest, TreeCopiesAndMovesOfALinkTakeNothingFromWhereItPoints) {
+  for (bool follow : {true, false}) {
+    SCOPED_TRACE(follow ? "links followed" : "links refused");
+    WinScript::FollowLinks(follow);
+    Folder("C:\\Tools");
+    Put("C:\\Keep\\precious.txt", "p");
+    WinScript::MakeJunction("C:\\Tools\\Link", "C:\\Keep");
+    ASSERT_TRUE(std::filesystem::is_symlink(WinScript::HostPath("C:\\Tools\\Link")));
+    for (const char* named : {"C:\\Tools\\Link", "C:\\Tools\\Link\\", "C:\\Tools\\Link\\\\", "C:\\Tools\\Link/"}) {
+      SCOPED_TRACE(named);
+      EXPECT_EQ(CopyTree("C:\\Copy", named, false), 1);
+      EXPECT_FALSE(Exists("C:\\Copy\\precious.txt"));
+      if (std::string(named).back() == 'k') continue;  // the link itself would move
+      EXPECT_EQ(MoveFiles("C:\\Moved\\", named), 1);
+      EXPECT_EQ(Bytes("C:\\Keep\\precious.txt"), "p");
+      EXPECT_FALSE(Exists("C:\\Moved\\precious.txt"));
+    }
     std::filesystem::remove(WinScript::HostPath("C:\\Tools\\Link"));
   }
 }

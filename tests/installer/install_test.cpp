@@ -331,7 +331,7 @@ TEST_F(InstallTest, ChangedSystemFilesDecideTheClosingText) {
 }
 
 TEST_F(InstallTest, JapaneseAndKoreanClosingTexts) {
-  Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\n");
+  Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\nREGCLOSE\n");
   g_setup->languageOffset = kKorean;
   Answer(IDOK);
   FinishInstall();

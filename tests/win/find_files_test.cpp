@@ -64,7 +64,7 @@ TEST_F(FindFilesTest, ListingsFollowTheWindowsPatternRules) {
       {"C:\\SRC\\?.BAK", "a.bak "},
       {"C:\\SRC\\README.*", "README "},
       {"C:\\SRC\\sub", "sub/ "},
-      {"C:\\*", "SRC/ Users/ "},  // a drive's root has no "." and ".."
+      {"C:\\*", "SRC/ Users/ WINDOWS/ "},  // a drive's root has no "." and ".."
       {"C:\\SRC\\*.DLL", "error 2"},
       {"C:\\NONE\\*.*", "error 3"},
       {"C:\\SRC\\", "error 2"},

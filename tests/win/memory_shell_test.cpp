@@ -86,9 +86,9 @@ TEST_F(MemoryShellTest, AllocationsFailOnTheNthOrEveryCall) {
   GlobalFree(c);
 }
 
-std::string DocumentsPath(bool* ok = nullptr) {
+std::string ShellFolderPath(int csidl, bool* ok = nullptr) {
   LPITEMIDLIST list = nullptr;
-  HRESULT hr = SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list);
+  HRESULT hr = SHGetSpecialFolderLocation(nullptr, csidl, &list);
   if (ok) *ok = SUCCEEDED(hr);
   if (FAILED(hr)) return "<failed>";
   char path[MAX_PATH] = "junk";
@@ -96,6 +96,8 @@ std::string DocumentsPath(bool* ok = nullptr) {
   CoTaskMemFree(list);
   return got ? path : "<no path>";
 }
+
+std::string DocumentsPath(bool* ok = nullptr) { return ShellFolderPath(CSIDL_PERSONAL, ok); }
 
 TEST_F(MemoryShellTest, DocumentsFolderCanMoveGrowLongAndFail) {
   EXPECT_EQ(DocumentsPath(), "C:\\Users\\standin\\Documents");
@@ -114,8 +116,59 @@ TEST_F(MemoryShellTest, DocumentsFolderCanMoveGrowLongAndFail) {
   EXPECT_EQ(DocumentsPath(&ok), "<failed>");
   EXPECT_FALSE(ok);
   LPITEMIDLIST none = nullptr;
-  EXPECT_TRUE(FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_APPDATA, &none)));
+  EXPECT_TRUE(FAILED(SHGetSpecialFolderLocation(nullptr, 0x03, &none)));  // the control panel: no folder
   EXPECT_EQ(none, nullptr);
+}
+
+// A setup script names shell folders by number; each one with a path is where a Japanese
+// Windows keeps it, and is there.
+TEST_F(MemoryShellTest, ShellFoldersLieAtTheirUsualPlacesAndExist) {
+  const std::string roaming = "C:\\Users\\standin\\AppData\\Roaming";
+  const std::string menu = roaming + "\\Microsoft\\Windows\\Start Menu";
+  const std::string common = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu";
+  struct Case {
+    int csidl;
+    std::string path;
+  } cases[] = {
+      {0x00, "C:\\Users\\standin\\Desktop"},
+      {0x02, menu + "\\Programs"},
+      {0x07, menu + "\\Programs\\Startup"},
+      {0x0B, menu},
+      {0x10, "C:\\Users\\standin\\Desktop"},
+      {0x14, "C:\\WINDOWS\\Fonts"},
+      {0x16, common},
+      {0x17, common + "\\Programs"},
+      {0x18, common + "\\Programs\\Startup"},
+      {0x19, "C:\\Users\\Public\\Desktop"},
+      {0x1A, roaming},
+      {0x1C, "C:\\Users\\standin\\AppData\\Local"},
+      {0x23, "C:\\ProgramData"},
+      {0x24, "C:\\WINDOWS"},
+      {0x25, "C:\\WINDOWS\\SYSTEM32"},
+      {0x26, "C:\\Program Files"},
+      {0x28, "C:\\Users\\standin"},
+      {0x2E, "C:\\Users\\Public\\Documents"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ShellFolderPath(c.csidl), c.path) << c.csidl;
+    DWORD a = GetFileAttributesA(c.path.c_str());
+    EXPECT_TRUE(a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY)) << c.path;
+  }
+  // The shell's own places (printers, network, recycle bin, ...) and unused numbers have none.
+  for (int csidl : {0x01, 0x03, 0x04, 0x0A, 0x0F, 0x11, 0x12, 0x31, 0x3D, 99}) {
+    bool ok = true;
+    EXPECT_EQ(ShellFolderPath(csidl, &ok), "<failed>") << csidl;
+  }
+  // The system's folders follow the Windows folder, and are made where it went.
+  WinScript::SetWindowsFolders("D:\\WINNT", "D:\\WINNT\\SYSTEM32");
+  EXPECT_EQ(ShellFolderPath(0x14), "D:\\WINNT\\Fonts");
+  EXPECT_NE(GetFileAttributesA("D:\\WINNT\\Fonts"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ShellFolderPath(0x25), "D:\\WINNT\\SYSTEM32");
+  // A moved folder is made where it went; the others stay.
+  WinScript::SetSpecialFolder(0x02, std::string("E:\\Menu"));
+  EXPECT_EQ(ShellFolderPath(0x02), "E:\\Menu");
+  EXPECT_NE(GetFileAttributesA("E:\\Menu"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(ShellFolderPath(0x07), menu + "\\Programs\\Startup");
 }
 
 TEST_F(MemoryShellTest, ComIsCountedAndBeepsAreRecorded) {

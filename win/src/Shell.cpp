@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <unordered_set>
 
 #include "Sandbox.h"
@@ -25,16 +24,6 @@ bool FreeIdList(void* p) {
 }
 
 }  // namespace
-
-void CreateSpecialFolders() {
-  for (const auto& [csidl, path] : GetState().specialFolders) {
-    if (!path) continue;
-    if (auto resolved = ResolveUtf8Path(*path); resolved && !resolved->blocked) {
-      std::error_code ignored;
-      std::filesystem::create_directories(resolved->host, ignored);
-    }
-  }
-}
 
 }  // namespace win::detail
 
@@ -62,10 +51,10 @@ extern "C" {
 HRESULT WINAPI SHGetSpecialFolderLocation(HWND, int folder, LPITEMIDLIST* idList) {
   if (idList == nullptr) return E_INVALIDARG;
   *idList = nullptr;
-  State& state = GetState();
-  auto it = state.specialFolders.find(folder);
-  if (it == state.specialFolders.end() || !it->second) return E_FAIL;
-  *idList = static_cast<LPITEMIDLIST>(MakeIdList(*it->second));
+  std::optional<std::string> path = SpecialFolderPath(folder);
+  if (!path) return E_FAIL;
+  CreateSpecialFolder(folder);  // a folder of the Windows folder follows it when it moves
+  *idList = static_cast<LPITEMIDLIST>(MakeIdList(*path));
   return *idList != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 

@@ -32,14 +32,11 @@ State& GetState() {
   // Never destroyed: plug-ins may call the layer from their own static destructors.
   static State* state = [] {
     auto* s = new State;
-    s->specialFolders[0x0005] = std::string("C:\\Users\\standin\\Documents");
     std::atexit(RemoveOwnedRoot);
     return s;
   }();
   return *state;
 }
-
-void CreateSpecialFolders();  // Shell.cpp
 
 const std::filesystem::path& Root() {
   State& state = GetState();

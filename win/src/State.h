@@ -70,7 +70,7 @@ struct State {
   unsigned allocSeen = 0;
 
   // Shell and COM
-  std::map<int, std::optional<std::string>> specialFolders;
+  std::map<int, std::optional<std::string>> specialFolders;  // moved ones; nullopt: made to fail
   std::size_t liveIdLists = 0;
   int coInitialize = 0;
   int coUninitialize = 0;
@@ -86,7 +86,14 @@ State& GetState();
 // Makes sure a root exists (a fresh temporary one by default) and returns it.
 const std::filesystem::path& Root();
 void ReleaseRoot();            // closes handles, removes a temporary root
-void CreateSpecialFolders();   // makes the configured shell folders exist in the sandbox
+void CreateSpecialFolders();   // makes the shell folders a new sandbox comes with
+void CreateSpecialFolder(int csidl);  // makes that one exist (the Windows folder may have moved)
+// The shell folder's path (UTF-8), as moved by the script or at its usual place; nullopt for
+// a folder that has none or was made to fail (ShellFolders.cpp).
+std::optional<std::string> SpecialFolderPath(int csidl);
+// The Windows and system folders as set (System.cpp).
+std::string WindowsFolderUtf8();
+std::string SystemFolderUtf8();
 
 void SetError(DWORD code);
 void LogChange(std::string line);

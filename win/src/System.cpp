@@ -75,6 +75,8 @@ HMODULE const kProgram = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0
 }  // namespace
 
 void ResetSystem() { Sys() = Defaults(); }
+std::string WindowsFolderUtf8() { return Sys().windowsFolder; }
+std::string SystemFolderUtf8() { return Sys().systemFolder; }
 
 }  // namespace win::detail
 
@@ -85,6 +87,8 @@ void WinScript::SetModulePath(const std::string& utf8) { detail::Sys().modulePat
 void WinScript::SetWindowsFolders(const std::string& windowsUtf8, const std::string& systemUtf8) {
   detail::Sys().windowsFolder = windowsUtf8;
   detail::Sys().systemFolder = systemUtf8;
+  detail::CreateSpecialFolder(0x24);
+  detail::CreateSpecialFolder(0x25);
 }
 void WinScript::SetDrives(std::vector<Drive> drives) { detail::Sys().drives = std::move(drives); }
 void WinScript::HideProcedure(const std::string& name) { detail::Sys().hidden.insert(name); }

@@ -31,7 +31,6 @@ void WinScript::Reset() {
   state.allocFailNth = 0;
   state.allocSeen = 0;
   state.specialFolders.clear();
-  state.specialFolders[0x0005] = std::string("C:\\Users\\standin\\Documents");
   state.coInitialize = 0;
   state.coUninitialize = 0;
   state.beeps.clear();
@@ -146,7 +145,7 @@ void WinScript::ClearFailures() {
 
 void WinScript::SetSpecialFolder(int csidl, std::optional<std::string> windowsPathUtf8) {
   GetState().specialFolders[csidl] = std::move(windowsPathUtf8);
-  detail::CreateSpecialFolders();
+  detail::CreateSpecialFolder(csidl);
 }
 
 std::vector<std::string> WinScript::RefusedPaths() { return GetState().refusedPaths; }

@@ -29,7 +29,7 @@ enum FileOp : unsigned {
 
 struct WinScript {
   // Fresh state: a new temporary sandbox root, code page 932, current folder C:\, the
-  // Documents folder created, no injected failures, empty logs. Open handles are closed.
+  // Documents, Windows and system folders created, no injected failures, empty logs. Open handles are closed.
   static void Reset();
 
   // Sandbox. Drive X of a Windows path lives in <root>/X/.
@@ -70,7 +70,11 @@ struct WinScript {
   static void FailAllocations(unsigned nth = 0);
   static void ClearFailures();
 
-  // Shell folders (CSIDL_PERSONAL is C:\Users\standin\Documents). nullopt makes the folder fail.
+  // Shell folders: each at its usual place on a Japanese Windows (CSIDL_PERSONAL is
+  // C:\Users\standin\Documents, CSIDL_PROGRAMS the Start menu's Programs under
+  // C:\Users\standin\AppData\Roaming, CSIDL_FONTS the Windows folder's Fonts). Documents and
+  // the Windows and system folders come with the sandbox, the others when first asked for.
+  // This moves one (and makes it); nullopt makes it fail.
   static void SetSpecialFolder(int csidl, std::optional<std::string> windowsPathUtf8);
 
   // Logs.

@@ -1,0 +1,194 @@
+// What an installation tells whoever watches it: commands the system refused, lines passed
+// over to the end of the section, and paths that a $ macro left without their folder.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InstallFixture.h"
+#include "installer/RunNotes.h"
+
+namespace cairnset {
+namespace {
+
+using win::WinScript;
+
+std::vector<RunNote> g_notes;
+
+const char kNotesGeneral[] =
+    "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Full,SI,0,-1\nOPTION0=Plug-ins,300\nINSTALLDIR=$R\\\\Tools\\\\Folio\n\n";
+
+class RunNotesTest : public testing::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    g_notes.clear();
+    SetRunNoteSink([](const RunNote& note) { g_notes.push_back(note); });
+  }
+  void TearDown() override {
+    SetRunNoteSink(nullptr);
+    InstallFixture::TearDown();
+  }
+
+  // The notes of the kind as "line: why".
+  static std::vector<std::string> Notes(RunNote::Kind kind) {
+    std::vector<std::string> out;
+    for (const RunNote& n : g_notes)
+      if (n.kind == kind) out.push_back(std::to_string(n.line) + ": " + n.why);
+    return out;
+  }
+};
+
+// The installation goes on as the Part has it (no box for a single file), but each command
+// that did not do its work is told with its line. The command stands on line 8.
+TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
+  struct Case {
+    const char* name;
+    std::function<void()> machine;
+    const char* command;
+    std::vector<int> answers;  // to the boxes between the start question and the closing report
+    const char* why;
+  } cases[] = {
+      {"a copy into a folder that is not there", [] { Put("D:\\SETUP\\PLUG\\A.AIP", "a"); },
+       "FLCOPY PLUG\\\\*.AIP C:\\\\Nowhere\\\\", {}, "copying PLUG\\A.AIP to C:\\Nowhere\\A.AIP failed"},
+      {"a copy the system refuses",
+       [] {
+         Put("D:\\SETUP\\PLUG\\A.AIP", "a");
+         WinScript::FailFiles("C:\\A.AIP", ERROR_DISK_FULL, 0, win::kFileCopy);
+       },
+       "FLCOPY PLUG\\\\A.AIP C:\\\\", {}, "copying PLUG\\A.AIP to C:\\A.AIP failed"},
+      {"a move the system refuses",
+       [] {
+         Put("D:\\SETUP\\m.txt", "m");
+         WinScript::FailFiles("C:\\m.txt", ERROR_ACCESS_DENIED, 0, win::kFileMove);
+       },
+       "FLMOVE m.txt C:\\\\", {}, "moving m.txt to C:\\m.txt failed"},
+      {"a read-only file",
+       [] {
+         Put("C:\\Old\\a.txt", "a");
+         WinScript::SetReadOnly("C:\\Old\\a.txt", true);
+       },
+       "REMOVE C:\\\\Old\\\\*.txt", {}, "C:\\Old\\a.txt could not be removed"},
+      {"a tree that holds a read-only file",
+       [] {
+         Put("C:\\Old\\sub\\a.txt", "a");
+         WinScript::SetReadOnly("C:\\Old\\sub\\a.txt", true);
+       },
+       "XREMOVE C:\\\\Old", {}, "the folder C:\\Old could not be removed whole"},
+      {"attributes the system refuses",
+       [] {
+         Put("C:\\a.txt", "a");
+         WinScript::FailFiles("C:\\a.txt", ERROR_ACCESS_DENIED, 0, win::kFileQuery);
+       },
+       "SETATTRIBUTE C:\\\\a.txt HIDDEN", {}, "the attributes of C:\\a.txt could not be set"},
+      {"a shortcut into a folder that is not there", [] { Put("C:\\Tool.exe", "MZ"); },
+       "ALIASFILE C:\\\\Tool.exe C:\\\\Nowhere\\\\Tool.lnk", {}, "the shortcut C:\\Nowhere\\Tool.lnk could not be made"},
+      {"a folder ignored", [] {}, "MKDIR C:\\\\No\\\\Parent", {IDIGNORE}, "the folder C:\\No\\Parent could not be made"},
+      {"a key that is not there", [] {}, "REGOPEN HKEY_LOCAL_MACHINE SOFTWARE\\\\Nobody", {IDOK},
+       "RegOpenKey failed with error 2"},
+      {"a program that does not start", [] { WinScript::ScriptLaunch({2, 0, 0, 0}); },
+       "WINEXEC \"tool.exe\" SHOW", {IDOK}, "tool.exe failed with error 2"},
+      {"no program manager", [] { WinScript::SetProgramManager(false); }, "SNDPRG [CreateGroup(Folio)]", {},
+       "the program manager could not be reached"},
+      {"a start-up file that cannot be written",
+       [] { WinScript::FailFiles("C:\\CONFIG.*", ERROR_ACCESS_DENIED); },
+       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be opened"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();  // a fresh installer and machine for each command
+    SetUp();
+    boxes_.clear();
+    c.machine();
+    Begin(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.command + "\n");
+    Answer(IDOK);
+    for (int answer : c.answers) Answer(answer);
+    Answer(IDOK);
+    Install();
+    EXPECT_EQ(Notes(RunNote::kFailed), std::vector<std::string>{std::string("8: ") + c.why});
+    ASSERT_FALSE(g_notes.empty());
+    EXPECT_EQ(g_notes[0].text, c.command);
+    EXPECT_EQ(Notes(RunNote::kIncomplete), std::vector<std::string>{});
+  }
+}
+
+// Work done as asked is no failure: a file the user chose to skip, an overwrite agreed to.
+TEST_F(RunNotesTest, SkippedFilesAndAgreedOverwritesAreNoFailure) {
+  Put("D:\\SETUP\\PLUG\\A.AIP", "new a");
+  Put("D:\\SETUP\\PLUG\\B.AIP", "new b");
+  Put("C:\\Tools\\Folio\\A.AIP", "old a");
+  Put("C:\\Tools\\Folio\\B.AIP", "old b");
+  Begin(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\nFLCOPY PLUG\\\\*.AIP $A\\\\\n");
+  Answer(IDOK);
+  Answer(IDCANCEL);  // A.AIP skipped
+  Answer(IDOK);      // B.AIP written over
+  Answer(IDOK);
+  Install();
+  EXPECT_EQ(Bytes("C:\\Tools\\Folio\\A.AIP"), "old a");
+  EXPECT_EQ(Bytes("C:\\Tools\\Folio\\B.AIP"), "new b");
+  EXPECT_TRUE(g_notes.empty());
+  EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
+}
+
+// No tick reaches the lines after the last command that runs: they are told before the
+// closing report, as those between commands are. A section of such lines is no section.
+TEST_F(RunNotesTest, LinesPassedOverAfterTheLastCommandAreTold) {
+  struct Case {
+    const char* name;
+    std::string section;
+    std::vector<std::string> skipped;
+    const char* report;
+  } cases[] = {
+      {"after the last command", "MKDIR C:\\\\A\nmkdir C:\\\\B\n\n:DISK2 Two\nFLCPY x y\nMKDIR C:\\\\C 5\n",
+       {"9: no command of that name", "12: no command of that name"}, "0x40 Install completed."},
+      {"misspelt only", "mkdir C:\\\\A\nMKDIRS C:\\\\B\n",
+       {"8: no command of that name", "9: no command of that name"},
+       "0x30 The [INSTALL-SCRIPT] section of the setup script holds no command.\nNothing was installed."},
+      {"binary", std::string("\x89PNG\x1A\n\0\0\xFFIHDR\n", 14), {"8: no command of that name", "9: no command of that name"},
+       "0x30 The [INSTALL-SCRIPT] section of the setup script holds no command.\nNothing was installed."},
+      {"UTF-16", std::string("M\0K\0D\0I\0R\0 \0C\0:\0\\\0\\\0A\0\r\0\n\0\n", 27),
+       {"8: no command of that name", "9: no command of that name"},
+       "0x30 The [INSTALL-SCRIPT] section of the setup script holds no command.\nNothing was installed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    boxes_.clear();
+    Begin(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.section + "[DELETE-SCRIPT]\nbogus\n");
+    Answer(IDOK);
+    Answer(IDOK);
+    Install();
+    EXPECT_EQ(Notes(RunNote::kSkipped), c.skipped);
+    ASSERT_FALSE(boxes_.empty());
+    EXPECT_EQ(boxes_.back(), c.report);
+    EXPECT_EQ(Notes(RunNote::kIncomplete).size(), std::string(c.report).find("holds no command") != std::string::npos ? 1u : 0u);
+  }
+}
+
+// The shell folders of the machine are there to be named; one that gives nothing leaves the
+// path without its folder, and the command is told (it still runs, as the Part has it).
+TEST_F(RunNotesTest, ShortcutsLandInTheShellFoldersAndAnEmptyMacroIsTold) {
+  Put("C:\\Tools\\Folio\\BADGE.EXE", "MZ");
+  WinScript::SetSpecialFolder(0x1C, std::nullopt);  // $L
+  Begin(std::string(kNotesGeneral) +
+        "[INSTALL-SCRIPT]\nALIASFILE $A\\\\BADGE.EXE $2\\\\Badge.lnk\nALIASFILE $A\\\\BADGE.EXE $23\\\\Badge.lnk\n"
+        "ALIASFILE $A\\\\BADGE.EXE $16\\\\Badge.lnk\nALIASFILE $A\\\\BADGE.EXE $L\\\\Badge.lnk\n"
+        "MERGE $3\\\\all.txt $L\\\\a.txt $$b.txt\n");
+  Answer(IDOK);
+  Answer(IDIGNORE);  // MERGE: no first source
+  Answer(IDOK);
+  Install();
+  const std::string target = "target=C:\\Tools\\Folio\\BADGE.EXE";
+  EXPECT_EQ(Bytes("C:\\Users\\standin\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Badge.lnk"), target);
+  EXPECT_EQ(Bytes("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Badge.lnk"), target);
+  EXPECT_EQ(Bytes("C:\\Users\\standin\\Desktop\\Badge.lnk"), target);
+  EXPECT_EQ(Bytes("D:\\Badge.lnk"), target);  // the working folder's root, as on Windows
+  EXPECT_EQ(Notes(RunNote::kEmptyMacro),
+            (std::vector<std::string>{"11: $L expanded to nothing", "12: $3, $L expanded to nothing"}));
+  EXPECT_EQ(g_notes[0].text, "ALIASFILE $A\\\\BADGE.EXE $L\\\\Badge.lnk");
+}
+
+}  // namespace
+}  // namespace cairnset
