@@ -92,20 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The counts behind the test, 64 bytes a step, are those of a character a step.
   {
     const auto* p = reinterpret_cast<const unsigned char*>(all.data());
-    using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&);
-    const std::pair<Tally, Tally> tallies[] = {{TallyShiftJisPairs, TallyShiftJisPairsPlain},
-                                               {TallyUtf8Sequences, TallyUtf8SequencesPlain},
-                                               {TallyUtf8Strays, TallyUtf8StraysPlain}};
-    for (const auto& [wide, plain] : tallies) {
-      long long a = 0, b = 0;
-      std::size_t atA = 0, atB = 0;
-      for (std::size_t to = 0; to < all.size();) {
-        to = std::min(all.size(), to + piece * 7);
-        const std::size_t n = std::min(all.size(), to + EncodingScan::kKeep);
-        atA = wide(p, atA, to, n, a);
-        atB = plain(p, atB, to, n, b);
-        Check(a == b);
-      }
+    long long sjisA = 0, sjisB = 0, utf8A = 0, utf8B = 0, straysA = 0, straysB = 0;
+    std::size_t sjisAtA = 0, sjisAtB = 0, utf8AtA = 0, utf8AtB = 0;
+    for (std::size_t to = 0; to < all.size();) {
+      to = std::min(all.size(), to + piece * 7);
+      const std::size_t n = std::min(all.size(), to + EncodingScan::kKeep);
+      sjisAtA = TallyShiftJisPairs(p, sjisAtA, to, n, sjisA);
+      sjisAtB = TallyShiftJisPairsPlain(p, sjisAtB, to, n, sjisB);
+      utf8AtA = TallyUtf8(p, utf8AtA, to, n, utf8A, straysA);
+      utf8AtB = TallyUtf8Plain(p, utf8AtB, to, n, utf8B, straysB);
+      Check(sjisA == sjisB && utf8A == utf8B && straysA == straysB);
     }
   }
 

@@ -15,10 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   host::doc::Document* doc = host::io::LoadDocument(text, &error);
   if (!doc) return 0;
   host::io::ExportSvg(*doc);
-  std::string first = host::io::SaveDocument(*doc);
+  // Whatever opens saves.
+  std::string first = host::io::SaveDocument(*doc, &error);
+  if (first.empty()) std::abort();
   // Forced handles can be had only once per process, so such a document cannot load twice.
   if (!doc->forcedHandles.empty()) return 0;
   host::doc::Document* again = host::io::LoadDocument(first, &error);
-  if (!again || host::io::SaveDocument(*again) != first) std::abort();
+  if (!again || host::io::SaveDocument(*again, &error) != first) std::abort();
   return 0;
 }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     script += kSafe[n++ % (sizeof kSafe / sizeof kSafe[0])] + line.substr(0, 200) + "\n";
   }
-  host::ScenarioContext context{"/nonexistent", "/nonexistent"};
+  host::ScenarioContext context{"/nonexistent", "/nonexistent", {}};
   for (std::istringstream lines(script); std::getline(lines, line);) {
     const std::string error = host::RunScenario(line, context, "fuzz");
     if (!error.empty() && error.rfind("fuzz:1: ", 0) != 0) std::abort();

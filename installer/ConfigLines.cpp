@@ -48,9 +48,15 @@ int FindSection(const std::string& text, const std::vector<Line>& lines, const c
   return -1;
 }
 
-// Inserts after the last line that is not empty before the point.
+// Inserts after the last line that is not empty before the point; insertion begins with its LF.
+// Before the first line there is none to go after: the insertion goes first, ended by its LF,
+// so that the line it goes before stays a line of its own.
 void InsertBefore(std::string& text, std::size_t point, const std::string& insertion) {
   while (point > 0 && text[point - 1] == '\n') --point;
+  if (point == 0 && !text.empty() && text[0] != '\n') {
+    text.insert(0, insertion.substr(1) + "\n");
+    return;
+  }
   text.insert(point, insertion);
 }
 
@@ -184,9 +190,10 @@ void AddPathEntry(std::string& text, const char* folder) {
       at = semicolon + 1;
     }
     // A bare "PATH" takes its first entry after a blank: behind a ";" it would no longer be a
-    // PATH line, and the next folder would start a second one.
-    const char* separator = " ";
-    if (line.find_first_of(" =") != std::string_view::npos) separator = line.back() == ';' ? "" : ";";
+    // PATH line, and the next folder would start a second one. Only what ends the line tells a
+    // bare one: an "=" before the command's name belongs to its folder.
+    const bool bare = entries == line.size() && line.back() != ' ' && line.back() != '=';
+    const char* separator = bare ? " " : line.back() == ';' ? "" : ";";
     std::string tail = separator + entry + ";";
     text.insert(l.end, tail);
     return;

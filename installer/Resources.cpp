@@ -1,6 +1,4 @@
-// The program's resources as data. The check-mark bitmaps hold nine 16 x 16 images a column
-// (check box, radio button, other check box, other radio button, five drive kinds), unpressed
-// in the left column and pressed in the right one.
+// The program's resources as data; the check-mark bitmaps are drawn in CheckMarks.cpp.
 
 #include "installer/Resources.h"
 
@@ -9,35 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "installer/CheckMarks.h"
 #include "installer/HostSearch.h"
 #include "installer/MessageBox.h"
 
 namespace cairnset {
 namespace {
-
-// A 32 x 144 picture of two columns of nine 16 x 16 cells, each framed (".": white, "#":
-// black, "x": the mark of the pressed column).
-std::vector<std::string> CheckCells(bool mask) {
-  std::vector<std::string> rows;
-  for (int cell = 0; cell < 9; ++cell) {
-    for (int y = 0; y < 16; ++y) {
-      std::string row;
-      for (int column = 0; column < 2; ++column) {
-        for (int x = 0; x < 16; ++x) {
-          bool edge = x == 1 || x == 14 || y == 1 || y == 14;
-          bool inside = x > 1 && x < 14 && y > 1 && y < 14;
-          bool mark = column == 1 && x >= 5 && x <= 10 && y >= 5 && y <= 10;
-          if (mask)
-            row += edge || inside ? '#' : '.';
-          else
-            row += mark ? 'x' : edge ? '#' : inside ? '.' : ' ';
-        }
-      }
-      rows.push_back(row);
-    }
-  }
-  return rows;
-}
 
 // A 32 x 32 floppy disk; the current disk's icon is filled.
 std::vector<std::string> DiskPicture(bool current) {
@@ -70,8 +45,8 @@ win::ModuleResources Build() {
       0,
       {win::DialogControl{"STATIC", u"", 1, RECT{10, 8, 95, 20}, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0},
        win::DialogControl{"STATIC", u"", 2, RECT{10, 22, 180, 32}, WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 0}}});
-  r.bitmaps.push_back(win::ImageResource{kCheckBitmap, 32, 144, CheckCells(false)});
-  r.bitmaps.push_back(win::ImageResource{kCheckMaskBitmap, 32, 144, CheckCells(true)});
+  r.bitmaps.push_back(win::ImageResource{kCheckBitmap, kCheckMarkWidth, kCheckMarkHeight, CheckMarkRows(false)});
+  r.bitmaps.push_back(win::ImageResource{kCheckMaskBitmap, kCheckMarkWidth, kCheckMarkHeight, CheckMarkRows(true)});
   r.icons.push_back(win::ImageResource{kWindowIcon, 32, 32, DiskPicture(false)});
   r.icons.push_back(win::ImageResource{kDiskIcon, 32, 32, DiskPicture(false)});
   r.icons.push_back(win::ImageResource{kCurrentDiskIcon, 32, 32, DiskPicture(true)});

@@ -94,31 +94,31 @@ class PieceConverter {
       stopped = true;
       return kStop;
     }
+    std::size_t from = 0;
+    if (!started_) {
+      // A byte-order mark would stick to the first column title.
+      if (count < 3 && !last) return 0;
+      started_ = true;
+      from = ByteOrderMarkLength(std::string_view(bytes, count));
+    }
     if (code == kEncodingShiftJis) {
       // A byte below 0x40 is never a trail byte: each piece is converted up to the last one
       // and the rest waits for the next piece, so that pieces convert as the whole would.
       std::size_t cut = count;
       if (!last) {
-        cut = 0;
-        for (std::size_t k = count; k > count - fresh; --k) {
+        cut = from;
+        for (std::size_t k = count; k > std::max(count - fresh, from); --k) {
           if (static_cast<unsigned char>(bytes[k - 1]) < 0x40) {
             cut = k - 1;
             break;
           }
         }
       }
-      if (!AppendShiftJisAsUtf8(bytes, cut, out_)) {
+      if (!AppendShiftJisAsUtf8(bytes + from, cut - from, out_)) {
         stopped = true;
         return kStop;
       }
       return Grown(last) ? cut : kStop;
-    }
-    std::size_t from = 0;
-    if (!started_) {
-      // A byte-order mark would stick to the first column title.
-      if (count < 3 && !last) return 0;
-      started_ = true;
-      if (code == kEncodingUtf8 && count >= 3 && std::memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) from = 3;
     }
     out_.append(bytes + from, count - from);
     return Grown(last) ? count : kStop;
@@ -129,6 +129,7 @@ class PieceConverter {
 
  private:
   bool Grown(bool last) {
+    if (last) DropEndOfFileMark(out_);
     if (indexer_ != nullptr && !indexer_->Extend(out_, last)) tooLong = true;
     return !tooLong;
   }
@@ -155,10 +156,19 @@ class ShiftJisRoute {
       stopped = true;
       return kStop;
     }
+    std::size_t from = 0;
+    if (!started_) {
+      // A byte-order mark at the file's start would stick to the first column title.
+      if (taken_ == 0) {
+        if (count < 3 && !last) return 0;
+        from = ByteOrderMarkLength(std::string_view(bytes, count));
+      }
+      started_ = true;
+    }
     const std::size_t before = sjis_.size();
-    const std::string_view piece(bytes, count);
-    const std::size_t used = code_ == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis_)
-                                                     : Iso2022JpToShiftJisPiece(piece, last, mode_, sjis_);
+    const std::string_view piece(bytes + from, count - from);
+    const std::size_t used = from + (code_ == kEncodingEucJp ? EucJpToShiftJisPiece(piece, last, sjis_)
+                                                             : Iso2022JpToShiftJisPiece(piece, last, mode_, sjis_));
     sjisTotal_ += sjis_.size() - before;
     if (ended_) {
       sjis_.clear();
@@ -181,6 +191,7 @@ class ShiftJisRoute {
     }
     taken_ += cut;
     sjis_.erase(0, cut);
+    if (last || ended_) DropEndOfFileMark(out_);
     if (!indexFailed_ && indexer_ != nullptr && !indexer_->Extend(out_, last || ended_)) indexFailed_ = true;
     return used;
   }
@@ -202,7 +213,7 @@ class ShiftJisRoute {
   std::string sjis_;             // converted, not yet taken on to UTF-8
   std::uint64_t sjisTotal_;      // every Shift_JIS byte made, past a NUL too
   std::uint64_t taken_;          // Shift_JIS bytes taken on to UTF-8
-  bool ended_ = false, emptyStart_ = false, indexFailed_ = false;
+  bool started_ = false, ended_ = false, emptyStart_ = false, indexFailed_ = false;
   Iso2022JpMode mode_ = Iso2022JpMode::kSingle;
 };
 

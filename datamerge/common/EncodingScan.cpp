@@ -35,6 +35,12 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
     last = true;
   }
   const std::size_t take = last ? n : n > kKeep ? n - kKeep : 0;
+  if (base_ == 0 && !markChecked_ && (take > 0 || last)) {
+    // A UTF-8 byte-order mark counts for no reading: the text after it is tested as it stands.
+    markChecked_ = true;
+    byteOrderMark_ = ByteOrderMarkLength(bytes) != 0;
+    if (byteOrderMark_) atSjis_ = atEuc_ = atEucForm_ = atUtf8_ = ByteOrderMarkLength(bytes);
+  }
 
   // Without early exits, many bytes a step.
   Byte control = 0, highOrEscape = 0;
@@ -159,11 +165,9 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
                          euc_);
   }
 
-  // UTF-8 sequences of two and three bytes, and bytes of 0x80 and above that start no UTF-8
-  // sequence of one lead and its continuation bytes: half-width katakana of Shift_JIS mostly
-  // stand alone like this.
-  atUtf8_ = base_ + TallyUtf8Sequences(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_);
-  atUtf8Bad_ = base_ + TallyUtf8Strays(p, static_cast<std::size_t>(atUtf8Bad_ - base_), to, n, utf8Bad_);
+  // UTF-8 sequences, and bytes of 0x80 and above that start no UTF-8 sequence of one lead and
+  // its continuation bytes: half-width katakana of Shift_JIS mostly stand alone like this.
+  atUtf8_ = base_ + TallyUtf8(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_, utf8Bad_);
 }
 
 namespace {
@@ -190,9 +194,10 @@ void EncodingScan::DecideIfBound(std::uint64_t end) {
   if (end > (1ull << 60)) return;
   const long long eucMost = eucIllFormed_ ? 0 : euc_ + SequenceGain(atEuc_, end);
   const long long utf8Most = utf8_ + SequenceGain(atUtf8_, end) - 2 * utf8Bad_;
-  const long long utf8Least = utf8_ - 2 * (utf8Bad_ + static_cast<long long>(end - std::min(end, atUtf8Bad_)));
+  const long long utf8Least = utf8_ - 2 * (utf8Bad_ + static_cast<long long>(end - std::min(end, atUtf8_)));
   const long long sjisMost = sjis_ + PairGain(atSjis_, end);
-  if (sjis_ > eucMost && sjis_ > utf8Most) {
+  // After a byte-order mark, a text without a stray so far may still turn out UTF-8 throughout.
+  if (sjis_ > eucMost && sjis_ > utf8Most && !(byteOrderMark_ && utf8Bad_ == 0)) {
     decided_ = kEncodingShiftJis;
   } else if (utf8Least > sjisMost && utf8Least > eucMost) {
     decided_ = kEncodingUtf8;
@@ -206,6 +211,10 @@ int EncodingScan::Verdict() const {
   if (decided_ != 0) return decided_;
   const long long euc = eucIllFormed_ ? 0 : euc_;
   const long long utf8 = utf8_ - 2 * utf8Bad_;
+  // A text that is UTF-8 throughout is UTF-8 when a byte-order mark says so, or when no other
+  // reading scores more: a character outside the Basic Multilingual Plane reads as two pairs
+  // of Shift_JIS as often as not.
+  if (utf8Bad_ == 0 && (byteOrderMark_ || (utf8_ > 0 && utf8_ >= sjis_ && utf8_ >= euc))) return kEncodingUtf8;
   if (euc > sjis_ && euc > utf8) return kEncodingEucJp;
   if (sjis_ > euc && sjis_ > utf8) return kEncodingShiftJis;
   if (utf8 > euc && utf8 > sjis_) return kEncodingUtf8;

@@ -47,9 +47,10 @@ class EncodingScan {
   int decided_ = 0;  // a verdict the scores can no longer change, else 0
 
   // Each score reads the text its own way; where each will read next, as text positions.
-  std::uint64_t atSjis_ = 0, atEuc_ = 0, atEucForm_ = 0, atUtf8_ = 0, atUtf8Bad_ = 0;
+  std::uint64_t atSjis_ = 0, atEuc_ = 0, atEucForm_ = 0, atUtf8_ = 0;
   long long sjis_ = 0, euc_ = 0, utf8_ = 0, utf8Bad_ = 0;
   bool eucIllFormed_ = false;
+  bool markChecked_ = false, byteOrderMark_ = false;
 };
 
 }  // namespace datamerge

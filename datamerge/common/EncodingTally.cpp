@@ -18,6 +18,14 @@ bool IsShiftJisTrail(Byte d) { return InByteRange(d, 0x40, 0x7E) || InByteRange(
 // and 99 for a byte that leads nothing.
 std::size_t TrailCount(Byte c) { return c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99; }
 
+// Whether a four-byte sequence with this lead and second byte is a character: U+10000 to
+// U+10FFFF, in no more bytes than it needs.
+bool IsCharacterOfFour(Byte lead, Byte second) {
+  return lead == 0xF0 ? InByteRange(second, 0x90, 0xBF)
+         : lead == 0xF4 ? InByteRange(second, 0x80, 0x8F)
+                        : InByteRange(lead, 0xF1, 0xF3);
+}
+
 }  // namespace
 
 std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
@@ -27,15 +35,8 @@ std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t
       [](Byte, Byte, Byte) { return false; }, score);
 }
 
-std::size_t TallyUtf8SequencesPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
-                                    long long& score) {
-  return CountCharacters(
-      p, from, to, n, [](Byte c, Byte d) { return InByteRange(c, 0xC0, 0xDF) && InByteRange(d, 0x80, 0xBF); },
-      [](Byte c, Byte d, Byte e) { return InByteRange(c, 0xE0, 0xEF) && InByteRange(d, 0x80, 0xBF) && InByteRange(e, 0x80, 0xBF); },
-      score);
-}
-
-std::size_t TallyUtf8StraysPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
+std::size_t TallyUtf8Plain(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                           long long& strays) {
   std::size_t k = from;
   while (k < to) {
     const std::size_t trail = TrailCount(p[k]);
@@ -45,12 +46,13 @@ std::size_t TallyUtf8StraysPlain(const Byte* p, std::size_t from, std::size_t to
     }
     bool ok = trail != 99;
     for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InByteRange(p[k + i], 0x80, 0xBF);
-    if (ok) {
-      k += trail + 1;
-    } else {
-      ++bad;
+    if (!ok) {
+      ++strays;
       ++k;
+      continue;
     }
+    if (k + trail < n && (trail < 3 || IsCharacterOfFour(p[k], p[k + 1]))) score += static_cast<long long>(trail) + 1;
+    k += trail + 1;
   }
   return k;
 }
@@ -128,56 +130,42 @@ std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, 
   return TallyShiftJisPairsPlain(p, k, to, n, score);
 }
 
-std::size_t TallyUtf8Sequences(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
-  std::size_t k = from;
-  while (k < to && k + kSeen <= n) {
-    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
-    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
-    const Classes cont = Classify(p + k, [](__m128i v) { return Within(v, 0x80, 0xBF); });
-    const std::uint64_t visited = Visited(k, to);
-    // Continuation bytes are never leads, so every lead is met, whatever came before it.
-    const std::uint64_t pairs = two.bits & cont.Ahead(1) & visited;
-    const std::uint64_t triples = three.bits & cont.Ahead(1) & cont.Ahead(2) & visited;
-    score += 2 * Count(pairs) + 3 * Count(triples);
-    const std::size_t seen = to - k >= kStep ? kStep : to - k;
-    std::size_t next = k + seen;
-    if (pairs >> (seen - 1) & 1) next = k + seen + 1;
-    if (triples >> (seen - 1) & 1) next = k + seen + 2;
-    if (seen >= 2 && (triples >> (seen - 2) & 1)) next = k + seen + 1;
-    k = next;
-  }
-  return TallyUtf8SequencesPlain(p, k, to, n, score);
-}
-
-std::size_t TallyUtf8Strays(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
+std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                      long long& strays) {
   std::size_t k = from;
   while (k < to && k + kSeen <= n) {
     const Classes cont = Classify(p + k, [](__m128i v) { return Within(v, 0x80, 0xBF); });
-    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
-    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
     const Classes four = Classify(p + k, [](__m128i v) { return Within(v, 0xF0, 0xF7); });
-    const Classes none = Classify(p + k, [](__m128i v) { return Within(v, 0xF8, 0xFF); });
     const std::uint64_t visited = Visited(k, to);
+    const std::size_t seen = to - k >= kStep ? kStep : to - k;
     const std::uint64_t c1 = cont.Ahead(1), c2 = c1 & cont.Ahead(2), c3 = c2 & cont.Ahead(3);
-    const std::uint64_t whole2 = two.bits & c1, whole3 = three.bits & c2, whole4 = four.bits & c3;
+    // Whether a whole sequence of four bytes is a character depends on its second byte: such
+    // steps, rare in Japanese text, are read a character at a time.
+    if ((four.bits & c3 & visited) != 0) {
+      k = TallyUtf8Plain(p, k, k + seen, n, score, strays);
+      continue;
+    }
+    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
+    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
+    const Classes none = Classify(p + k, [](__m128i v) { return Within(v, 0xF8, 0xFF); });
+    const std::uint64_t whole2 = two.bits & c1, whole3 = three.bits & c2;
     // Leads are never taken by a lead before them, so every one is met; a continuation byte
     // is taken by a whole sequence that reaches it, and met (a stray) otherwise.
-    const std::uint64_t taken = whole2 << 1 | whole3 << 1 | whole3 << 2 | whole4 << 1 | whole4 << 2 | whole4 << 3;
+    const std::uint64_t taken = whole2 << 1 | whole3 << 1 | whole3 << 2;
     const std::uint64_t leads = two.bits | three.bits | four.bits;
-    const std::uint64_t strays =
-        (none.bits | (leads & ~(whole2 | whole3 | whole4)) | (cont.bits & ~taken)) & visited;
-    bad += Count(strays);
-    const std::size_t seen = to - k >= kStep ? kStep : to - k;
+    const std::uint64_t missed = (none.bits | (leads & ~(whole2 | whole3)) | (cont.bits & ~taken)) & visited;
+    strays += Count(missed);
+    score += 2 * Count(whole2 & visited) + 3 * Count(whole3 & visited);
     std::size_t next = k + seen;
     // A whole sequence that starts before `to` and ends after it is read whole.
-    for (std::size_t back = 1; back <= 3 && back <= seen; ++back) {
+    for (std::size_t back = 1; back <= 2 && back <= seen; ++back) {
       const std::size_t at = seen - back;
-      const std::size_t length = (whole2 >> at & 1) ? 2 : (whole3 >> at & 1) ? 3 : (whole4 >> at & 1) ? 4 : 0;
+      const std::size_t length = (whole2 >> at & 1) ? 2 : (whole3 >> at & 1) ? 3 : 0;
       if (at + length > seen) next = k + at + length;
     }
     k = next;
   }
-  return TallyUtf8StraysPlain(p, k, to, n, bad);
+  return TallyUtf8Plain(p, k, to, n, score, strays);
 }
 
 #else
@@ -186,12 +174,9 @@ std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, 
   return TallyShiftJisPairsPlain(p, from, to, n, score);
 }
 
-std::size_t TallyUtf8Sequences(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score) {
-  return TallyUtf8SequencesPlain(p, from, to, n, score);
-}
-
-std::size_t TallyUtf8Strays(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& bad) {
-  return TallyUtf8StraysPlain(p, from, to, n, bad);
+std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                      long long& strays) {
+  return TallyUtf8Plain(p, from, to, n, score, strays);
 }
 
 #endif

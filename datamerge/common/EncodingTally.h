@@ -1,6 +1,6 @@
 #pragma once
 // The byte counts behind the encoding test: bytes in Shift_JIS pairs, bytes in UTF-8
-// sequences of two and three bytes, and high bytes that start no UTF-8 sequence. Each reading
+// sequences, and high bytes that start no UTF-8 sequence. Each reading
 // starts at `from`, where a character starts, reads on until it has passed `to` and looks at
 // most three bytes ahead, never at p[n] or past it (n is the text's end on its last piece). It
 // adds to its count and returns where the next reading starts.
@@ -51,16 +51,16 @@ std::size_t CountCharacters(const unsigned char* p, std::size_t k, std::size_t t
 
 std::size_t TallyShiftJisPairs(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
                                long long& score);
-std::size_t TallyUtf8Sequences(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
-                               long long& score);
-// A sequence cut by n is let pass.
-std::size_t TallyUtf8Strays(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& bad);
+// UTF-8 read a sequence at a time (a lead and its continuation bytes): score counts the bytes of
+// sequences of two and three bytes and of four-byte ones that are characters (F0 90 to F4 8F
+// and two more); strays, the high bytes that start no whole sequence. A sequence cut by n is let
+// pass.
+std::size_t TallyUtf8(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                      long long& strays);
 
 std::size_t TallyShiftJisPairsPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
                                     long long& score);
-std::size_t TallyUtf8SequencesPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
-                                    long long& score);
-std::size_t TallyUtf8StraysPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
-                                 long long& bad);
+std::size_t TallyUtf8Plain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                           long long& strays);
 
 }  // namespace datamerge

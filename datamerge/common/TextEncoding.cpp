@@ -182,29 +182,30 @@ int DecodeToUtf8(std::string& text) {
   std::size_t nul = text.find('\0');
   if (nul != std::string::npos) text.resize(nul);
   int code = DetectTextEncoding(text);
+  const std::size_t mark = ByteOrderMarkLength(text);
   std::string utf8;
   bool ok = true;
   switch (code) {
     case kEncodingAscii:
-      return code;
     case kEncodingUtf8:
-      // A byte-order mark would stick to the first column title.
-      if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+      text.erase(0, mark);
+      DropEndOfFileMark(text);
       return code;
     case kEncodingShiftJis:
-      ok = SjisToUtf8(text, utf8);
+      ok = SjisToUtf8(text.substr(mark), utf8);
       break;
     case kEncodingIso2022Jp:
-      ok = Iso2022JpToUtf8(text, utf8);
+      ok = Iso2022JpToUtf8(std::string_view(text).substr(mark), utf8);
       break;
     case kEncodingEucJp:
-      ok = EucJpToUtf8(text, utf8);
+      ok = EucJpToUtf8(std::string_view(text).substr(mark), utf8);
       break;
     default:
       return code;
   }
   if (!ok) return kEncodingUndecided;
   text = std::move(utf8);
+  DropEndOfFileMark(text);
   return code;
 }
 

@@ -18,8 +18,19 @@ inline constexpr int kEncodingEucJp = 3;
 inline constexpr int kEncodingShiftJis = 4;
 inline constexpr int kEncodingUtf8 = 5;
 
-// Guesses the encoding of a text; only the bytes before the first NUL count.
+// Guesses the encoding of a text; only the bytes before the first NUL count. A UTF-8
+// byte-order mark at its start counts for no encoding, and decides UTF-8 when the rest is
+// UTF-8 throughout.
 int DetectTextEncoding(std::string_view text);
+
+// 3 when the text starts with a UTF-8 byte-order mark, else 0. The mark is no part of the
+// decoded text, whatever the encoding of the bytes after it.
+inline std::size_t ByteOrderMarkLength(std::string_view text) { return text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0; }
+
+// Drops a ^Z (an old end-of-file mark) that ends a decoded text, so that it makes no record.
+inline void DropEndOfFileMark(std::string& text) {
+  if (!text.empty() && text.back() == '\x1A') text.pop_back();
+}
 
 inline uint16_t MakeWord16(unsigned a, unsigned b) {
   return static_cast<uint16_t>(((a & 0xFFu) << 8) | (b & 0xFFu));
@@ -49,7 +60,7 @@ bool EucJpToUtf8(std::string_view source, std::string& target);
 bool Iso2022JpToUtf8(std::string_view source, std::string& target);
 
 // Decides the encoding of a loaded file's text and turns it into UTF-8 in place (a UTF-8
-// byte-order mark is dropped). Returns the code found; for codes other than ASCII,
+// byte-order mark and a final ^Z are dropped). Returns the code found; for codes other than ASCII,
 // ISO-2022-JP, EUC-JP, Shift_JIS and UTF-8 the text is left as it was and the caller
 // refuses it. A conversion that fails gives kEncodingUndecided.
 int DecodeToUtf8(std::string& text);

@@ -74,11 +74,16 @@ void ShowObjectGroup(HWND dialog, int kind) {
     if (HWND control = GetDlgItem(dialog, id)) ShowWindow(control, kind == 1 ? SW_SHOW : SW_HIDE);
 }
 
-// A double quote would end the option's value in the settings file and the ITEM attribute early.
-bool RefuseQuotedText(HWND dialog, int control) {
-  if (Utf8Text(dialog, control, kOptionTextUnitsMax - 1).find('"') == std::string::npos) return false;
-  MessageBoxW(dialog, reinterpret_cast<LPCWSTR>(u"アイテムにはダブルクォート (\") を使えません。"),
-              reinterpret_cast<LPCWSTR>(u"オプション"), MB_OK | MB_ICONEXCLAMATION);
+// A double quote would end the option's value in the settings file and the ITEM attribute early;
+// the file's reader drops a TAB, and a line break would end the line.
+bool RefuseUnsavedText(HWND dialog, int control) {
+  const std::string text = Utf8Text(dialog, control, kOptionTextUnitsMax - 1);
+  const char16_t* message = nullptr;
+  if (text.find('"') != std::string::npos) message = u"アイテムにはダブルクォート (\") を使えません。";
+  else if (text.find_first_of("\t\r\n") != std::string::npos) message = u"アイテムにはタブや改行を使えません。";
+  if (message == nullptr) return false;
+  MessageBoxW(dialog, reinterpret_cast<LPCWSTR>(message), reinterpret_cast<LPCWSTR>(u"オプション"),
+              MB_OK | MB_ICONEXCLAMATION);
   SetFocus(GetDlgItem(dialog, control));
   return true;
 }
@@ -177,7 +182,7 @@ INT_PTR CALLBACK BarcodeTagOptionsDialog(HWND dialog, UINT message, WPARAM wPara
       ShowObjectGroup(dialog, Selection(dialog, kObjectTypeList));
       return TRUE;
     case IDOK:
-      if (RefuseQuotedText(dialog, kBarcodeItemEdit) || RefuseQuotedText(dialog, kQrItemEdit)) return TRUE;
+      if (RefuseUnsavedText(dialog, kBarcodeItemEdit) || RefuseUnsavedText(dialog, kQrItemEdit)) return TRUE;
       StoreBarcodeDialog(dialog);
       WriteScriptOptions();
       EndDialog(dialog, 1);

@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "datamerge/common/PanelPlugin.h"
 #include "datamerge/common/PlatformText.h"
 #include "datamerge/sequencer/SequencerGlobals.h"
+#include "datamerge/sequencer/SequencerSettings.h"
 #include "frame/Alerts.h"
 
 namespace {
@@ -34,6 +36,24 @@ void ChooseFile(HWND dialog, const char* filter, DWORD filterIndex, int target) 
   ofn.nMaxFileTitle = sizeof title;
   ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   if (GetOpenFileNameA(&ofn)) SetDlgItemTextA(dialog, target, file);
+}
+
+// The path shown in the control, whole: a file dialog gives paths longer than the settings keep.
+std::string ReadPath(HWND dialog, int id) {
+  char text[kFileBufferSize + 1] = {};
+  GetDlgItemTextA(dialog, id, text, sizeof text);
+  return text;
+}
+
+// A path that the settings file would not give back is refused, as the reversed range is:
+// saved, it would come back as the default after a restart.
+bool RefuseLongPath(const std::string& path, const char* what) {
+  if (path.size() <= kSequencerSavedPathMax) return false;
+  char text[256];
+  std::snprintf(text, sizeof text, "%sが長すぎます (%zu バイト)。\r\n%zu バイトまでのパスを指定して下さい。", what, path.size(),
+                kSequencerSavedPathMax);
+  ShowMessageAlert(datamerge::PlatformText(text).c_str());
+  return true;
 }
 
 int32_t ReadNumber(HWND dialog, int id) {
@@ -68,7 +88,7 @@ INT_PTR CALLBACK RecordRangeDialogProc(HWND dialog, UINT message, WPARAM wParam,
   }
   if (message != WM_COMMAND) return FALSE;
   switch (LOWORD(wParam)) {
-    case IDOK:
+    case IDOK: {
       if (ReadNumber(dialog, kStartRecordEdit) > ReadNumber(dialog, kEndRecordEdit)) {
         // A reversed range would still make one output of the start record.
         ShowMessageAlert(datamerge::PlatformText("開始レコードが終了レコードより後になっています。\r\n"
@@ -76,12 +96,15 @@ INT_PTR CALLBACK RecordRangeDialogProc(HWND dialog, UINT message, WPARAM wParam,
                              .c_str());
         return TRUE;
       }
-      GetDlgItemTextA(dialog, kCsvPathText, g->csvpath, kSequencerPathMax - 1);
-      GetDlgItemTextA(dialog, kTemplatePathText, g->aippath, kSequencerPathMax - 1);
+      const std::string csv = ReadPath(dialog, kCsvPathText), tpl = ReadPath(dialog, kTemplatePathText);
+      if (RefuseLongPath(csv, "差し込みファイル名 (CSV) ") || RefuseLongPath(tpl, "雛形ファイル名 (AI) ")) return TRUE;
+      std::snprintf(g->csvpath, sizeof g->csvpath, "%s", csv.c_str());
+      std::snprintf(g->aippath, sizeof g->aippath, "%s", tpl.c_str());
       g->startRecord = ReadNumber(dialog, kStartRecordEdit);
       g->endRecord = ReadNumber(dialog, kEndRecordEdit);
       EndDialog(dialog, 1);
       return TRUE;
+    }
     case IDCANCEL:
       EndDialog(dialog, 2);
       return TRUE;

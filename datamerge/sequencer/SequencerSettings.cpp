@@ -11,6 +11,7 @@
 namespace {
 
 constexpr std::size_t kSettingsLineMax = 255;
+static_assert(kSequencerSavedPathMax + sizeof "aippath=\"\"" - 1 == kSettingsLineMax);
 
 void CopyPath(char (&field)[kSequencerPathMax], const std::string& value) {
   std::snprintf(field, sizeof field, "%s", value.c_str());

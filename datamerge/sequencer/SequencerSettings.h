@@ -8,6 +8,10 @@
 
 inline constexpr char kSequencerSettingsFile[] = "FOLIX2Sequencer.ini";  // in the Prefs folder
 
+// The longest csvpath or aippath that the file gives back: a line keeps 255 bytes, the key,
+// "=" and the quotes included (the blanks around "=" do not count).
+inline constexpr std::size_t kSequencerSavedPathMax = 255 - (sizeof "csvpath=\"\"" - 1);
+
 std::string SequencerSettingsText(const SequencerGlobals& g);
 // Keys given in the text replace the settings; other lines are passed over.
 void ApplySequencerSettingsText(const std::string& text, SequencerGlobals& g);

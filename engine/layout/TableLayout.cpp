@@ -273,6 +273,17 @@ void SizeTable(int16_t table, double width) {
     col.min[k] = std::fmax(col.min[k], cell.cell.min_width);
   }
   const double content = width - TableFrame(t);
+  // Columns without a width whose share fell below their minimum: they keep the minimum. One
+  // whose minimum is 0 (a column that only a spanning cell covers, in a table narrower than its
+  // cells) is held at 0 as well; left among the sharing columns it would come up again on every
+  // pass. The widths are worked out in the same block once the shares are settled.
+  double* widths = new (std::nothrow) double[col.count]();
+  bool* held = new (std::nothrow) bool[col.count]();
+  if (widths == nullptr || held == nullptr) {
+    delete[] widths;
+    delete[] held;
+    return;
+  }
   double fixed = 0, percent = 0, maxSum = 0, share = 0;
   int32_t autoCount = 0;
   // Room per unit of maximum for the columns without a width; with no maximum at all they share
@@ -283,33 +294,39 @@ void SizeTable(int16_t table, double width) {
     autoCount = 0;
     for (int32_t k = 0; k < col.count; ++k) {
       if (col.given[k] < 0 && col.min[k] > content * -col.given[k] / 100) col.given[k] = col.min[k];
-      if (col.given[k] > 0) fixed += col.given[k];
-      if (col.given[k] < 0) percent += -col.given[k];
-      if (col.given[k] == 0) {
+      if (held[k]) {
+        fixed += col.min[k];
+      } else if (col.given[k] > 0) {
+        fixed += col.given[k];
+      } else if (col.given[k] < 0) {
+        percent += -col.given[k];
+      } else {
         maxSum += col.max[k];
         ++autoCount;
       }
     }
     share = (content - fixed) * (percent < 100 ? (100 - percent) / 100 : 0);
   };
-  for (bool again = true; again;) {
+  // Every pass but the last holds one column more, so the passes end within the column count.
+  for (int32_t pass = 0; pass <= col.count; ++pass) {
     total();
-    again = false;
+    bool again = false;
     for (int32_t k = 0; k < col.count; ++k) {
-      if (col.given[k] == 0 && col.min[k] > shareOf(k)) {
-        col.given[k] = col.min[k];
+      if (col.given[k] == 0 && !held[k] && col.min[k] > shareOf(k)) {
+        held[k] = true;
         again = true;
       }
     }
+    if (!again) break;
   }
   total();
-  double* widths = new (std::nothrow) double[col.count]();
-  if (widths == nullptr) return;
   for (int32_t k = 0; k < col.count; ++k) {
-    if (col.given[k] < 0) widths[k] = content * -col.given[k] / 100;
+    if (held[k]) widths[k] = col.min[k];
+    else if (col.given[k] < 0) widths[k] = content * -col.given[k] / 100;
     else if (col.given[k] == 0) widths[k] = shareOf(k);
     else widths[k] = col.given[k];
   }
+  delete[] held;
   for (int16_t c = t.first_child; c > 0; c = Element(c).next_sibling) {
     LayoutElement& e = Element(c);
     if (e.kind == kElementRule) e.w = static_cast<float>(ResolvePercentSize(e.asked_width < 0 ? e.asked_width : e.w, content));

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "host/core/Alerts.h"
 #include "host/core/DocumentWindows.h"
 #include "host/core/Events.h"
 #include "host/core/ParamBlocks.h"
@@ -29,7 +30,11 @@ HostErr SaveCurrent() {
   if (d == nullptr) return kMissingErr;
   if (d->path.empty()) return kBadParameterErr;
   std::string error;
-  if (!io::SaveDocumentFile(*d, d->path, &error)) return kCantWriteErr;
+  if (!io::SaveDocumentFile(*d, d->path, &error)) {
+    // The host tells why, as its own save would in a box; the file stays as it was.
+    RecordAlert(Alert::kError, error);
+    return kCantWriteErr;
+  }
   if (SavedListener()) SavedListener()(*d);
   return kNoErr;
 }

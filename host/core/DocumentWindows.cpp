@@ -32,6 +32,7 @@ std::map<uint64_t, DocWindows>& Windows() {
 const bool registered = OnReset([] { Windows().clear(); });
 
 constexpr char16_t kClass[] = u"FolixHostDocument";
+constexpr DWORD kTopStyle = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
 constexpr int kFrame = 20;  // rulers and bars around the drawing window
 
 HWND Child(HWND parent, int x, int y, int w, int h) {
@@ -52,7 +53,10 @@ void Fit(const doc::Document& d, DocWindows& w) {
   int height = static_cast<int>(std::ceil((d.viewBounds.top - d.viewBounds.bottom) * d.zoom)) + kDrawingMarginTop;
   int outerW = width + 2 * kFrame, outerH = height + 2 * kFrame;
   const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-  SetWindowPos(w.top, nullptr, 0, 0, outerW, outerH, flags);
+  // The containers fill the top window's client area; its title bar and frame come around.
+  RECT top{0, 0, outerW, outerH};
+  AdjustWindowRectEx(&top, kTopStyle, FALSE, 0);
+  SetWindowPos(w.top, nullptr, 0, 0, top.right - top.left, top.bottom - top.top, flags);
   for (HWND level : w.levels) SetWindowPos(level, nullptr, 0, 0, outerW, outerH, flags);
   SetWindowPos(w.drawing, nullptr, kFrame, kFrame, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
   std::u16string title = Utf8ToUtf16(Title(d));
@@ -68,8 +72,7 @@ DocWindows Make(const doc::Document& d) {
   c.lpszClassName = kClass;
   RegisterClassExW(&c);  // fails harmlessly when the class exists
   DocWindows w;
-  w.top = CreateWindowExW(0, kClass, u"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
-                          nullptr);
+  w.top = CreateWindowExW(0, kClass, u"", kTopStyle, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
   if (w.top == nullptr) return w;
   for (int i = 0; i < 6; ++i) Child(w.top, 0, 0, 10, 10);
   HWND parent = w.top;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "host/core/Plugins.h"
 #include "host/core/Reset.h"
@@ -34,6 +35,11 @@ const bool registered = OnReset([] {
   S() = State{};
   S().nextType = next;
 });
+
+PlayObserver& Observer() {
+  static PlayObserver observer;
+  return observer;
+}
 
 }  // namespace
 
@@ -80,6 +86,7 @@ HostErr PlayEvent(const char* name, int32_t dialogStatus, ActionParamBlock param
   }
   std::size_t at = S().plays.size();
   S().plays.push_back(std::move(record));
+  if (Observer()) Observer()(name, false);
   HostErr result;
   if (auto b = Builtins().find(name); b != Builtins().end()) {
     result = b->second(parameters, dialogStatus);
@@ -100,9 +107,12 @@ HostErr PlayEvent(const char* name, int32_t dialogStatus, ActionParamBlock param
     result = kUnknownEventErr;
   }
   S().plays[at].result = result;
+  if (Observer()) Observer()(name, true);
   return result;
 }
 
 const std::vector<PlayRecord>& PlayLog() { return S().plays; }
+
+void SetPlayObserver(PlayObserver observer) { Observer() = std::move(observer); }
 
 }  // namespace host

@@ -42,4 +42,9 @@ struct PlayRecord {
 };
 const std::vector<PlayRecord>& PlayLog();
 
+// Tooling that watches the events played (the runner), never a plug-in: told as each play
+// starts and again once it has ended. Null stops it.
+using PlayObserver = std::function<void(const std::string& name, bool done)>;
+void SetPlayObserver(PlayObserver observer);
+
 }  // namespace host

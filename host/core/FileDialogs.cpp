@@ -3,6 +3,7 @@
 #include <cstring>
 #include <deque>
 
+#include "host/core/Plugins.h"
 #include "host/core/Reset.h"
 #include "host/core/Text.h"
 
@@ -31,6 +32,8 @@ void AnswerFileDialog(std::optional<std::string> path) { S().answers.push_back(s
 std::size_t PendingFileDialogAnswers() { return S().answers.size(); }
 
 std::optional<std::string> RunFileDialog(FileDialogRecord record) {
+  const PluginInfo* asking = CurrentPlugin();
+  record.plugin = asking != nullptr ? asking->name : "";
   if (S().answers.empty()) {
     record.unanswered = true;
     record.answer.reset();

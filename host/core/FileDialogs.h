@@ -19,9 +19,10 @@ struct FileDialogRecord {
   std::string defaultName;  // UTF-8
   std::optional<std::string> answer;  // nullopt: cancelled
   bool unanswered = false;  // no answer was waiting
+  std::string plugin;       // the plug-in whose message asked; "" outside any message
 };
 
-// Takes the next answer for a dialog described by record (whose answer fields it fills).
+// Takes the next answer for a dialog described by record (whose answer and plug-in it fills).
 std::optional<std::string> RunFileDialog(FileDialogRecord record);
 const std::vector<FileDialogRecord>& FileDialogLog();
 

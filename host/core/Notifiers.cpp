@@ -1,6 +1,7 @@
 #include "host/core/Notifiers.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "host/core/Plugins.h"
 #include "host/core/Reset.h"
@@ -17,6 +18,10 @@ State& S() {
   return s;
 }
 const bool registered = OnReset([] { S().notifiers.clear(); });
+NotifyObserver& Observer() {
+  static NotifyObserver observer;
+  return observer;
+}
 }  // namespace
 
 HostErr AddNotifier(PluginRef plugin, const char* name, const char* type, NotifierHandle* notifier) {
@@ -35,6 +40,7 @@ HostErr Notify(const char* type, void* data) {
   std::vector<NotifierInfo> receivers;
   for (const auto& n : S().notifiers)
     if (n.type == type) receivers.push_back(n);
+  if (Observer()) Observer()(type, data, false);
   HostErr first = kNoErr;
   for (const auto& n : receivers) {
     if (!CanReceive(n.plugin)) continue;
@@ -45,8 +51,11 @@ HostErr Notify(const char* type, void* data) {
     HostErr err = SendMessage(n.plugin, kCallerNotifier, kSelectorNotify, &m.d);
     if (first == kNoErr) first = err;
   }
+  if (Observer()) Observer()(type, data, true);
   return first;
 }
+
+void SetNotifyObserver(NotifyObserver observer) { Observer() = std::move(observer); }
 
 const std::vector<NotifierInfo>& Notifiers() { return S().notifiers; }
 

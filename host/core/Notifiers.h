@@ -1,5 +1,6 @@
 #pragma once
 // Notifiers: synchronous broadcast to every plug-in registered on a type.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,10 @@ struct NotifierInfo {
 };
 // Registration order.
 const std::vector<NotifierInfo>& Notifiers();
+
+// Tooling that watches the notifications go by (the runner), never a plug-in: told as each one
+// starts and again once every receiver has had it, with the data the receivers saw. Null stops it.
+using NotifyObserver = std::function<void(const char* type, void* data, bool done)>;
+void SetNotifyObserver(NotifyObserver observer);
 
 }  // namespace host

@@ -33,6 +33,16 @@ const bool registered = OnReset([] { S() = State{}; });
 
 #ifdef FOLIX_HOST_WINSHIM
 constexpr char16_t kPanelClass[] = u"FolixHostPanel";
+constexpr DWORD kPanelStyle = WS_POPUP | WS_CAPTION;
+constexpr DWORD kPanelExStyle = WS_EX_TOOLWINDOW;
+
+// The panel's size is that of its client area, which the plug-in fills; its title bar and
+// frame come around it.
+SIZE PanelWindowSize(PanelSize size) {
+  RECT r{0, 0, size.width, size.height};
+  AdjustWindowRectEx(&r, kPanelStyle, FALSE, kPanelExStyle);
+  return SIZE{r.right - r.left, r.bottom - r.top};
+}
 
 HWND MakeWindow(const PanelInfo& p) {
   // The layer forgets classes on its reset, so the class is made again when it is missing;
@@ -43,8 +53,9 @@ HWND MakeWindow(const PanelInfo& p) {
   c.lpszClassName = kPanelClass;
   RegisterClassExW(&c);
   std::u16string title = PlatformToUtf16(p.title);
-  return CreateWindowExW(WS_EX_TOOLWINDOW, kPanelClass, title.c_str(), WS_POPUP | WS_CAPTION, 100, 100,
-                         p.size.width, p.size.height, nullptr, nullptr, nullptr, nullptr);
+  const SIZE outer = PanelWindowSize(p.size);
+  return CreateWindowExW(kPanelExStyle, kPanelClass, title.c_str(), kPanelStyle, 100, 100, outer.cx, outer.cy, nullptr,
+                         nullptr, nullptr, nullptr);
 }
 
 bool WindowAlive(const PanelInfo& p) { return p.window != nullptr && IsWindow(static_cast<HWND>(p.window)); }
@@ -133,9 +144,11 @@ HostErr SetPanelSize(PanelRef panel, PanelSize size) {
   if (size.height < p->minimum.height) size.height = p->minimum.height;
   p->size = size;
 #ifdef FOLIX_HOST_WINSHIM
-  if (WindowAlive(*p))
-    SetWindowPos(static_cast<HWND>(p->window), nullptr, 0, 0, size.width, size.height,
+  if (WindowAlive(*p)) {
+    const SIZE outer = PanelWindowSize(size);
+    SetWindowPos(static_cast<HWND>(p->window), nullptr, 0, 0, outer.cx, outer.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
 #endif
   return kNoErr;
 }

@@ -33,6 +33,7 @@ struct PluginsState {
   std::vector<std::unique_ptr<Plugin>> plugins;
   uintptr_t nextRef = 0x7100001;  // never reused, so a stale reference is caught
   int depth = 0;
+  std::vector<Plugin*> calls;  // the plug-ins handling a message, outermost first
   bool appStarted = false;
   std::string lastLoadError;
   std::vector<DispatchRecord> log;
@@ -114,6 +115,7 @@ HostErr Deliver(Plugin& p, const char* caller, const char* selector, MessageData
   s.log.push_back({p.info.name, OrEmpty(caller), OrEmpty(selector), s.depth + 1, kNoErr, false});
   ++s.depth;
   ++p.active;
+  s.calls.push_back(&p);
   HostErr result;
   try {
     result = p.main(caller, selector, message);
@@ -124,6 +126,7 @@ HostErr Deliver(Plugin& p, const char* caller, const char* selector, MessageData
     s.faults.push_back(p.info.name + " threw from " + OrEmpty(caller) + "/" + OrEmpty(selector));
     result = kFailErr;
   }
+  if (!s.calls.empty()) s.calls.pop_back();
   --p.active;
   --s.depth;
   p.info.globals = message->globals;
@@ -288,6 +291,8 @@ bool CanReceive(PluginRef plugin) {
 }
 
 int CallDepth() { return S().depth; }
+
+const PluginInfo* CurrentPlugin() { return S().calls.empty() ? nullptr : &S().calls.back()->info; }
 
 const std::vector<DispatchRecord>& DispatchLog() { return S().log; }
 

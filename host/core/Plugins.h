@@ -63,6 +63,8 @@ std::vector<PluginRef> PluginList();  // load order
 bool CanReceive(PluginRef plugin);
 
 int CallDepth();
+// The plug-in whose message is being handled, the innermost; null between messages.
+const PluginInfo* CurrentPlugin();
 
 struct DispatchRecord {
   std::string plugin;

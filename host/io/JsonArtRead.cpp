@@ -108,7 +108,37 @@ void blendFrom(const json& b, Art* a) {
 
 }  // namespace
 
+void attributesFrom(const json& j, Art* a) {
+  a->locked = flag(j, "locked");
+  a->hidden = flag(j, "hidden");
+  a->selected = flag(j, "selected");
+  if (a->type == kGroupArt || a->type == kCompoundPathArt) a->clipped = flag(j, "clipped");
+  if (j.contains("tags")) {
+    if (!j["tags"].is_array()) fail("\"tags\" must be a list");
+    for (const auto& tag : j["tags"])
+      a->tags.push_back({bytesFrom(need(tag, "name")), bytesFrom(need(tag, "type")), bytesFrom(need(tag, "value"))});
+  }
+}
+
+namespace {
+
+// Counts the levels of art being read.
+struct Level {
+  explicit Level(LoadContext& ctx) : ctx(ctx) {
+    if (++ctx.depth <= kMaxArtDepth) return;
+    --ctx.depth;
+    fail("art nests more than " + std::to_string(kMaxArtDepth) + " levels deep");
+  }
+  ~Level() { --ctx.depth; }
+  Level(const Level&) = delete;
+  Level& operator=(const Level&) = delete;
+  LoadContext& ctx;
+};
+
+}  // namespace
+
 Art* artFrom(const json& j, LoadContext& ctx) {
+  const Level level(ctx);
   if (!j.is_object()) fail("an art entry must be an object");
   std::string type = text(need(j, "type"));
   int16_t t = -1;
@@ -118,19 +148,11 @@ Art* artFrom(const json& j, LoadContext& ctx) {
   uint64_t forced = forcedHandle(j, ctx.doc);
   Art* a = ctx.doc.create(t, forced);
   if (!a) fail("handle cannot be used");
-  a->locked = flag(j, "locked");
-  a->hidden = flag(j, "hidden");
-  a->selected = flag(j, "selected");
+  attributesFrom(j, a);
   if (j.contains("blend")) blendFrom(j["blend"], a);
-  if (j.contains("tags")) {
-    if (!j["tags"].is_array()) fail("\"tags\" must be a list");
-    for (const auto& tag : j["tags"])
-      a->tags.push_back({bytesFrom(need(tag, "name")), bytesFrom(need(tag, "type")), bytesFrom(need(tag, "value"))});
-  }
   switch (t) {
     case kGroupArt:
     case kCompoundPathArt:
-      a->clipped = flag(j, "clipped");
       if (j.contains("art")) childrenFrom(j["art"], a, ctx);
       if (t == kCompoundPathArt && j.contains("style")) a->style = styleFrom(j["style"]);
       break;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "host/io/JsonDocument.h"
+#include "host/io/JsonNames.h"
 #include "host/io/JsonRead.h"
 
 namespace host::io {
@@ -54,6 +55,17 @@ Document* load(const json& j, Store& store) {
         if (!doc->newCustomColor(bytesFrom(need(c, "name")), color)) fail("a custom colour needs a name of its own");
       }
     }
+    // Patterns are made first and their art read once the stories are: paints anywhere may name
+    // a pattern, and a pattern's art may hold texts.
+    const json* patterns = nullptr;
+    if (j.contains("patterns")) {
+      patterns = &j["patterns"];
+      if (!patterns->is_array()) fail("\"patterns\" must be a list");
+      for (size_t n = 0; n < patterns->size(); ++n) {
+        PatternEntry* p = doc->newPattern();
+        if ((*patterns)[n].contains("name")) p->name = bytesFrom((*patterns)[n]["name"]);
+      }
+    }
     if (j.contains("gradients")) {
       if (!j["gradients"].is_array()) fail("\"gradients\" must be a list");
       const json& gradients = j["gradients"];
@@ -82,18 +94,10 @@ Document* load(const json& j, Store& store) {
       for (size_t n = 0; n < stories.size(); ++n)
         at("stories[" + std::to_string(n) + "]", [&] { return ctx.stories.emplace_back(storyFrom(stories[n], store.config)); });
     }
-    if (j.contains("patterns")) {
-      if (!j["patterns"].is_array()) fail("\"patterns\" must be a list");
-      for (size_t n = 0; n < j["patterns"].size(); ++n) doc->newPattern();
-      for (size_t n = 0; n < j["patterns"].size(); ++n) {
-        if (j["patterns"][n].contains("name")) doc->patterns[n].name = bytesFrom(j["patterns"][n]["name"]);
-        if (j["patterns"][n].contains("art")) {
-          Art* art = artFrom(j["patterns"][n]["art"], ctx);
-          if (art->type == kTextFrameArt) fail("a pattern's art holds no text");
-          doc->patterns[n].art = art;
-        }
-      }
-    }
+    if (patterns)
+      for (size_t n = 0; n < patterns->size(); ++n)
+        if ((*patterns)[n].contains("art"))
+          doc->patterns[n].art = at("patterns[" + std::to_string(n) + "].art", [&] { return artFrom((*patterns)[n]["art"], ctx); });
     const json& layers = need(j, "layers");
     if (!layers.is_array()) fail("\"layers\" must be a list");
     for (std::size_t n = 0; n < layers.size(); ++n) at("layers[" + std::to_string(n) + "]", [&] {
@@ -104,6 +108,7 @@ Document* load(const json& j, Store& store) {
       if (!layer) fail("layer cannot be made");
       layer->visible = l.contains("visible") ? flag(l, "visible") : true;
       layer->editable = l.contains("editable") ? flag(l, "editable") : true;
+      attributesFrom(l, layer->group);
       if (l.contains("art")) childrenFrom(l["art"], layer->group, ctx);
       return 0;
     });
@@ -137,9 +142,8 @@ Document* load(const json& j, Store& store) {
   return doc;
 }
 
-// Documents nest a few levels; deeper text is refused before parsing, so that
-// neither the parser nor the loader recurses without bound.
-constexpr int kMaxDepth = 256;
+// Deeper text than any saved document is refused before parsing, and deeper art while it is
+// read, so that neither the parser nor the loader recurses without bound.
 
 bool shallow(const std::string& text) {
   int depth = 0;
@@ -152,7 +156,7 @@ bool shallow(const std::string& text) {
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
-      if (++depth > kMaxDepth) return false;
+      if (++depth > kMaxJsonDepth) return false;
     } else if (c == ']' || c == '}') {
       --depth;
     }

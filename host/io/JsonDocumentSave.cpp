@@ -1,10 +1,14 @@
 // The document file written straight to the stream as the document is walked: no tree of
 // values is built, and no more than a buffer of text is held. The keys of every object are
-// written in sorted order, so save, load and save again gives the same bytes.
+// written in sorted order, so save, load and save again gives the same bytes. What the file
+// cannot hold (art nested deeper than the reader takes, a number that is not finite) stops the
+// save with the place where it is.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "host/core/Text.h"
 #include "host/io/Base64.h"
@@ -30,20 +34,41 @@ struct NameOrder {
   }
 };
 
+// What stopped a save: the art being written when it was found, or else the file's entry.
+struct Refusal : std::runtime_error {
+  Refusal(const std::string& what, const Art* art, std::string entry = {})
+      : std::runtime_error(what), art(art), entry(std::move(entry)) {}
+  const Art* art;
+  std::string entry;
+};
+
+// Runs write for an entry of the file outside art (name, or name[index] for an index of 0 or
+// more), naming it when it holds what the file cannot.
+template <class Write>
+void entry(const char* name, long index, Write write) {
+  try {
+    write();
+  } catch (const JsonWriter::NotFinite& e) {
+    throw Refusal(e.what(), nullptr, index < 0 ? name : name + ("[" + std::to_string(index) + "]"));
+  }
+}
+
 class DocumentWriter {
  public:
   DocumentWriter(const Document& doc, std::ostream& out) : doc_(doc), w_(out) {}
 
   void document() {
-    const std::vector<Thread*> threads = doc_.threads();
     w_.beginObject();
-    w_.key("artboard");
-    rect(doc_.artboard);
+    entry("artboard", -1, [&] {
+      w_.key("artboard");
+      rect(doc_.artboard);
+    });
     for (size_t i = 0; i < doc_.layers.size(); ++i)
       if (doc_.currentLayer == doc_.layers[i].get()) w_.field("currentLayer", i);
     w_.key("customColors");
     w_.beginArray();
-    for (const CustomColorEntry& c : doc_.customColors) {
+    for (size_t i = 0; i < doc_.customColors.size(); ++i) entry("customColors", static_cast<long>(i), [&] {
+      const CustomColorEntry& c = doc_.customColors[i];
       const bool rgb = c.color.kind == kCustomThreeColor;
       w_.beginObject();
       if (!rgb) {
@@ -59,12 +84,13 @@ class DocumentWriter {
       }
       w_.field("spot", (c.color.flags & kCustomSpotColor) != 0);
       w_.endObject();
-    }
+    });
     w_.endArray();
     w_.field("format", "standin-document");
     w_.key("gradients");
     w_.beginArray();
-    for (const GradientEntry& g : doc_.gradients) {
+    for (size_t i = 0; i < doc_.gradients.size(); ++i) entry("gradients", static_cast<long>(i), [&] {
+      const GradientEntry& g = doc_.gradients[i];
       w_.beginObject();
       w_.key("stops");
       w_.beginArray();
@@ -80,19 +106,26 @@ class DocumentWriter {
       w_.endArray();
       w_.field("type", g.type == kRadialGradient ? "radial" : "linear");
       w_.endObject();
-    }
+    });
     w_.endArray();
     w_.key("layers");
     w_.beginArray();
     for (const auto& layer : doc_.layers) {
       const Layer& l = *layer;
+      const Art& g = *l.group;
       w_.beginObject();
       w_.key("art");
       w_.beginArray();
-      for (const Art* a : l.group->children) art(*a);
+      for (const Art* a : g.children) art(*a, 1);
       w_.endArray();
+      // The layer's own group keeps what the art suites set on it.
+      if (g.clipped) w_.field("clipped", true);
       w_.field("editable", l.editable);
       if (doc_.forcedHandles.count(l.handle)) w_.field("handle", l.handle);
+      if (g.hidden) w_.field("hidden", true);
+      if (g.locked) w_.field("locked", true);
+      if (g.selected) w_.field("selected", true);
+      tags(g);
       w_.key("title");
       bytes(l.title);
       w_.field("visible", l.visible);
@@ -103,14 +136,14 @@ class DocumentWriter {
     w_.beginArray();
     for (const auto& n : doc_.mojiKumiSets) units(n);
     w_.endArray();
-    // A pattern's art is saved without texts: their stories belong to the document's art.
+    // The texts of a pattern's art have stories of their own, listed after the document's.
     w_.key("patterns");
     w_.beginArray();
     for (const PatternEntry& p : doc_.patterns) {
       w_.beginObject();
-      if (p.art && !holdsText(p.art)) {
+      if (p.art) {
         w_.key("art");
-        art(*p.art);
+        art(*p.art, 1);
       }
       if (!p.name.empty()) {
         w_.key("name");
@@ -132,22 +165,80 @@ class DocumentWriter {
     w_.endArray();
     w_.key("stories");
     w_.beginArray();
-    for (const Thread* t : threads) story(*t->story);
+    for (const Told& t : stories_) {
+      try {
+        story(*t.story);
+      } catch (const JsonWriter::NotFinite& e) {
+        throw Refusal(std::string("its text holds ") + e.what(), t.frame);
+      }
+    }
     w_.endArray();
     w_.field("version", 1);
-    w_.key("view");
-    w_.beginObject();
-    w_.key("bounds");
-    rect(doc_.viewBounds);
-    w_.field("zoom", doc_.zoom);
-    w_.endObject();
+    entry("view", -1, [&] {
+      w_.key("view");
+      w_.beginObject();
+      w_.key("bounds");
+      rect(doc_.viewBounds);
+      w_.field("zoom", doc_.zoom);
+      w_.endObject();
+    });
     w_.endObject();
     w_.flush();
   }
 
+  // Where art lies in the file, as the reader names it: layers[0].art[2].art[0].
+  std::string placeOf(const Art& a) const {
+    auto step = [&](const Art& child) { return ".art[" + std::to_string(doc_.positionOf(&child)) + "]"; };
+    if (const Art* parent = a.parent) {
+      if (const Layer* layer = parent->layer) {
+        const auto at = std::find_if(doc_.layers.begin(), doc_.layers.end(),
+                                     [&](const auto& l) { return l.get() == layer; });
+        return "layers[" + std::to_string(at - doc_.layers.begin()) + "]" + step(a);
+      }
+      return placeOf(*parent) + step(a);
+    }
+    if (a.ownerFrame) return placeOf(*a.ownerFrame) + ".path";
+    if (const Art* owner = a.ownerPlugin) return placeOf(*owner) + (owner->plugin->edit == &a ? ".edit" : ".result");
+    for (size_t i = 0; i < doc_.patterns.size(); ++i)
+      if (doc_.patterns[i].art == &a) return "patterns[" + std::to_string(i) + "].art";
+    return "art";
+  }
+
  private:
-  static bool holdsText(const Art* a) {
-    return a->type == kTextFrameArt || std::any_of(a->children.begin(), a->children.end(), holdsText);
+  // A story and the first frame written that shows it.
+  struct Told {
+    const Story* story;
+    const Art* frame;
+  };
+
+  // Stories are numbered as their frames are first written: the document's in the order of its
+  // art (as Document::threads() gives them), then those of patterns' art. A frame of a copy has
+  // a story of its own, as a copied frame has.
+  size_t storyOf(const Art& frame) {
+    const Thread* thread = frame.text->thread.get();
+    if (!copying_) {
+      const auto [at, added] = storyIndex_.try_emplace(thread, stories_.size());
+      if (!added) return at->second;
+    }
+    stories_.push_back({thread->story.get(), &frame});
+    return stories_.size() - 1;
+  }
+
+  void tags(const Art& a) {
+    if (a.tags.empty()) return;
+    w_.key("tags");
+    w_.beginArray();
+    for (const auto& tag : a.tags) {
+      w_.beginObject();
+      w_.key("name");
+      bytes(tag.name);
+      w_.key("type");
+      bytes(tag.type);
+      w_.key("value");
+      bytes(tag.value);
+      w_.endObject();
+    }
+    w_.endArray();
   }
 
   // ---- values -------------------------------------------------------------
@@ -441,8 +532,19 @@ class DocumentWriter {
     w_.endObject();
   }
 
+  // Art at its level of nesting (1 for the art of a layer or a pattern).
+  void art(const Art& a, int depth) {
+    if (depth > kMaxArtDepth)
+      throw Refusal("art nests more than " + std::to_string(kMaxArtDepth) + " levels deep", &a);
+    try {
+      members(a, depth);
+    } catch (const JsonWriter::NotFinite& e) {
+      throw Refusal(e.what(), &a);
+    }
+  }
+
   // The members of every kind of art in one sorted sequence; each kind writes those it has.
-  void art(const Art& a) {
+  void members(const Art& a, int depth) {
     const int16_t t = a.type;
     const bool group = t == kGroupArt || t == kCompoundPathArt;
     const bool placed = t == kPlacedArt || t == kRasterArt || t == kPluginArt || t == kMeshArt;
@@ -452,7 +554,7 @@ class DocumentWriter {
     if (group) {
       w_.key("art");
       w_.beginArray();
-      for (const Art* c : a.children) art(*c);
+      for (const Art* c : a.children) art(*c, depth + 1);
       w_.endArray();
     }
     if (!(*a.blend == BlendData{})) {
@@ -477,27 +579,28 @@ class DocumentWriter {
     }
     if (plugin && plugin->edit) {
       w_.key("edit");
-      art(*plugin->edit);
+      art(*plugin->edit, depth + 1);
     }
     if (frame && a.text->kind == kOnPathTextType) w_.field("end", a.text->onPathEnd);
-    if (t == kPlacedArt) {
+    // Raster art placed from a file keeps its name (placed art always has one).
+    if (t == kPlacedArt || (t == kRasterArt && !a.placed->file.empty())) {
       w_.key("file");
       bytes(a.placed->file);
     }
     if (frame) {
       const auto& fr = a.text->thread->frames;
-      w_.field("frameIndex", std::find(fr.begin(), fr.end(), &a) - fr.begin());
+      w_.field("frameIndex", copying_ ? 0 : std::find(fr.begin(), fr.end(), &a) - fr.begin());
     }
     if (plugin) {
       w_.key("group");
       bytes(plugin->group);
     }
     if (t == kPathArt && a.guide) w_.field("guide", true);
-    if (doc_.forcedHandles.count(a.handle)) w_.field("handle", a.handle);
+    if (!copying_ && doc_.forcedHandles.count(a.handle)) w_.field("handle", a.handle);
     if (a.hidden) w_.field("hidden", true);
     if (placed && !a.placed->image.empty()) w_.field("image", Base64Encode(a.placed->image));
     if (frame) w_.field("kind", kFrameKinds[a.text->kind >= 0 && a.text->kind <= 2 ? a.text->kind : 0]);
-    if (t == kPlacedArt) w_.field("linked", a.placed->linked);
+    if (t == kPlacedArt || (t == kRasterArt && !a.placed->linked)) w_.field("linked", a.placed->linked);
     if (a.locked) w_.field("locked", true);
     if (frame || placed) {
       w_.key("matrix");
@@ -510,7 +613,7 @@ class DocumentWriter {
     if (frame) w_.field("orientation", a.text->orientation == kVerticalText ? "vertical" : "horizontal");
     if (frame && a.text->pathObject) {
       w_.key("path");
-      art(*a.text->pathObject);
+      art(*a.text->pathObject, depth + 1);
     }
     if (placed && (a.placed->method != 0 || a.placed->alignment != 4 || a.placed->clip)) {
       w_.key("placeOptions");
@@ -520,7 +623,7 @@ class DocumentWriter {
       w_.field("method", a.placed->method);
       w_.endObject();
     }
-    if (t == kRasterArt && !a.raster->pixels.empty()) {
+    if (t == kRasterArt && (!a.raster->pixels.empty() || !defaultRecord(a.raster->record))) {
       const RasterRecord& r = a.raster->record;
       w_.key("raster");
       w_.beginObject();
@@ -543,7 +646,10 @@ class DocumentWriter {
     if (plugin)
       if (const Art* shown = shownPluginArt(a)) {
         w_.key("result");
-        art(*shown);
+        const bool copying = copying_;
+        copying_ = copying_ || shown != plugin->result;
+        art(*shown, depth + 1);
+        copying_ = copying;
       }
     if (plugin && plugin->secondVersion) w_.field("secondVersion", plugin->secondVersion);
     if (t == kPathArt) {
@@ -564,54 +670,69 @@ class DocumentWriter {
     }
     if (a.selected) w_.field("selected", true);
     if (frame && a.text->kind == kOnPathTextType) w_.field("start", a.text->onPathStart);
-    if (frame) {
-      const int32_t index = doc_.storyIndex(&a);
-      w_.field("story", index >= 0 ? static_cast<ptrdiff_t>(index) : static_cast<ptrdiff_t>(doc_.threads().size()));
-    }
+    if (frame) w_.field("story", storyOf(a));
     if (t == kPathArt || t == kCompoundPathArt) {
       w_.key("style");
       style(a.style);
     }
-    if (!a.tags.empty()) {
-      w_.key("tags");
-      w_.beginArray();
-      for (const auto& tag : a.tags) {
-        w_.beginObject();
-        w_.key("name");
-        bytes(tag.name);
-        w_.key("type");
-        bytes(tag.type);
-        w_.key("value");
-        bytes(tag.value);
-        w_.endObject();
-      }
-      w_.endArray();
-    }
+    tags(a);
     w_.field("type", t >= 0 && t <= kTextFrameArt ? kArtTypes[t] : "unknown");
     if (plugin && plugin->version) w_.field("version", plugin->version);
     w_.endObject();
   }
 
+  static bool defaultRecord(const RasterRecord& r) {
+    const RasterRecord d = RasterData{}.record;
+    return r.flags == d.flags && r.left == d.left && r.top == d.top && r.right == d.right && r.bottom == d.bottom &&
+           r.byteWidth == d.byteWidth && r.colorSpace == d.colorSpace && r.bitsPerPixel == d.bitsPerPixel &&
+           r.originalColorSpace == d.originalColorSpace;
+  }
+
   const Document& doc_;
   JsonWriter w_;
   std::vector<const FeatureMap::Entry*> present_;  // by feature id, while a set is written
+  std::unordered_map<const Thread*, size_t> storyIndex_;
+  std::vector<Told> stories_;
+  bool copying_ = false;  // writing an out-of-date plug-in result as a copy of its edit group
 };
 
-}  // namespace
-
-void SaveDocument(const Document& doc, std::ostream& out) {
-  DocumentWriter(doc, out).document();
+// Writes the document; a Refusal names what the file cannot hold.
+void write(const Document& doc, std::ostream& out) {
+  DocumentWriter writer(doc, out);
+  try {
+    writer.document();
+  } catch (const Refusal& r) {
+    const std::string place = r.art ? writer.placeOf(*r.art) : r.entry;
+    throw Refusal("cannot save " + place + ": " + r.what(), r.art);
+  }
   out.put('\n');
 }
 
-std::string SaveDocument(const Document& doc) {
+}  // namespace
+
+bool SaveDocument(const Document& doc, std::ostream& out, std::string* error) {
+  try {
+    write(doc, out);
+    return true;
+  } catch (const Refusal& r) {
+    if (error) *error = r.what();
+    return false;
+  }
+}
+
+std::string SaveDocument(const Document& doc, std::string* error) {
   std::ostringstream out;
-  SaveDocument(doc, out);
+  if (!SaveDocument(doc, out, error)) return {};
   return std::move(out).str();
 }
 
 bool SaveDocumentFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
-  return WriteOutputFile(file, error, [&](std::ostream& out) { SaveDocument(doc, out); });
+  try {
+    return WriteOutputFile(file, error, [&](std::ostream& out) { write(doc, out); });
+  } catch (const Refusal& r) {
+    if (error) *error = file.string() + ": " + r.what();
+    return false;
+  }
 }
 
 }  // namespace host::io

@@ -70,11 +70,14 @@ struct LoadContext {
   // story index -> frames by frame index
   std::map<int64_t, std::map<int64_t, Art*>> chains;
   std::vector<Art*> plugins;  // plug-in art with both an edit and a result group
+  int depth = 0;              // the level of the art being read
 };
 
 // The handle an entry asks for, or 0.
 uint64_t forcedHandle(const json& j, Document& doc);
 Art* artFrom(const json& j, LoadContext& ctx);
+// What every art may have (flags, tags), also kept on a layer's group.
+void attributesFrom(const json& j, Art* a);
 void childrenFrom(const json& list, Art* parent, LoadContext& ctx);
 
 }  // namespace host::io::reader

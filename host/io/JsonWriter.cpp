@@ -56,7 +56,8 @@ void JsonWriter::raw(std::string_view text) {
 }
 
 void JsonWriter::value(double v) {
-  if (!std::isfinite(v)) return raw("null");
+  if (!std::isfinite(v))
+    throw NotFinite(std::string("a number that is not finite (") + (std::isnan(v) ? "nan" : v > 0 ? "inf" : "-inf") + ")");
   char digits[64];
   // The conversion of the library whose layout this is, so that every number reads the same.
   char* end = nlohmann::detail::to_chars(digits, digits + sizeof digits, v);

@@ -3,12 +3,14 @@
 // round-trip with ".0" on whole ones, texts escaped as that dump escapes them (control
 // characters, quote and backslash only). Members come in the order they are given: whoever
 // writes an object writes its keys sorted. Texts must be UTF-8; keys are the format's own plain
-// names and are written as they are.
+// names and are written as they are. JSON has no number that is not finite: such a value is
+// refused (NotFinite is thrown) and nothing of it is written.
 #pragma once
 
 #include <concepts>
 #include <cstdint>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,10 @@ namespace host::io {
 
 class JsonWriter {
  public:
+  struct NotFinite : std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
   explicit JsonWriter(std::ostream& out) : out_(out) {}
   JsonWriter(const JsonWriter&) = delete;
   JsonWriter& operator=(const JsonWriter&) = delete;

@@ -18,6 +18,7 @@
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
 #include "host/tools/Compose.h"
+#include "host/tools/Folix2Watch.h"
 #include "host/tools/RunReport.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
@@ -40,14 +41,20 @@ compose opens the document, imports the CSV file through FOLIX2's panel, compose
 one undo step, and writes <out>/<document name>.json and .svg. FOLIX2 imports and composes
 on its timer, a fifth of a second after it is asked: compose lets that time pass by itself, so
 it needs no ticks (in a scenario, "tick 12" after the import and after the compose does it).
-It warns, naming the frame by its place in the document file, of what the compose lost
-without a word: field references that name no column of the CSV file; targets left unfilled
-because the records ran out; an IF, ELIF or ELSE never closed by </IF> (while it is false, all
-after it is dropped); tags the engine does not know (printed as text, or inside the HTML part
-dropped with what they hold); barcodes of a type no maker knows (nothing is drawn); picture
-files that are missing (a red frame stands in their place); a CSV record whose quote never
-closes (it swallows the lines after it); and a compose that found nothing to compose (naming
-the tags the text frames hold). Warnings leave the exit code alone.
+It warns of field references that name no column of the CSV file and of targets left unfilled
+because the records ran out, besides the warnings below.
+
+compose and a scenario warn, naming the frame by its place in the document file, of what a
+compose lost without a word, each target's script read with the record that FOLIX2 really gave
+it: an IF, ELIF or ELSE never closed by </IF> (while it is false, all after it is dropped); tags
+the engine does not know (printed as text, or inside the HTML part dropped with what they hold);
+barcodes of a type no maker knows (nothing is drawn); picture files that are missing (a red
+frame stands in their place). They warn of a CSV record whose quote never closes (it swallows
+the lines after it) once FOLIX2 has taken the file in, and of a compose command of FOLIX2's
+panel (compose-all, a drop) that found nothing to compose (naming the tags the text frames
+hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
+"<file>:<line>: warning: ..." on standard output with the line that caused it, as it prints
+alerts. Warnings leave the exit code alone.
 
 The plug-ins see a Windows file system kept in a sandbox folder: a fresh temporary one, or with
 --root that folder (made when missing and kept between runs, like a user's profile). In it the
@@ -225,12 +232,16 @@ int main(int argc, char** argv) {
     report.PrintAlerts("start-up");
     return std::string();
   };
-  auto afterLine = [&report](const std::string& where, const std::string& command) { report.AfterLine(where, command); };
   if (o.compose) {
     start();
     error = folixhost::RunCompose(o.job, o.out, report);
     report.Finish("compose");
   } else {
+    folixhost::Folix2Watch watch([&report](const std::string& warning) { report.Warn(warning); });
+    auto afterLine = [&report, &watch](const std::string& where, const std::string& command) {
+      watch.AfterLine();
+      report.AfterLine(where, command);
+    };
     error = host::RunScenarioFile(o.scenario, o.out, afterLine, start);
     report.Finish(o.scenario + ": end");
   }

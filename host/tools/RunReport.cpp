@@ -49,6 +49,8 @@ void RunReport::PrintAlerts(const std::string& where) {
       for (const std::string& file : DamagedRecordFiles()) std::printf("%s: %s\n", where.c_str(), file.c_str());
     failed_ = failed_ || error;
   }
+  for (const std::string& warning : warnings_) std::printf("%s: warning: %s\n", where.c_str(), warning.c_str());
+  warnings_.clear();
 }
 
 std::vector<std::string> RunReport::TakeErrorAlerts() {

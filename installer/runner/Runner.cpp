@@ -41,8 +41,9 @@ constexpr char kUsage[] =
     "usage: cairnset --root <sandbox> --scenario <file> [--plugins <folder>] [--pictures <folder>]\n"
     "Runs the installer headless on the sandbox; the log goes to standard output and to\n"
     "<root>/cairnset.log. With --pictures, each wizard page is drawn as it was shown\n"
-    "(page-1-cover.svg, page-2-agreement.svg, ...: the order shown, then the page) and each\n"
-    "box as it came up (box-1.svg, ...); the pictures an earlier run left there go first.\n"
+    "(page-1-cover.svg, page-2-agreement.svg, ...: the order shown, then the page), the\n"
+    "progress page also as it first appeared (page-5-progress-start.svg), and each box as it\n"
+    "came up (box-1.svg, ...); the pictures an earlier run left there go first.\n"
     "Scenario lines (words may be quoted):\n"
     "  set-up:  program <path>                 the installer's own file (D:\\SETUP\\CAIRNSET.EXE)\n"
     "           windows <folder>               the Windows folder (C:\\WINDOWS)\n"
@@ -187,10 +188,44 @@ void LogStatuses() {
   win::WindowScript::ClearDrawLog();
 }
 
+void Observe();
+
+// The program's own procedure of its main window, which the runner watches: after each painting
+// of the window the runner looks again, so a page is seen as it first appears, before a timer
+// tick changes it. It looks once the painting is over (its children are painted after it), at
+// a message of its own that the program never sees.
+constexpr UINT kLookAgain = WM_APP + 0x51;
+WNDPROC g_programProc = nullptr;
+bool g_observing = false;
+bool g_lookPosted = false;
+
+LRESULT CALLBACK WatchedWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kLookAgain) {
+    g_lookPosted = false;
+    Observe();
+    return 0;
+  }
+  const LRESULT result = CallWindowProcA(g_programProc, window, message, wParam, lParam);
+  if (message == WM_PAINT && !g_lookPosted) g_lookPosted = PostMessageA(window, kLookAgain, 0, 0) != FALSE;
+  return result;
+}
+
+void WatchPainting(HWND main) {
+  if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(main, GWLP_WNDPROC)) == WatchedWindowProc) return;
+  g_programProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchedWindowProc)));
+}
+
 void Observe() {
   using cairnset::g_setup;
-  if (g_setup == nullptr || g_setup->mainWindow == nullptr) return;
+  if (g_setup == nullptr || g_setup->mainWindow == nullptr || g_observing) return;
+  WatchPainting(g_setup->mainWindow);
   if (!IsWindowVisible(g_setup->mainWindow)) return;
+  // Drawing a picture paints what waits to be painted, which would look again.
+  struct Looking {
+    Looking() { g_observing = true; }
+    ~Looking() { g_observing = false; }
+  } looking;
   const Shown before = g_shown;
   if (g_setup->page != g_shown.page) {
     g_shown = Shown{};
@@ -212,11 +247,13 @@ void Observe() {
     }
   }
   LogStatuses();
-  // The page's picture follows what it shows (the progress page: its last state).
+  // The page's picture follows what it shows (the progress page: its last state, and apart
+  // from it the state it first appeared in).
+  const std::string name = "page-" + std::to_string(g_pagesShown) + "-" + PageName(g_shown.page);
+  if (g_shown.page != before.page && g_shown.page == 3) Picture(g_setup->mainWindow, name + "-start.svg");
   if (g_shown.page != before.page || g_shown.comment != before.comment || g_shown.space != before.space ||
       g_shown.status != before.status)
-    Picture(g_setup->mainWindow,
-            "page-" + std::to_string(g_pagesShown) + "-" + PageName(g_shown.page) + ".svg");
+    Picture(g_setup->mainWindow, name + ".svg");
 }
 
 void BoxPicture(HWND box) { Picture(box, "box-" + std::to_string(++g_boxesShown) + ".svg"); }

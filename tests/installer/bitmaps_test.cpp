@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <win/Resources.h>
 
 #include "HostFixture.h"
 #include "installer/Bitmaps.h"
@@ -151,6 +155,78 @@ TEST_F(BitmapsTest, ResourceBitmapIsCopiedIntoAMemoryContext) {
   EXPECT_EQ(win::WindowScript::LiveGdiObjects(), 0u);
   EXPECT_TRUE(win::WindowScript::GdiFaults().empty());
   EXPECT_EQ(LoadBitmapToMemoryDC(nullptr, 999, 1, 1).dc, nullptr);
+}
+
+// The check-mark bitmaps as the program carries them: each caption kind's 16 x 16 image (the
+// mask's "#" where it is drawn), left column unchecked or unpressed, right column the other.
+struct CheckCell {
+  std::vector<std::string> image, mask;
+  bool operator==(const CheckCell& o) const { return image == o.image && mask == o.mask; }
+};
+
+CheckCell Cell(int row, int column) {
+  const win::ImageResource* image = win::FindBitmap(ProgramResources(), kCheckBitmap);
+  const win::ImageResource* mask = win::FindBitmap(ProgramResources(), kCheckMaskBitmap);
+  CheckCell cell;
+  if (image == nullptr || mask == nullptr) return cell;
+  for (int y = row; y < row + 16; ++y) {
+    cell.image.push_back(image->rows.at(static_cast<std::size_t>(y)).substr(static_cast<std::size_t>(column), 16));
+    cell.mask.push_back(mask->rows.at(static_cast<std::size_t>(y)).substr(static_cast<std::size_t>(column), 16));
+  }
+  return cell;
+}
+
+// The corners of the smallest rectangle that holds what the mask draws: all drawn for a square
+// image, none for a round one.
+int DrawnCorners(const CheckCell& c) {
+  int left = 16, top = 16, right = -1, bottom = -1;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (c.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#')
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  if (right < 0) return 0;
+  int drawn = 0;
+  for (int y : {top, bottom})
+    for (int x : {left, right}) drawn += c.mask[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#';
+  return drawn;
+}
+
+int Count(const CheckCell& c, char letter) {
+  int n = 0;
+  for (const std::string& row : c.image) n += static_cast<int>(std::count(row.begin(), row.end(), letter));
+  return n;
+}
+
+TEST_F(BitmapsTest, EachCaptionKindHasItsOwnCheckMarkImage) {
+  struct Kind {
+    char letter;
+    int row;
+    const char* shape;  // "square", "round" or "drive"
+  };
+  const Kind kinds[] = {{'C', 0, "square"}, {'R', 16, "round"}, {'c', 32, "square"}, {'r', 48, "round"},
+                        {'D', 64, "drive"}, {'d', 80, "drive"},  {'N', 96, "drive"},  {'O', 112, "drive"},
+                        {'M', 128, "drive"}};
+  for (const Kind& a : kinds) {
+    SCOPED_TRACE(std::string(1, a.letter));
+    const CheckCell off = Cell(a.row, 0), on = Cell(a.row, 16);
+    ASSERT_EQ(off.image.size(), 16u);
+    // Only the check box and the radio button of the other use look like their rows' own.
+    for (const Kind& b : kinds) {
+      const bool same = std::tolower(a.letter) == std::tolower(b.letter) && std::string(a.shape) != "drive";
+      EXPECT_EQ(Cell(a.row, 0) == Cell(b.row, 0), same || a.row == b.row) << "against " << b.letter;
+    }
+    if (std::string(a.shape) == "square") EXPECT_EQ(DrawnCorners(off), 4);
+    if (std::string(a.shape) == "round") EXPECT_EQ(DrawnCorners(off), 0);
+    if (std::string(a.shape) == "drive") {
+      // Pressed, a drive's picture moves one pixel right and down.
+      for (int y = 1; y < 16; ++y) EXPECT_EQ(on.image[y].substr(1), off.image[y - 1].substr(0, 15)) << "row " << y;
+    } else {
+      // Checked, the same outline holds a black mark in its white inside.
+      EXPECT_EQ(on.mask, off.mask);
+      EXPECT_GT(Count(on, '#') - Count(off, '#'), 4);
+      EXPECT_EQ(Count(on, '#') - Count(off, '#'), Count(off, '.') - Count(on, '.'));
+    }
+  }
 }
 
 }  // namespace

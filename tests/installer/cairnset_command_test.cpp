@@ -93,10 +93,16 @@ TEST_F(CairnsetCommandTest, PicturesOfEachPageAndBoxLeaveTheLogAsItWas) {
   for (const auto& e : fs::directory_iterator(pictures)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"box-1.svg", "box-2.svg", "page-1-agreement.svg", "page-2-set-up.svg",
-                                             "page-3-options.svg", "page-4-progress.svg"}));
+                                             "page-3-options.svg", "page-4-progress-start.svg", "page-4-progress.svg"}));
   // What the question box and the set-up page said is drawn in their pictures.
   EXPECT_NE(Read(pictures / "box-1.svg").find(">Install?</text>"), std::string::npos);
   EXPECT_NE(Read(pictures / "page-2-set-up.svg").find(">Data-merge plug-ins</text>"), std::string::npos);
+  // The progress page as it first appeared, before its first command, and as it was at the end.
+  const std::string start = Read(pictures / "page-4-progress-start.svg"), end = Read(pictures / "page-4-progress.svg");
+  EXPECT_NE(start.find(">Break</text>"), std::string::npos) << start;
+  EXPECT_EQ(start.find("Directory.</text>"), std::string::npos) << start;
+  EXPECT_EQ(start.find(">registry key close.</text>"), std::string::npos) << start;
+  EXPECT_NE(end.find(">registry key close.</text>"), std::string::npos) << end;
 }
 
 // The demo runs the example into out/setup, and the README has the user run it again there:
@@ -121,8 +127,8 @@ TEST_F(CairnsetCommandTest, TheExampleRunsAgainInTheSameRootAndLeavesOnlyItsOwnP
   for (const auto& e : fs::directory_iterator(pictures)) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"box-1.svg", "box-2.svg", "notes.txt", "page-1-agreement.svg",
-                                             "page-2-set-up.svg", "page-3-options.svg", "page-4-progress.svg",
-                                             "page-9-kept.svg"}));
+                                             "page-2-set-up.svg", "page-3-options.svg", "page-4-progress-start.svg",
+                                             "page-4-progress.svg", "page-9-kept.svg"}));
   for (const auto& e : fs::directory_iterator(FOLIX_PLUGIN_DIR))
     if (e.path().extension() == ".aip")
       EXPECT_EQ(Read(root_ / "C" / "Apps" / "Illustrator 17" / "Plug-ins" / e.path().filename()), Read(e.path()));

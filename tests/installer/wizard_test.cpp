@@ -174,6 +174,38 @@ TEST_F(WizardTest, WindowAndControlsTakeTheirPlaces) {
     EXPECT_FALSE(IsWindowVisible(Control(hidden))) << hidden;
 }
 
+// The places given from the client area (the agreement box, the second agreement comment, the
+// option list, the browse button) lie inside the window's caption and dialog frame: the client
+// area is 494 x 374 and ends 19 pixels under the buttons.
+TEST_F(WizardTest, PlacesGivenFromTheClientAreaLieInsideTheCaptionAndFrame) {
+  WriteFile("D:\\SETUP\\CONFIRM.TXT", "[COMMENT1]\nRead it.\n[COMMENT2]\nAgree to go on.\n[CONTENTS]\nThe text.\n");
+  Start(English("CONFIRM=TRUE\nINSTALLSET1=Set,SI"));
+  ASSERT_EQ(g_setup->page, 4);
+  RECT client{};
+  GetClientRect(main_, &client);
+  EXPECT_EQ((std::vector<LONG>{client.right, client.bottom}), (std::vector<LONG>{494, 374}));
+  RECT forward = Place(Control(kForwardButton));
+  EXPECT_EQ(client.bottom - forward.bottom, 19);
+  auto place = [](int id) {
+    RECT r = Place(Control(id));
+    return std::vector<LONG>{r.left, r.top, r.right - r.left, r.bottom - r.top};
+  };
+  EXPECT_EQ(place(1607), (std::vector<LONG>{10, 50, 494 - 20, 374 - 160}));  // the agreement text
+  EXPECT_EQ(place(kOptionListControl), (std::vector<LONG>{17, 17, 494 - 33, 163}));
+  EXPECT_EQ(place(kBrowseButton), (std::vector<LONG>{494 - 40, 294, 26, 20}));
+  EXPECT_EQ(place(kDirectoryBox), (std::vector<LONG>{18, 296, 494 - 68, 16}));
+  // The second comment from 100 to 50 pixels above the client area's bottom.
+  win::WizardScript::PaintPending();
+  win::WindowScript::ClearDrawLog();
+  PaintSetupWindow(main_);
+  std::vector<std::string> comments;
+  for (const win::DrawRecord& r : win::WindowScript::DrawLog())
+    if (r.op == "DrawText" && r.window == main_)
+      comments.push_back(r.text + " at " + std::to_string(r.args[0]) + "," + std::to_string(r.args[1]) + " down to " +
+                         std::to_string(r.args[5]));
+  EXPECT_EQ(comments, (std::vector<std::string>{"Read it. at 10,30 down to 50", "Agree to go on. at 10,274 down to 324"}));
+}
+
 TEST_F(WizardTest, SpaceLineShowsTheSpaceInMegabytes) {
   Start(English("INSTALLSET1=Set,CI,0,-1\nOPTION1=Plug-in,320"));
   char text[kTextSize];

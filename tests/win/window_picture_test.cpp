@@ -15,6 +15,7 @@
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowPicture.h"
 #include "win/testing/WindowScript.h"
+#include "win/testing/WizardScript.h"
 
 namespace {
 
@@ -157,6 +158,78 @@ TEST_F(WindowPictureTest, BuiltInControlsAreDrawnPlainly) {
   EXPECT_EQ(Count(svg, ">りんご2</text>"), 1u);  // selected: white on the highlight
   EXPECT_NE(svg.find("fill=\"#ffffff\" xml:space=\"preserve\" clip-path=\"url(#t"), std::string::npos);
   DeleteObject(font);
+}
+
+// A top-level window is drawn by its client area, without its caption and frame; a child's
+// frame and bars lie around its own client area, where its painting goes.
+TEST_F(WindowPictureTest, AWindowIsDrawnByItsClientAreaInsideItsFrame) {
+  HWND top = CreateWindowExW(0, reinterpret_cast<LPCWSTR>(u"PICTURETEST"), reinterpret_cast<LPCWSTR>(u"Framed"),
+                             WS_CAPTION | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  HWND child = Child(top, u"PICTURETEST", u"", WS_BORDER | WS_VSCROLL, 10, 10, 60, 40, 1);
+  win::WizardScript::PaintPending();
+  const std::string svg = win::WindowPicture::Svg(top);
+  EXPECT_EQ(svg.substr(0, svg.find('>') + 1),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"194\" height=\"75\" viewBox=\"0 0 194 75\" "
+            "shape-rendering=\"crispEdges\">");
+  // The child's painting (a black 10 x 10 square at its client origin) lies inside its border,
+  // beside its scroll bar.
+  const std::size_t group = svg.find("class=\"PICTURETEST\" data-id=\"1\"");
+  ASSERT_NE(group, std::string::npos) << svg;
+  const std::size_t client = svg.find("<g transform=\"translate(1 1)\">", group);
+  ASSERT_NE(client, std::string::npos) << svg;
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"#000000\"/>", client), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"43\" y=\"1\" width=\"16\" height=\"38\" fill=\"#e0e0e0\"/>", group), std::string::npos)
+      << "the bar between the border and the client area";
+  RECT area{};
+  GetClientRect(child, &area);
+  EXPECT_EQ((std::vector<LONG>{area.right, area.bottom}), (std::vector<LONG>{42, 38}));
+}
+
+// A report list draws each column at its own width from its place in the sideways scroll; when
+// the columns are wider than the list a horizontal bar shows under them, taking its height from
+// the client area, and its thumb follows the scroll.
+TEST_F(WindowPictureTest, ListColumnsKeepTheirWidthsAndAWiderSetBringsAHorizontalBar) {
+  HWND top = Top(300, 200);
+  HWND list = Child(top, u"SysListView32", u"", WS_BORDER | WS_VSCROLL | LVS_REPORT, 0, 0, 200, 100, 1);
+  const int widths[] = {50, 400, 400};
+  for (int c = 0; c < 3; ++c) {
+    LVCOLUMNW column{};
+    column.mask = LVCF_WIDTH | LVCF_SUBITEM;
+    column.cx = c == 0 ? 10 : widths[c];
+    column.iSubItem = c;
+    SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&column));
+  }
+  SendMessageW(list, LVM_SETCOLUMNWIDTH, 0, MAKELPARAM(50, 0));
+  LVITEMW item{};
+  item.mask = LVIF_TEXT;
+  item.pszText = const_cast<LPWSTR>(reinterpret_cast<LPCWSTR>(u"1"));
+  SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  auto header = [](int x, int width) {
+    return "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"" + std::to_string(width) +
+           "\" height=\"20\" fill=\"#c0c0c0\"/>";
+  };
+  const std::string track = "<rect x=\"1\" y=\"83\" width=\"198\" height=\"16\" fill=\"#e0e0e0\"/>";
+  std::string svg = win::WindowPicture::Svg(top);
+  EXPECT_NE(svg.find(header(0, 50)), std::string::npos) << svg;
+  EXPECT_NE(svg.find(header(50, 400)), std::string::npos);
+  EXPECT_NE(svg.find(header(450, 400)), std::string::npos);
+  EXPECT_NE(svg.find(track), std::string::npos) << "the horizontal bar along the bottom, inside the border";
+  RECT area{};
+  GetClientRect(list, &area);
+  EXPECT_EQ((std::vector<LONG>{area.right, area.bottom}), (std::vector<LONG>{198, 82}));
+  // The thumb is as long as the list is of the columns (198 of 850) and moves with the scroll.
+  const std::string thumbAtStart = "<rect x=\"17\" y=\"83\" width=\"38\" height=\"16\" fill=\"#c0c0c0\"/>";
+  EXPECT_NE(svg.find(thumbAtStart), std::string::npos);
+  SendMessageW(list, LVM_SCROLL, 652, 0);
+  svg = win::WindowPicture::Svg(top);
+  EXPECT_NE(svg.find(header(-652 + 450, 400)), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"145\" y=\"83\" width=\"38\" height=\"16\" fill=\"#c0c0c0\"/>"), std::string::npos)
+      << "at the end of the track";
+  // Wide enough for every column, the list needs no bar.
+  SetWindowPos(list, nullptr, 0, 0, 900, 100, SWP_NOMOVE | SWP_NOZORDER);
+  GetClientRect(list, &area);
+  EXPECT_EQ((std::vector<LONG>{area.right, area.bottom}), (std::vector<LONG>{898, 98}));
+  EXPECT_EQ(Count(win::WindowPicture::Svg(top), "fill=\"#e0e0e0\""), 0u);
 }
 
 TEST_F(WindowPictureTest, BlitsAndIconsCarryTheirPixelsAsPng) {

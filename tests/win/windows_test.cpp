@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,24 +60,26 @@ TEST_F(WindowsTest, TreeOrderGeometryAndVisibility) {
   EXPECT_EQ(GetParent(inner), a);
   EXPECT_EQ(GetParent(second), nullptr);
 
+  // Children are placed in the client area, inside the top window's sizing frame and caption.
+  const int fx = GetSystemMetrics(SM_CXFRAME), fy = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION);
   RECT r{};
   ASSERT_TRUE(GetWindowRect(inner, &r));
-  EXPECT_EQ(r.left, 10 + 5 + 2);
-  EXPECT_EQ(r.top, 20 + 6 + 3);
+  EXPECT_EQ(r.left, 10 + fx + 5 + 2);
+  EXPECT_EQ(r.top, 20 + fy + 6 + 3);
   EXPECT_EQ(r.right - r.left, 4);
   POINT p{1, 1};
   ClientToScreen(inner, &p);
-  EXPECT_EQ(p.x, 18);
+  EXPECT_EQ(p.x, 18 + fx);
   ScreenToClient(a, &p);
   EXPECT_EQ(p.x, 3);
   EXPECT_EQ(p.y, 4);
-  EXPECT_EQ(WindowFromPoint(POINT{18, 30}), inner);
-  EXPECT_EQ(WindowFromPoint(POINT{16, 27}), a);
+  EXPECT_EQ(WindowFromPoint(POINT{18 + fx, 30 + fy}), inner);
+  EXPECT_EQ(WindowFromPoint(POINT{16 + fx, 27 + fy}), a);
 
   EXPECT_TRUE(IsWindowVisible(inner));
   ShowWindow(a, SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(inner));  // a hidden ancestor hides it
-  EXPECT_EQ(WindowFromPoint(POINT{18, 30}), second);
+  EXPECT_EQ(WindowFromPoint(POINT{18 + fx, 30 + fy}), second);
 
   // Resizing tells the window; moving alone does not.
   SetWindowPos(b, nullptr, 3, 3, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
@@ -85,6 +88,85 @@ TEST_F(WindowsTest, TreeOrderGeometryAndVisibility) {
   GetClientRect(b, &r);
   EXPECT_EQ(r.right, 30);
   EXPECT_EQ(r.bottom, 40);
+}
+
+LPARAM gLastSize = 0;
+
+LRESULT CALLBACK SizeRecorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SIZE) gLastSize = lParam;
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// A 200 x 100 window of each kind: its client area (size and place in the window) is the window
+// less its caption, frame, edges and scroll bars, as GetClientRect, ClientToScreen,
+// MapWindowPoints, WM_SIZE and AdjustWindowRectEx (which leaves the bars to the caller) all
+// tell it.
+TEST_F(WindowsTest, TheClientAreaIsTheWindowLessItsCaptionFrameAndBars) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof(c);
+  c.lpfnWndProc = SizeRecorder;
+  c.lpszClassName = u"Sizer";
+  ASSERT_NE(RegisterClassExW(&c), 0);
+  // The classic metrics: a caption and its line 19 high, a dialog frame of 3, a sizing frame of 4.
+  EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME), 22);
+  EXPECT_EQ(GetSystemMetrics(SM_CXFIXEDFRAME), GetSystemMetrics(SM_CXDLGFRAME));
+  EXPECT_EQ(GetSystemMetrics(SM_CXSIZEFRAME), 4);
+  HWND parent = CreateWindowExW(0, u"Sizer", u"", WS_POPUP | WS_VISIBLE, 50, 60, 400, 300, nullptr, nullptr, nullptr,
+                                nullptr);
+  struct Case {
+    const char* name;
+    DWORD style, exStyle;
+    const char* client;  // "width x height at x,y"
+  };
+  const Case cases[] = {
+      {"plain child", WS_CHILD, 0, "200x100 at 0,0"},
+      {"bordered popup", WS_POPUP | WS_BORDER, 0, "198x98 at 1,1"},
+      {"caption only", WS_CAPTION, 0, "194x75 at 3,22"},
+      {"overlapped, sizing frame", WS_OVERLAPPEDWINDOW, 0, "192x73 at 4,23"},
+      {"modal dialog frame", WS_POPUP | WS_CAPTION | DS_MODALFRAME, WS_EX_DLGMODALFRAME, "194x75 at 3,22"},
+      {"tool window, small caption", WS_POPUP | WS_CAPTION, WS_EX_TOOLWINDOW, "194x78 at 3,19"},
+      {"bordered child, vertical bar", WS_CHILD | WS_BORDER | WS_VSCROLL, 0, "182x98 at 1,1"},
+      {"sunken child, both bars", WS_CHILD | WS_VSCROLL | WS_HSCROLL, WS_EX_CLIENTEDGE, "180x80 at 2,2"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const bool child = (k.style & WS_CHILD) != 0;
+    HWND w = CreateWindowExW(k.exStyle, u"Sizer", u"", k.style | WS_VISIBLE, 10, 20, 150, 80, child ? parent : nullptr,
+                             nullptr, nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    gLastSize = 0;
+    SetWindowPos(w, nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+    RECT client{}, window{};
+    ASSERT_TRUE(GetClientRect(w, &client));
+    ASSERT_TRUE(GetWindowRect(w, &window));
+    EXPECT_EQ(window.right - window.left, 200);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    char text[64];
+    std::snprintf(text, sizeof text, "%ldx%ld at %ld,%ld", client.right, client.bottom, origin.x - window.left,
+                  origin.y - window.top);
+    EXPECT_EQ(std::string(text), k.client);
+    EXPECT_EQ(gLastSize, MAKELPARAM(client.right, client.bottom)) << "WM_SIZE tells the client area";
+    POINT mapped{0, 0};
+    MapWindowPoints(w, nullptr, &mapped, 1);
+    EXPECT_EQ(mapped.x, origin.x);
+    EXPECT_EQ(mapped.y, origin.y);
+    POINT back = origin;
+    ScreenToClient(w, &back);
+    EXPECT_EQ(back.x, 0);
+    EXPECT_EQ(back.y, 0);
+    // A point on the frame belongs to the window, one inside its client area to what lies there.
+    if (origin.y > window.top) EXPECT_EQ(WindowFromPoint(POINT{origin.x, window.top}), w);
+    if (!(k.style & (WS_VSCROLL | WS_HSCROLL))) {
+      RECT wanted{0, 0, client.right, client.bottom};
+      ASSERT_TRUE(AdjustWindowRectEx(&wanted, k.style, FALSE, k.exStyle));
+      EXPECT_EQ(wanted.right - wanted.left, 200);
+      EXPECT_EQ(wanted.bottom - wanted.top, 100);
+      EXPECT_EQ(-wanted.left, origin.x - window.left);
+      EXPECT_EQ(-wanted.top, origin.y - window.top);
+    }
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(WindowsTest, DestroyingAWindowDestroysItsChildren) {

@@ -73,6 +73,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WM_RBUTTONUP 0x0205
 #define WM_DEVICECHANGE 0x0219
 #define WM_USER 0x0400
+#define WM_APP 0x8000
 
 #define SIZE_RESTORED 0
 
@@ -104,7 +105,9 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_EX_NOPARENTNOTIFY 0x00000004L
 #define WS_EX_TOPMOST 0x00000008L
 #define WS_EX_TOOLWINDOW 0x00000080L
+#define WS_EX_WINDOWEDGE 0x00000100L
 #define WS_EX_CLIENTEDGE 0x00000200L
+#define WS_EX_STATICEDGE 0x00020000L
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -265,10 +268,30 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DWLP_DLGPROC 8
 #define DWLP_USER 16
 
-// System metrics (fixed: a 1920 x 1080 screen)
+// System metrics (fixed: a 1920 x 1080 screen, the classic frames and captions)
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1
+#define SM_CXVSCROLL 2
+#define SM_CYHSCROLL 3
 #define SM_CYCAPTION 4
+#define SM_CXBORDER 5
+#define SM_CYBORDER 6
+#define SM_CXDLGFRAME 7
+#define SM_CYDLGFRAME 8
+#define SM_CXICON 11
+#define SM_CYICON 12
+#define SM_CYMENU 15
+#define SM_CYVSCROLL 20
+#define SM_CXHSCROLL 21
+#define SM_CXFRAME 32
+#define SM_CYFRAME 33
+#define SM_CXEDGE 45
+#define SM_CYEDGE 46
+#define SM_CYSMCAPTION 51
+#define SM_CXFIXEDFRAME SM_CXDLGFRAME
+#define SM_CYFIXEDFRAME SM_CYDLGFRAME
+#define SM_CXSIZEFRAME SM_CXFRAME
+#define SM_CYSIZEFRAME SM_CYFRAME
 
 // Virtual keys
 #define VK_LBUTTON 0x01
@@ -441,7 +464,7 @@ int WINAPI GetWindowTextA(HWND window, LPSTR buffer, int max);
 int WINAPI GetWindowTextLengthW(HWND window);
 int WINAPI GetWindowTextLengthA(HWND window);
 
-// Geometry. Windows have no frame: the client area is the whole window.
+// Geometry. The client area is the window less its caption, frame, edges and scroll bars.
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
@@ -451,6 +474,9 @@ BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width,
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 HWND WINAPI WindowFromPoint(POINT point);
 int WINAPI GetSystemMetrics(int index);
+// The window rectangle of a window of these styles whose client area is the rectangle.
+BOOL WINAPI AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
 // Scroll bars of a window (only the vertical one is kept).
 #define SB_HORZ 0

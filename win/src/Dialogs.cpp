@@ -72,8 +72,12 @@ HWND Build(HINSTANCE instance, const DialogTemplate& t, HWND owner, DLGPROC proc
   int fontPixels = MulDiv(t.fontPoints, 96, 72);
   RECT r = ToPixels(t.rect, fontPixels);
   DWORD style = (t.style | WS_POPUP) & ~static_cast<DWORD>(WS_VISIBLE | WS_CHILD);
-  HWND dialog = CreateWindowExW(t.exStyle, u"#32770", t.caption.c_str(), style, r.left, r.top, r.right - r.left,
-                                r.bottom - r.top, owner, nullptr, instance, nullptr);
+  DWORD exStyle = t.exStyle | ((t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0);
+  // The template gives the client area; the frame and caption come around it.
+  RECT frame{0, 0, r.right - r.left, r.bottom - r.top};
+  AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  HWND dialog = CreateWindowExW(exStyle, u"#32770", t.caption.c_str(), style, r.left, r.top, frame.right - frame.left,
+                                frame.bottom - frame.top, owner, nullptr, instance, nullptr);
   if (dialog == nullptr) return nullptr;
   Window* w = Find(dialog);
   w->dialogProc = proc;

@@ -278,6 +278,20 @@ bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client) {
   return false;
 }
 
+ScrollBars ListViewScrollBars(HWND list, int width, int height) {
+  ScrollBars bars;
+  ListData* d = Data(list);
+  if (d == nullptr) return bars;
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  const int rowsHeight = kHeaderHeight + static_cast<int>(d->items.size()) * kRowHeight;
+  const int columnsWidth = ColumnsWidth(d);
+  // Each bar takes room from the other's direction, so one may bring the other.
+  bars.vertical = rowsHeight > height;
+  bars.horizontal = columnsWidth > width - (bars.vertical ? bar : 0);
+  if (bars.horizontal && !bars.vertical) bars.vertical = rowsHeight > height - GetSystemMetrics(SM_CYHSCROLL);
+  return bars;
+}
+
 ListViewLook ListViewLookOf(HWND list) {
   ListViewLook look;
   ListData* d = Find(list) != nullptr ? Data(list) : nullptr;

@@ -27,6 +27,31 @@ int Width(const Window& w) { return static_cast<int>(w.rect.right - w.rect.left)
 int Height(const Window& w) { return static_cast<int>(w.rect.bottom - w.rect.top); }
 bool Disabled(const Window& w) { return (w.style & WS_DISABLED) != 0; }
 
+// The window's frame and edges, from the outside in (a caption is not drawn).
+void DrawFrame(SvgCanvas& svg, const Window& w) {
+  RECT r{0, 0, Width(w), Height(w)};
+  auto inset = [&r](int by) { InflateRect(&r, -by, -by); };
+  // A raised edge with the face colour inside it, as wide as the frame.
+  auto raised = [&](int thickness) {
+    for (int i = 0; i < thickness; ++i) svg.Frame(r.left + i, r.top + i, r.right - i, r.bottom - i, kFace);
+    svg.Edge(r, true, true);
+    inset(thickness);
+  };
+  if (w.style & WS_THICKFRAME)
+    raised(GetSystemMetrics(SM_CXFRAME));
+  else if ((w.style & WS_DLGFRAME) || (w.exStyle & WS_EX_DLGMODALFRAME))
+    raised(GetSystemMetrics(SM_CXDLGFRAME));
+  else if (w.style & WS_BORDER) {
+    svg.Frame(r.left, r.top, r.right, r.bottom, kBlack);
+    inset(1);
+  }
+  if (w.exStyle & WS_EX_CLIENTEDGE) {
+    svg.Edge(r, false, true);
+    inset(2);
+  }
+  if (w.exStyle & WS_EX_STATICEDGE) svg.Edge(r, false, false);
+}
+
 // The text without its "&" marks ("&&" is one "&"); mark: the byte offset of the marked
 // character in the font's code page, -1 none.
 std::u16string WithoutPrefix(const std::u16string& text, UINT codePage, int* mark) {
@@ -78,32 +103,60 @@ std::vector<std::u16string> Lines(const std::u16string& text, int height, int wi
   return lines;
 }
 
-void ScrollBar(SvgCanvas& svg, const Window& w, int right, int top, int bottom, int minimum, int maximum,
+// A scroll bar filling the area, across (vertical: down) from minimum to maximum, its thumb at
+// position and as long as a page is of the whole.
+void ScrollBar(SvgCanvas& svg, const Window& w, const RECT& area, bool vertical, int minimum, int maximum,
                int position, int page) {
-  int left = right - kScrollWidth;
-  svg.Fill(left, top, right, bottom, RGB(224, 224, 224));
-  auto arrow = [&](int y, bool up) {
-    RECT box{left, y, right, y + kScrollWidth};
+  svg.Fill(area.left, area.top, area.right, area.bottom, RGB(224, 224, 224));
+  const COLORREF c = Disabled(w) || maximum <= minimum ? kShadow : kBlack;
+  // The arrow boxes at both ends, each with its triangle pointing outwards.
+  auto arrow = [&](int at, bool back) {
+    RECT box = vertical ? RECT{area.left, at, area.right, at + kScrollWidth} : RECT{at, area.top, at + kScrollWidth, area.bottom};
     svg.Fill(box.left, box.top, box.right, box.bottom, kFace);
     svg.Edge(box, true, true);
-    int cx = left + kScrollWidth / 2, cy = y + kScrollWidth / 2;
-    COLORREF c = Disabled(w) || maximum <= minimum ? kShadow : kBlack;
+    int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
     for (int i = 0; i < 4; ++i) {
-      int row = up ? cy - 2 + i : cy + 1 - i;
-      svg.Fill(cx - i, row, cx + i + 1, row + 1, c);
+      if (vertical) {
+        int row = back ? cy - 2 + i : cy + 1 - i;
+        svg.Fill(cx - i, row, cx + i + 1, row + 1, c);
+      } else {
+        int column = back ? cx - 2 + i : cx + 1 - i;
+        svg.Fill(column, cy - i, column + 1, cy + i + 1, c);
+      }
     }
   };
-  arrow(top, true);
-  arrow(bottom - kScrollWidth, false);
-  int track = bottom - top - 2 * kScrollWidth;
+  const int start = vertical ? area.top : area.left, end = vertical ? area.bottom : area.right;
+  arrow(start, true);
+  arrow(end - kScrollWidth, false);
+  int track = end - start - 2 * kScrollWidth;
   if (maximum > minimum && track > kScrollWidth) {
     int range = maximum - minimum + 1;
     int thumb = std::clamp(page > 0 ? track * page / (range + page) : kScrollWidth, kScrollWidth / 2, track);
-    int y = top + kScrollWidth + (track - thumb) * (position - minimum) / std::max(range - 1, 1);
-    RECT box{left, y, right, y + thumb};
+    int at = start + kScrollWidth + (track - thumb) * (std::clamp(position, minimum, maximum) - minimum) /
+                                        std::max(range - 1, 1);
+    RECT box = vertical ? RECT{area.left, at, area.right, at + thumb} : RECT{at, area.top, at + thumb, area.bottom};
     svg.Fill(box.left, box.top, box.right, box.bottom, kFace);
     svg.Edge(box, true, true);
   }
+}
+
+struct BarRange {
+  int minimum = 0, maximum = 0, position = 0, page = 0;
+};
+
+// The bars the window shows, inside its frame: the vertical one at the right, the horizontal
+// one along the bottom, and the corner between them in the face colour.
+void DrawScrollBars(SvgCanvas& svg, const Window& w, const BarRange& vertical, const BarRange& horizontal) {
+  const RECT frame = FrameInsets(w.style, w.exStyle);
+  const ScrollBars bars = ShownScrollBars(w);
+  const int right = Width(w) - static_cast<int>(frame.right), bottom = Height(w) - static_cast<int>(frame.bottom);
+  if (bars.vertical)
+    ScrollBar(svg, w, RECT{right - kScrollWidth, frame.top, right, bottom - (bars.horizontal ? kScrollWidth : 0)}, true,
+              vertical.minimum, vertical.maximum, vertical.position, vertical.page);
+  if (bars.horizontal)
+    ScrollBar(svg, w, RECT{frame.left, bottom - kScrollWidth, right - (bars.vertical ? kScrollWidth : 0), bottom}, false,
+              horizontal.minimum, horizontal.maximum, horizontal.position, horizontal.page);
+  if (bars.vertical && bars.horizontal) svg.Fill(right - kScrollWidth, bottom - kScrollWidth, right, bottom, kFace);
 }
 
 void CenteredText(SvgCanvas& svg, const RECT& r, const std::u16string& caption, const TextLook& look, COLORREF colour,
@@ -216,7 +269,8 @@ void Edit(SvgCanvas& svg, const Window& w, const TextLook& look) {
   if (w.style & WS_VSCROLL) {
     int visible = std::max((height - 2 * inset) / std::max(look.height, 1), 1);
     int count = static_cast<int>(lines.size());
-    ScrollBar(svg, w, width - inset, inset, height - inset, 0, std::max(count - visible, 0), 0, visible);
+    ScrollBar(svg, w, RECT{width - inset - kScrollWidth, inset, width - inset, height - inset}, true, 0,
+              std::max(count - visible, 0), 0, visible);
   }
 }
 
@@ -233,17 +287,18 @@ void Combo(SvgCanvas& svg, const Window& w, const TextLook& look) {
   svg.Edge(RECT{0, 0, width, height}, false, true);
 }
 
+// The frame, the header and rows in the client area, each column at its own width from the
+// sideways scroll, and the bars the list needs.
 void ListView(SvgCanvas& svg, const Window& w, const TextLook& look) {
   ListViewLook list = ListViewLookOf(w.handle);
-  bool framed = (w.style & WS_BORDER) || (w.exStyle & WS_EX_CLIENTEDGE);
-  int width = Width(w), height = Height(w);
-  svg.Fill(0, 0, width, height, kWhite);
-  const int visibleRows = std::max((height - kHeaderHeight) / kRowHeight, 0);
+  const RECT in = ClientInsets(w), area = ClientRect(w);
+  svg.Fill(0, 0, Width(w), Height(w), kWhite);
+  const int clientWidth = static_cast<int>(area.right), clientHeight = static_cast<int>(area.bottom);
+  const int visibleRows = std::max((clientHeight - kHeaderHeight) / kRowHeight, 0);
   const int rows = static_cast<int>(list.rows.size());
-  const bool scroll = (w.style & WS_VSCROLL) && rows > visibleRows;
-  const int right = width - (scroll ? kScrollWidth : 0);
   const bool full = (list.extendedStyle & LVS_EX_FULLROWSELECT) != 0;
   const bool grid = (list.extendedStyle & LVS_EX_GRIDLINES) != 0;
+  svg.BeginWindow("", static_cast<int>(in.left), static_cast<int>(in.top), clientWidth, clientHeight);
   int x = -list.scrollX;
   for (std::size_t c = 0; c < list.columns.size(); ++c) {
     const ListViewLook::Column& column = list.columns[c];
@@ -251,25 +306,29 @@ void ListView(SvgCanvas& svg, const Window& w, const TextLook& look) {
     svg.Fill(head.left, head.top, head.right, head.bottom, kFace);
     svg.Edge(head, true, false);
     UINT align = (column.fmt & 3) == LVCFMT_RIGHT ? SS_RIGHT : (column.fmt & 3) == LVCFMT_CENTER ? SS_CENTER : SS_LEFT;
-    RECT label{head.left + 6, 0, std::min<LONG>(head.right - 6, right), kHeaderHeight};
+    RECT label{head.left + 6, 0, std::min<LONG>(head.right - 6, clientWidth), kHeaderHeight};
     CenteredText(svg, label, column.text, look, kBlack, align);
     for (int row = 0; row < rows && row < visibleRows + 1; ++row) {
       int top = kHeaderHeight + row * kRowHeight;
       RECT cell{x, top, x + column.width, top + kRowHeight};
       bool selected = list.selected[static_cast<std::size_t>(row)] && (full || c == 0);
-      if (selected) svg.Fill(cell.left, cell.top, std::min<LONG>(cell.right, right), cell.bottom, kHighlight);
-      RECT inside{cell.left + 3, cell.top, std::min<LONG>(cell.right - 3, right), cell.bottom};
+      if (selected) svg.Fill(cell.left, cell.top, std::min<LONG>(cell.right, clientWidth), cell.bottom, kHighlight);
+      RECT inside{cell.left + 3, cell.top, std::min<LONG>(cell.right - 3, clientWidth), cell.bottom};
       const std::u16string& text = list.rows[static_cast<std::size_t>(row)][c];
       CenteredText(svg, inside, text, look, selected ? kWhite : kBlack, align);
     }
     x += column.width;
-    if (grid) svg.Fill(x - 1, kHeaderHeight, x, std::min(height, kHeaderHeight + rows * kRowHeight), kGrid);
+    if (grid) svg.Fill(x - 1, kHeaderHeight, x, std::min(clientHeight, kHeaderHeight + rows * kRowHeight), kGrid);
   }
   if (grid)
     for (int row = 1; row <= std::min(rows, visibleRows + 1); ++row)
-      svg.Fill(0, kHeaderHeight + row * kRowHeight - 1, std::min(x, right), kHeaderHeight + row * kRowHeight, kGrid);
-  if (scroll) ScrollBar(svg, w, width, kHeaderHeight, height, 0, rows - visibleRows, 0, visibleRows);
-  if (framed) svg.Frame(0, 0, width, height, kBlack);
+      svg.Fill(0, kHeaderHeight + row * kRowHeight - 1, std::min(x, clientWidth), kHeaderHeight + row * kRowHeight, kGrid);
+  svg.EndWindow();
+  int columnsWidth = 0;
+  for (const ListViewLook::Column& column : list.columns) columnsWidth += column.width;
+  DrawScrollBars(svg, w, BarRange{0, std::max(rows - visibleRows, 0), 0, visibleRows},
+                 BarRange{0, std::max(columnsWidth - clientWidth, 0), list.scrollX, clientWidth});
+  DrawFrame(svg, w);
 }
 
 }  // namespace
@@ -311,13 +370,9 @@ void DrawControl(SvgCanvas& svg, const Window& w) {
 }
 
 void DrawNonClient(SvgCanvas& svg, const Window& w) {
-  int width = Width(w), height = Height(w);
-  int inset = (w.style & WS_BORDER) ? 1 : 0;
-  if (w.style & WS_VSCROLL) {
-    int page = 0;
-    ScrollBar(svg, w, width - inset, inset, height - inset, w.scrollMin, w.scrollMax, w.scrollPos, page);
-  }
-  if (inset) svg.Frame(0, 0, width, height, kBlack);
+  // Only the vertical bar keeps a range and a position.
+  DrawScrollBars(svg, w, BarRange{w.scrollMin, w.scrollMax, w.scrollPos, 0}, BarRange{});
+  DrawFrame(svg, w);
 }
 
 }  // namespace win::detail

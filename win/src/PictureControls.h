@@ -12,7 +12,7 @@ namespace win::detail {
 bool DrawnBySystem(const Window& w);
 // The control, in its own client coordinates.
 void DrawControl(SvgCanvas& svg, const Window& w);
-// The frame and vertical scroll bar of a window whose program paints the inside.
+// The frame, edges and scroll bars of a window whose program paints its client area.
 void DrawNonClient(SvgCanvas& svg, const Window& w);
 TextLook WindowTextLook(const Window& w);
 

@@ -242,7 +242,7 @@ void SvgCanvas::Picture(int x, int y, const DrawPicture& picture, int sourceX, i
 void SvgCanvas::BeginWindow(const std::string& label, int x, int y, int width, int height) {
   std::string id = "w" + std::to_string(++clips_);
   Add("<clipPath id=\"" + id + "\">" + Rect(x, y, std::max(width, 0), std::max(height, 0), "") + "</clipPath>");
-  Add("<g " + label + " clip-path=\"url(#" + id + ")\">");
+  Add("<g " + (label.empty() ? std::string() : label + " ") + "clip-path=\"url(#" + id + ")\">");
   ++depth_;
   Add("<g transform=\"translate(" + std::to_string(x) + " " + std::to_string(y) + ")\">");
   ++depth_;

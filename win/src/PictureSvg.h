@@ -41,7 +41,8 @@ class SvgCanvas {
             const RECT* clip = nullptr, int underline = -1);
   void Picture(int x, int y, const DrawPicture& picture, int sourceX, int sourceY, int width, int height,
                const char* blend = "");
-  // Child windows: what follows is moved to (x, y) and clipped to width x height.
+  // Child windows and client areas: what follows is moved to (x, y) and clipped to width x
+  // height; the label (attributes) names the group, empty for none.
   void BeginWindow(const std::string& label, int x, int y, int width, int height);
   void EndWindow();
   // Written as is (an icon of the system's own, drawn as shapes).

@@ -74,6 +74,20 @@ WindowsState& Wins();
 Window* Find(HWND window);
 std::string Upper(std::string text);
 
+// Geometry. The widths of the caption, frame and edges of a window of these styles, per side.
+RECT FrameInsets(DWORD style, DWORD exStyle);
+struct ScrollBars {
+  bool vertical = false;
+  bool horizontal = false;
+};
+// The bars the window shows: those of its styles (a list view: those its contents need).
+ScrollBars ShownScrollBars(const Window& w);
+// The frame and the bars shown, per side: the client area is the window less these.
+RECT ClientInsets(const Window& w);
+RECT ClientRect(const Window& w);  // from (0, 0)
+// The screen point of the client area's top-left corner.
+POINT ClientOrigin(const Window* w);
+
 // Message helpers.
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // WM_COMMAND from a control to its parent.
@@ -132,6 +146,9 @@ struct ListViewLook {
   std::vector<bool> selected;
 };
 ListViewLook ListViewLookOf(HWND list);
+// The bars a list view needs inside its frame, width x height: a vertical one when its rows
+// do not fit under the header, a horizontal one when its columns are wider than the list.
+ScrollBars ListViewScrollBars(HWND list, int width, int height);
 
 // Input (Input.cpp).
 void SetCursorState(int x, int y, bool button);

@@ -103,6 +103,71 @@ TEST_F(CsvFile, ByteOrderMarkIsNotPartOfTheFirstTitle) {
   EXPECT_EQ(CsvReadCell(0, 0), "名前");
 }
 
+// A file's bytes and the cells it must load as.
+struct LoadCase {
+  const char* name;
+  std::string bytes;
+  Rows rows;
+};
+
+void ExpectLoads(const LoadCase& c) {
+  SCOPED_TRACE(c.name);
+  PutFile("C:\\case.csv", c.bytes);
+  ASSERT_EQ(LoadCsvFile("C:\\case.csv"), 1) << CsvErrorMessage();
+  EXPECT_EQ(ReadAllCells(), c.rows);
+}
+
+// Characters outside the Basic Multilingual Plane are four bytes of UTF-8, which read as
+// Shift_JIS pairs (or EUC-JP ones) just as well.
+TEST_F(CsvFile, Utf8OutsideTheBasicPlaneIsUtf8) {
+  const LoadCase cases[] = {
+      {"kanji of four bytes and three", "name\r\n𠮷田\r\n𩸽\r\n", {{"name"}, {"𠮷田"}, {"𩸽"}}},
+      {"only one that reads as EUC-JP too", "name\r\n𩸽\r\n", {{"name"}, {"𩸽"}}},
+      {"emoji that read as two Shift_JIS pairs", "name,mark\r\nA,😀\r\nB,🎉\r\n", {{"name", "mark"}, {"A", "😀"}, {"B", "🎉"}}},
+      {"beside Japanese titles", "氏名\r\n😀\r\n", {{"氏名"}, {"😀"}}},
+  };
+  for (const LoadCase& c : cases) ExpectLoads(c);
+  // A four-byte sequence that is no character (written longer than it needs) does not count.
+  std::string text = "a\r\n\xF0\x80\x82\xA0\r\n";
+  EXPECT_EQ(DecodeToUtf8(text), kEncodingShiftJis);
+}
+
+// A UTF-8 byte-order mark is never part of the first title, whatever encoding follows it, and
+// a ^Z that ends a file (an old end-of-file mark) makes no record: each fixture, so marked,
+// gives its own cells.
+TEST_F(CsvFile, ByteOrderMarkAndEndOfFileMarkAreNoPartOfTheRecords) {
+  const std::pair<const char*, const char*> marks[] = {
+      {"", ""}, {"\xEF\xBB\xBF", ""}, {"", "\x1A"}, {"\xEF\xBB\xBF", "\x1A"}};
+  for (const char* name : {"people.sjis.csv", "people.eucjp.csv", "people.jis.csv", "people.utf8.csv"}) {
+    for (const auto& [before, after] : marks) {
+      SCOPED_TRACE(std::string(name) + (*before ? " after a byte-order mark" : "") + (*after ? " before ^Z" : ""));
+      const std::string bytes = before + Fixture(name) + after;
+      PutFile("C:\\marked.csv", bytes);
+      ASSERT_EQ(LoadCsvFile("C:\\marked.csv"), 1) << CsvErrorMessage();
+      EXPECT_EQ(ReadAllCells(), kPeople);
+      std::string title;
+      CsvError error = CsvError::kNone;
+      ASSERT_TRUE(ReadCsvText("C:\\marked.csv", title, error));
+      EXPECT_EQ(title, *TheCsvStore().Text());
+      std::string whole = bytes;
+      DecodeToUtf8(whole);
+      EXPECT_EQ(whole, *TheCsvStore().Text());
+    }
+  }
+  const LoadCase cases[] = {
+      // Scored with the mark, these tied and were refused.
+      {"mark before kanji outside the plane", "\xEF\xBB\xBF𠮷田\r\n", {{"𠮷田"}}},
+      {"mark before ASCII", "\xEF\xBB\xBF" "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},
+      {"mark alone", "\xEF\xBB\xBF", {}},
+      {"^Z after a record without a line break", "a,b\r\n1,2\x1A", {{"a", "b"}, {"1", "2"}}},
+      {"^Z after a CR", "a\r\x1A", {{"a"}}},
+      {"^Z alone", "\x1A", {}},
+      {"only the last ^Z", "a\r\n\x1A\x1A", {{"a"}, {"\x1A"}}},
+      {"^Z inside the text stays", "a\x1A,b\r\n", {{"a\x1A", "b"}}},
+  };
+  for (const LoadCase& c : cases) ExpectLoads(c);
+}
+
 TEST_F(CsvFile, AsciiFileIsTakenAsItStands) {
   const std::string text = "a,\"b\"\"\"\n1,\\n\n";
   PutFile("C:\\a.csv", text);
@@ -290,6 +355,16 @@ TEST_F(CsvFile, GuessedEncodingAndSecondPassGiveTheWholeTextsResult) {
       {"OverlongAsciiThenEuc", overlong + euc, CsvError::kRecordTooLong},
       {"OverlongAsciiThenNul", overlong + std::string("\0", 1), CsvError::kNotText},
       {"OverlongAsciiThenTie", overlong + "\xE0\xA1", CsvError::kNotText},
+      // A byte-order mark before each encoding, taken on the guess or in the second pass.
+      {"MarkThenShiftJis", "\xEF\xBB\xBF" + sjis, CsvError::kNone},
+      {"MarkThenShiftJisAfterAsciiPieces", "\xEF\xBB\xBF" + ascii + sjis, CsvError::kNone},
+      {"MarkThenEuc", "\xEF\xBB\xBF" + euc, CsvError::kNone},
+      {"MarkThenEucAfterAsciiPieces", "\xEF\xBB\xBF" + ascii + euc, CsvError::kNone},
+      {"MarkThenJis", "\xEF\xBB\xBF" + jis, CsvError::kNone},
+      {"MarkThenUtf8AfterAsciiPieces", "\xEF\xBB\xBF" + ascii + utf8, CsvError::kNone},
+      {"EndOfFileMarkAfterShiftJis", sjis + "\x1A", CsvError::kNone},
+      {"EndOfFileMarkAfterEuc", euc + "\x1A", CsvError::kNone},
+      {"EndOfFileMarkAfterUtf8", utf8 + "\x1A", CsvError::kNone},
   };
   // A store that held a text before, so that its memory is used again.
   PutFile("C:\\before.csv", sjis);

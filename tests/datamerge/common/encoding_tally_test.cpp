@@ -10,7 +10,16 @@
 namespace datamerge {
 namespace {
 
-using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&);
+using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&, long long&);
+
+std::size_t ShiftJisPairs(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
+                          long long&) {
+  return TallyShiftJisPairs(p, from, to, n, score);
+}
+std::size_t ShiftJisPairsPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
+                               long long& score, long long&) {
+  return TallyShiftJisPairsPlain(p, from, to, n, score);
+}
 
 struct Reading {
   const char* name;
@@ -18,9 +27,8 @@ struct Reading {
 };
 
 const Reading kReadings[] = {
-    {"ShiftJisPairs", TallyShiftJisPairs, TallyShiftJisPairsPlain},
-    {"Utf8Sequences", TallyUtf8Sequences, TallyUtf8SequencesPlain},
-    {"Utf8Strays", TallyUtf8Strays, TallyUtf8StraysPlain},
+    {"ShiftJisPairs", ShiftJisPairs, ShiftJisPairsPlain},
+    {"Utf8", TallyUtf8, TallyUtf8Plain},
 };
 
 // Texts of pieces that make runs of possible pairs of every length, leads cut short, stray
@@ -31,7 +39,8 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
   std::mt19937 random(21);
   const std::vector<std::string> kinds[] = {
       {"\x82\xA0", "\x88\x9F", "\xB1", "\x81", "\x81\x81", "\xE0\x40", "\xFC\xFC", "a", ",", "\r\n"},
-      {"\xE3\x81\x82", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE3\x81", "\xC3", "\x80", "\xBF", "\xF8", "a", "\n"},
+      {"\xE3\x81\x82", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE3\x81", "\xC3", "\x80", "\xBF", "\xF8", "a", "\n",
+       "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF0\xA0"},
       {"\x82\xA0", "\xE3\x81\x82", "\xC3\xA9", "\x81\x40", "\xEF\xBF\xBF", "\xFF", "\xF4\x8F", "abcdefgh", "\x7F"},
   };
   for (int round = 0; round < 3000; ++round) {
@@ -43,14 +52,15 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
     const std::size_t size = text.size();
     std::uniform_int_distribution<std::size_t> step(1, 300);
     for (const Reading& reading : kReadings) {
-      long long wide = 0, plain = 0;
+      long long wide = 0, plain = 0, wideStrays = 0, plainStrays = 0;
       std::size_t atWide = 0, atPlain = 0;
       for (std::size_t to = 0; to < size;) {
         to = round % 5 == 0 ? size : std::min(size, to + step(random));
         const std::size_t n = to == size ? size : std::min(size, to + 8);
-        atWide = reading.wide(p, atWide, to, n, wide);
-        atPlain = reading.plain(p, atPlain, to, n, plain);
+        atWide = reading.wide(p, atWide, to, n, wide, wideStrays);
+        atPlain = reading.plain(p, atPlain, to, n, plain, plainStrays);
         ASSERT_EQ(wide, plain) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
+        ASSERT_EQ(wideStrays, plainStrays) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
         ASSERT_GE(atWide, std::min(to, n - 1)) << reading.name;
       }
     }

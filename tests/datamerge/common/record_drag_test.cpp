@@ -26,9 +26,10 @@ class RecordDragTest : public ::testing::Test {
     c.lpszClassName = u"Plain";
     ASSERT_NE(RegisterClassExW(&c), 0);
   }
+  // Without a frame, so that the points below are the window's and its client area's alike.
   static HWND Top(const char16_t* title, int x, int y, int w, int h, bool visible = true) {
-    return CreateWindowExW(0, u"Plain", title, WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), x, y, w, h, nullptr,
-                           nullptr, nullptr, nullptr);
+    return CreateWindowExW(0, u"Plain", title, WS_POPUP | (visible ? WS_VISIBLE : 0), x, y, w, h, nullptr, nullptr,
+                           nullptr, nullptr);
   }
   static HWND Child(HWND parent, int x, int y, int w, int h, bool visible = true) {
     return CreateWindowExW(0, u"Plain", u"", WS_CHILD | (visible ? WS_VISIBLE : 0), x, y, w, h, parent, nullptr,

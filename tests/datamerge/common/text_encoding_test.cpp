@@ -66,6 +66,14 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"Utf8", "\xE3\x81\x82\xE3\x81\x84,\xC3\xA9", kEncodingUtf8},
         DetectCase{"Utf8WithByteOrderMark", "\xEF\xBB\xBF" "a,b", kEncodingUtf8},
         DetectCase{"Utf8WithOneStrayByte", "氏名,住所\r\n山田太郎,東京都千代田区\xE9\r\n", kEncodingUtf8},
+        // Four bytes outside the Basic Multilingual Plane: Shift_JIS reads 𠮷 as one pair, 😀 as
+        // two, and EUC-JP 𩸽 as two.
+        DetectCase{"Utf8OutsideTheBasicPlane", "\xF0\xA0\xAE\xB7\xE7\x94\xB0", kEncodingUtf8},
+        DetectCase{"Utf8EmojiTiesShiftJis", "\xF0\x9F\x98\x80", kEncodingUtf8},
+        DetectCase{"Utf8TiesEucJp", "\xF0\xA9\xB8\xBD", kEncodingUtf8},
+        // Longer than it needs, or past U+10FFFF: no character.
+        DetectCase{"OverlongFourBytesAreNoUtf8", "\xF0\x80\x82\xA0", kEncodingShiftJis},
+        DetectCase{"FourBytesPastTheLastCharacter", "\xF4\x90\x82\xA0", kEncodingShiftJis},
         // Shift_JIS and EUC-JP both read E0 A1 as one character: equal highest scores.
         DetectCase{"ShiftJisAndEucTie", "\xE0\xA1", kEncodingUndecided},
         DetectCase{"BytesAfterNulDoNotCount", std::string("ab\0\xFF", 4), kEncodingAscii}),
@@ -101,13 +109,15 @@ int ReferenceDetect(std::string_view text) {
   for (const char* escape : {"\x1B$@", "\x1B$B", "\x1B(B", "\x1B(J", "\x1B(I", "\x1B$(D", "\x1B&@\x1B$B"}) {
     if (t.find(escape) != std::string_view::npos) return kEncodingIso2022Jp;
   }
-  long sjis = 0, euc = 0, utf8 = 0;
-  for (std::size_t k = 0; k + 1 < n;) {
+  // A byte-order mark counts for no reading.
+  const std::size_t start = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+  long sjis = 0, euc = 0, utf8 = 0, strays = 0;
+  for (std::size_t k = start; k + 1 < n;) {
     const bool pair = (in(at(k), 0x81, 0x9F) || in(at(k), 0xE0, 0xFC)) && (in(at(k + 1), 0x40, 0x7E) || in(at(k + 1), 0x80, 0xFC));
     sjis += pair ? 2 : 0;
     k += pair ? 2 : 1;
   }
-  for (std::size_t k = 0; k + 1 < n;) {
+  for (std::size_t k = start; k + 1 < n;) {
     if ((in(at(k), 0xA1, 0xFE) && in(at(k + 1), 0xA1, 0xFE)) || (at(k) == 0x8E && in(at(k + 1), 0xA1, 0xDF))) {
       euc += 2, k += 2;
     } else if (k + 2 < n && at(k) == 0x8F && in(at(k + 1), 0xA1, 0xFE) && in(at(k + 2), 0xA1, 0xFE)) {
@@ -117,7 +127,7 @@ int ReferenceDetect(std::string_view text) {
     }
   }
   bool wellFormed = true;
-  for (std::size_t k = 0; k < n && wellFormed;) {
+  for (std::size_t k = start; k < n && wellFormed;) {
     const unsigned c = at(k);
     if (c < 0x80) {
       ++k;
@@ -131,16 +141,21 @@ int ReferenceDetect(std::string_view text) {
     k += need + 1;
   }
   if (!wellFormed) euc = 0;
-  for (std::size_t k = 0; k + 1 < n;) {
+  for (std::size_t k = start; k + 1 < n;) {
+    const bool four = (at(k) == 0xF0 && in(at(k + 1), 0x90, 0xBF)) || in(at(k), 0xF1, 0xF3) ||
+                      (at(k) == 0xF4 && in(at(k + 1), 0x80, 0x8F));
     if (in(at(k), 0xC0, 0xDF) && in(at(k + 1), 0x80, 0xBF)) {
       utf8 += 2, k += 2;
     } else if (k + 2 < n && in(at(k), 0xE0, 0xEF) && in(at(k + 1), 0x80, 0xBF) && in(at(k + 2), 0x80, 0xBF)) {
       utf8 += 3, k += 3;
+    } else if (k + 3 < n && four && in(at(k + 1), 0x80, 0xBF) && in(at(k + 2), 0x80, 0xBF) &&
+               in(at(k + 3), 0x80, 0xBF)) {
+      utf8 += 4, k += 4;
     } else {
       ++k;
     }
   }
-  for (std::size_t k = 0; k < n;) {
+  for (std::size_t k = start; k < n;) {
     const unsigned c = at(k);
     const std::size_t trail = c < 0x80 ? 0 : c < 0xC0 ? 9 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 9;
     bool ok = trail != 9;
@@ -148,10 +163,13 @@ int ReferenceDetect(std::string_view text) {
     if (ok) {
       k += trail + 1;
     } else {
-      utf8 -= 2;
+      ++strays;
       ++k;
     }
   }
+  // UTF-8 throughout: the mark decides, or a score that no other passes.
+  if (strays == 0 && (start == 3 || (utf8 > 0 && utf8 >= sjis && utf8 >= euc))) return kEncodingUtf8;
+  utf8 -= 2 * strays;
   if (euc > sjis && euc > utf8) return kEncodingEucJp;
   if (sjis > euc && sjis > utf8) return kEncodingShiftJis;
   if (utf8 > euc && utf8 > sjis) return kEncodingUtf8;
@@ -181,7 +199,8 @@ TEST(DetectTextEncoding, OnePassInPiecesGivesWhatTheRulesGive) {
   std::mt19937 random(28);
   const std::string pieces[] = {"a,", "\r\n", "\x82\xA0", "\x88\x9F", "\xB1", "\xDE", "\xA4\xA2", "\x8E\xB1",
                                 "\x8F\xB0\xA1", "\xE3\x81\x82", "\xC3\xA9", "\xE0\xA1", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
-                                "\x1B$B", "\x1B", "\x03", "0123456789", "\xFC\x40", "\x80"};
+                                "\x1B$B", "\x1B", "\x03", "0123456789", "\xFC\x40", "\x80", "\xF0\xA0\xAE\xB7",
+                                "\xF0\xA9\xB8\xBD", "\xF0\x80\x82\xA0", "\xF4\x8F\xBF\xBF"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 40), rare(0, 30);
   int decided[kEncodingUtf8 + 2] = {};
   for (int round = 0; round < 6000; ++round) {
@@ -275,6 +294,26 @@ TEST(DetectTextEncoding, EarlyVerdictStillSeesControlBytesAndEscapes) {
   while (utf8.size() < 200000) utf8 += "\xE5\xB1\xB1,";
   EXPECT_EQ(DetectInPieces(utf8, 4096, true), kEncodingUtf8);
   EXPECT_EQ(DetectInPieces(utf8 + std::string(250000, '\x82'), 4096, true), ReferenceDetect(utf8 + std::string(250000, '\x82')));
+}
+
+// A byte-order mark counts for no reading; it decides UTF-8 when no stray byte follows it.
+TEST(DetectTextEncoding, ByteOrderMarkDecidesUtf8ThroughoutAndOtherwiseTheRestDecides) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const DetectCase cases[] = {
+      {"mark alone", mark, kEncodingUtf8},
+      {"ASCII after it", mark + "a,b", kEncodingUtf8},
+      {"Japanese that ties Shift_JIS", mark + "\xE5\x90\x8D\xE5\x89\x8D", kEncodingUtf8},
+      {"outside the plane", mark + "\xF0\xA0\xAE\xB7\xE7\x94\xB0", kEncodingUtf8},
+      {"Shift_JIS", mark + "\x8E\x81\x96\xBC,\x94\xD4\x8D\x86", kEncodingShiftJis},
+      {"EUC-JP", mark + "\xBB\xE1\xCC\xBE,\xA4\xA2", kEncodingEucJp},
+      {"JIS", mark + "\x1B$B$\"\x1B(B", kEncodingIso2022Jp},
+      {"control byte", mark + "\x03", kEncodingNonText},
+  };
+  for (const DetectCase& c : cases) {
+    EXPECT_EQ(DetectTextEncoding(c.text), c.code) << c.name;
+    EXPECT_EQ(ReferenceDetect(c.text), c.code) << c.name;
+    for (std::size_t piece : {1u, 2u, 9u}) EXPECT_EQ(DetectInPieces(c.text, piece, true), c.code) << c.name << piece;
+  }
 }
 
 TEST(JisToShiftJis, KnownCharacters) {

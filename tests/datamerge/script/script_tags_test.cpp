@@ -185,6 +185,28 @@ TEST_F(ScriptTags, AnOptionTextWithADoubleQuoteIsRefusedAtOk) {
   EXPECT_STREQ(Script()->options.qrcode_qr_option_text, "a b");
 }
 
+// The settings file's reader drops a TAB and ends the line at a line break: such a text would
+// not come back as it was saved.
+TEST_F(ScriptTags, AnOptionTextWithATabOrALineBreakIsRefusedAtOk) {
+  StartScript();
+  for (const char* text : {"a\tb", "a\rb", "a\nb", "\r\nqrcode_qr_version = 40"}) {
+    for (int edit : {33, 46}) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(text)) + " in " + std::to_string(edit));
+      win::WindowScript::AnswerMessageBox(IDOK);
+      const std::size_t boxes = win::WindowScript::MessageBoxes().size();
+      Build(2, {DialogStep::SetText(edit, text), DialogStep::Enter(), DialogStep::Call([&](HWND d) {
+                  ASSERT_EQ(win::WindowScript::MessageBoxes().size(), boxes + 1);
+                  EXPECT_EQ(win::WindowScript::MessageBoxes().back().text, "アイテムにはタブや改行を使えません。");
+                  EXPECT_TRUE(IsWindow(d));  // still up
+                }),
+                DialogStep::Escape()});
+      EXPECT_NE(win::WindowScript::Dialogs().back().result, 1);
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath(kOptionsFile)));
+  EXPECT_EQ(Script()->options.qrcode_qr_version, 0);
+}
+
 TEST_F(ScriptTags, TheOptionsFileIsReadAtStartUpAndWrittenBackTheSame) {
   std::string file = kDefaultFile;
   auto set = [&file](const std::string& from, const std::string& to) { file.replace(file.find(from), from.size(), to); };

@@ -51,11 +51,11 @@ TEST_F(Batch, OutputNamesNumberTheTemplatesNameBeforeItsExtension) {
 
 TEST_F(Batch, ANameOver255BytesFailsLikeACopy) {
   Start();
-  const std::string name = "D:\\" + std::string(248, 'n') + ".ai";  // 254 bytes, 258 numbered
+  const std::string name = "D:\\" + std::string(239, 'n') + ".ai";  // 245 bytes, the longest the settings keep
   PutTemplate(name);
   PutFile(kOutputs + ".keep", "");
-  // Longer than a settings line takes: typed into the dialog.
-  Configure({DialogStep::Call([&](HWND d) { SetDlgItemTextA(d, 8, name.c_str()); }), DialogStep::Enter()});
+  // Numbered from record 1,000,000,000 it is 256 bytes.
+  Run(name, 1000000000, 1000000001);
   host::Tick(3 * kTimerTicks);
   ASSERT_EQ(host::Alerts().size(), 1u);
   EXPECT_NE(host::Alerts()[0].text.find("ファイルのコピーに失敗しました"), std::string::npos);

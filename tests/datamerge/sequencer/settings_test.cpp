@@ -56,6 +56,51 @@ TEST_F(Settings, LongPathsAreReadWholeOrNotAtAllNeverCut) {
   EXPECT_EQ(GetFile(kIni), "csvpath = \"" + whole + "\"\r\naippath = \"sample.ai\"\r\nstartRecord = 2\r\nendRecord = 999\r\n");
 }
 
+// What OK saves, the file gives back when the dialog opens again; a path whose line would pass
+// 255 bytes is refused at OK, as a reversed range is, and nothing is saved.
+TEST_F(Settings, APathTheFileWouldNotGiveBackIsRefusedAtOk) {
+  struct Case {
+    const char* name;
+    int browse, shown;  // the "..." button and the control that shows its path
+    std::size_t bytes;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"CSV path of 245 bytes", 5, 4, 245, true},
+      {"CSV path of 246 bytes", 5, 4, 246, false},
+      {"CSV path of 255 bytes", 5, 4, 255, false},
+      {"template path of 245 bytes", 9, 8, 245, true},
+      {"template path of 246 bytes", 9, 8, 246, false},
+      {"template path of 259 bytes, the longest a file dialog gives", 9, 8, 259, false},
+  };
+  Start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(win::WinScript::HostPath(kIni));
+    host::ClearAlerts();
+    // Folders of 60 bytes at most, then the file.
+    const std::string extension = c.shown == 4 ? ".csv" : ".ai";
+    std::string path = "C:";
+    while (path.size() + 70 < c.bytes) path += "\\" + std::string(60, 'p');
+    path += "\\" + std::string(c.bytes - path.size() - 1 - extension.size(), 'n') + extension;
+    ASSERT_EQ(path.size(), c.bytes);
+    win::WindowScript::AnswerFileName(path);
+    Configure({DialogStep::Click(c.browse), DialogStep::Enter()});
+    if (c.saved) {
+      EXPECT_TRUE(host::Alerts().empty());
+      Configure({DialogStep::Escape()});
+      EXPECT_EQ(win::WindowScript::Dialogs().back().texts.at(c.shown), path);
+      continue;
+    }
+    ASSERT_EQ(host::Alerts().size(), 1u);
+    EXPECT_NE(host::Alerts()[0].text.find(c.shown == 4 ? "差し込みファイル名 (CSV) が長すぎます" : "雛形ファイル名 (AI) が長すぎます"),
+              std::string::npos);
+    EXPECT_NE(host::Alerts()[0].text.find("245 バイトまで"), std::string::npos);
+    EXPECT_NE(win::WindowScript::Dialogs().back().result, 1);
+    EXPECT_FALSE(Exists(kIni));
+  }
+}
+
 TEST_F(Settings, CancelWritesNothingAndStartsNothing) {
   Start();
   Configure({DialogStep::Escape()});

@@ -184,6 +184,39 @@ TEST_F(TableLayoutTest, ColSpanAfterSizeTableCoversItsColumns) {
   EXPECT_FLOAT_EQ(Element(a).w + Element(b).w, 240);
 }
 
+// Columns that only a spanning cell covers have no minimum; in a table narrower than its cells
+// the share left for them is negative. They get no width, and every other column its minimum.
+TEST_F(TableLayoutTest, ColumnsOnlyASpanningCellCoversGetNothingFromAShortRoom) {
+  struct Cell {
+    const char* tag;
+    int16_t row;
+    float max, min;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Cell> cells;
+    double width;
+    std::vector<float> want;  // each cell's width
+  };
+  const Case cases[] = {
+      {"spanned columns after the minimums",
+       {{"TD", 1, 30, 20}, {"TD", 1, 22, 16}, {"TD COLSPAN=3", 2, 0, 0}, {"TD", 2, 0.001f, 0}},
+       10,
+       {20, 16, 36, 0}},
+      {"no column left with a maximum", {{"TD WIDTH=50", 1, 0, 0}, {"TD COLSPAN=3", 2, 0, 0}}, 10, {50, 50}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    Body(c.width);
+    int16_t t = Table(0, "TABLE BORDER=0 CELLSPACING=0");
+    std::vector<int16_t> cells;
+    for (const Cell& cell : c.cells) cells.push_back(MeasuredCell(t, cell.tag, cell.row, cell.max, cell.min));
+    SizeFromAsked();
+    SizeTable(t, c.width);
+    for (size_t i = 0; i < cells.size(); ++i) EXPECT_FLOAT_EQ(Element(cells[i]).w, c.want[i]) << c.name << " cell " << i;
+  }
+}
+
 TEST_F(TableLayoutTest, VerticalAlignMovesTheContent) {
   struct Case {
     int16_t valign;

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "host/core/Alerts.h"
 #include "host/core/DocumentFiles.h"
 #include "host/core/DocumentWindows.h"
 #include "host/core/Events.h"
@@ -127,6 +129,24 @@ TEST_F(DocumentFilesTest, SaveWritesTheCurrentDocumentBackAndCloseHonoursSave) {
   // Both are logged like any other play; a document without a file cannot be saved.
   EXPECT_EQ(PlayLog().size(), 3u);
   EXPECT_NE(PlayEvent("adobe_saveDocument", 3, nullptr), kNoErr);
+}
+
+TEST_F(DocumentFilesTest, ASaveTheFileCannotHoldIsToldAndLeavesTheFileAsItWas) {
+  PutDocument("C:\\docs\\b.ai", "b");
+  const std::string before = Read("C:\\docs\\b.ai");
+  DocumentHandle opened = nullptr;
+  ASSERT_EQ(Open("C:\\docs\\b.ai", &opened), kNoErr);
+  int saved = 0;
+  SetDocumentSavedListener([&](const doc::Document&) { ++saved; });
+  doc::documents().current()->layers.at(0)->title = "changed";
+  doc::documents().current()->zoom = std::numeric_limits<Real>::infinity();
+  EXPECT_EQ(PlayEvent("adobe_saveDocument", 3, nullptr), FourCC("WRIT"));
+  EXPECT_EQ(Read("C:\\docs\\b.ai"), before);
+  EXPECT_EQ(saved, 0);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_EQ(Alerts()[0].kind, Alert::kError);
+  EXPECT_NE(Alerts()[0].text.find("cannot save view: a number that is not finite (inf)"), std::string::npos)
+      << Alerts()[0].text;
 }
 
 // A list whose drag polls the cursor until the button is up, as the plug-ins' drags do.

@@ -29,9 +29,12 @@ std::string Written(const T& v) {
 TEST(JsonWriterTest, ScalarsReadAsTheTreeDumpWroteThem) {
   const double reals[] = {0.0,    -0.0,   1.0,     9.0,   0.1 + 0.2,  1.0 / 3,   -2.5,      1e15,
                           1e16,   1e17,   1e20,    1e-4,  1e-5,       1.5e-7,    123456.75, 6.02214076e23,
-                          5e-324, 1.7976931348623157e308, std::numeric_limits<double>::quiet_NaN(),
-                          std::numeric_limits<double>::infinity()};
+                          5e-324, 1.7976931348623157e308};
   for (double r : reals) EXPECT_EQ(Written(r), json::array({r}).dump(1)) << r;
+  // The dump wrote null for these, which reads back as no number at all.
+  for (double r : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                   -std::numeric_limits<double>::infinity()})
+    EXPECT_THROW(Written(r), JsonWriter::NotFinite) << r;
   EXPECT_EQ(Written(int32_t{-7}), json::array({int32_t{-7}}).dump(1));
   EXPECT_EQ(Written(int16_t{255}), json::array({int16_t{255}}).dump(1));
   EXPECT_EQ(Written(uint8_t{1}), json::array({uint8_t{1}}).dump(1));

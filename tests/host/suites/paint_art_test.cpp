@@ -3,26 +3,19 @@
 
 #include "host/core/Failures.h"
 #include "host/doc/Bounds.h"
-#include "host/doc/DocSuites.h"
+#include "host/doc/PaintSuites.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
 #include "sdk/suites/ArtStyleSuite.h"
-#include "sdk/suites/CustomColorSuite.h"
-#include "sdk/suites/MeshSuite.h"
-#include "sdk/suites/PluginGroupSuite.h"
 
 namespace {
 
 using host::doc::Art;
 
-class PaintArtTest : public DocFixture {
+class PaintArtTest : public PaintFixture {
  protected:
   void SetUp() override {
-    DocFixture::SetUp();
-    colors = Acquire<CustomColorSuite>(kAICustomColorSuite, 8);
-    plugins = Acquire<PluginGroupSuite>(kAIPluginGroupSuite, 6);
-    meshes = Acquire<MeshSuite>(kAIMeshSuite, 6);
-    vertices = Acquire<MeshVertexSuite>(kAIMeshVertexSuite, 4);
+    PaintFixture::SetUp();
     styles = Acquire<ArtStyleSuite>(kAIArtStyleSuite, 8);
   }
 
@@ -49,10 +42,6 @@ class PaintArtTest : public DocFixture {
     return c;
   }
 
-  const CustomColorSuite* colors = nullptr;
-  const PluginGroupSuite* plugins = nullptr;
-  const MeshSuite* meshes = nullptr;
-  const MeshVertexSuite* vertices = nullptr;
   const ArtStyleSuite* styles = nullptr;
 };
 

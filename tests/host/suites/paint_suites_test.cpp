@@ -3,32 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "host/core/Failures.h"
-#include "host/doc/DocSuites.h"
+#include "host/doc/PaintSuites.h"
 #include "host/io/JsonDocument.h"
 #include "host/io/SvgExport.h"
-#include "sdk/suites/BlendStyleSuite.h"
-#include "sdk/suites/GradientSuite.h"
-#include "sdk/suites/MeshSuite.h"
-#include "sdk/suites/PatternSuite.h"
-#include "sdk/suites/RasterSuite.h"
 
 namespace {
 
 using host::doc::Art;
 
-class PaintSuitesTest : public DocFixture {
+class PaintSuitesTest : public PaintFixture {
  protected:
   void SetUp() override {
-    DocFixture::SetUp();
+    PaintFixture::SetUp();
     host::doc::documents().setCurrent(doc);
     doc->currentLayer = doc->layers[0].get();
-    gradients = Acquire<GradientSuite>(kAIGradientSuite, 9);
-    patterns = Acquire<PatternSuite>(kAIPatternSuite, 10);
-    blend = Acquire<BlendStyleSuite>(kAIBlendStyleSuite, 5);
-    rasters = Acquire<RasterSuite>(kAIRasterSuite, 10);
-    meshes = Acquire<MeshSuite>(kAIMeshSuite, 6);
-    vertices = Acquire<MeshVertexSuite>(kAIMeshVertexSuite, 4);
-    segments = Acquire<MeshSegmentSuite>(kAIMeshSegmentSuite, 3);
   }
 
   static GradientStop Stop(Real ramp, Real gray) {
@@ -53,14 +41,6 @@ class PaintSuitesTest : public DocFixture {
     EXPECT_EQ(gradients->InsertGradientStop(g, 2, &c), kNoErr);
     return g;
   }
-
-  const GradientSuite* gradients = nullptr;
-  const PatternSuite* patterns = nullptr;
-  const BlendStyleSuite* blend = nullptr;
-  const RasterSuite* rasters = nullptr;
-  const MeshSuite* meshes = nullptr;
-  const MeshVertexSuite* vertices = nullptr;
-  const MeshSegmentSuite* segments = nullptr;
 };
 
 TEST_F(PaintSuitesTest, GradientStopsKeepTheOrderGiven) {

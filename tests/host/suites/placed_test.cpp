@@ -179,6 +179,9 @@ TEST_F(PlacedTest, RasterBytesRoundTripAndTheSvgShowsImages) {
   EXPECT_EQ(back->placed->image, MakePng(40, 20));
   EXPECT_EQ(back->placed->method, kPlaceFit);
   EXPECT_TRUE(back->placed->clip);
+  // Embedded, it keeps the name of the file it came from.
+  EXPECT_EQ(back->placed->file, "C:\\a.png");
+  EXPECT_FALSE(back->placed->linked);
 
   std::string svg = host::io::ExportSvg(*loaded);
   std::string uri = "data:image/png;base64," + host::io::Base64Encode(MakePng(40, 20));

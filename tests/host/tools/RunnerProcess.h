@@ -1,13 +1,17 @@
 // The runner started as a separate process, the way a person starts it, and the files it writes.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 namespace runner {
 
@@ -37,6 +41,47 @@ inline std::string FirstLine(const std::string& text) { return text.substr(0, te
 inline std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A test with a folder of its own, dir, and in it root/ for the plug-ins' sandbox.
+class SandboxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("folix-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root");
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path dir;
+};
+
+// A point text frame scripted with script under the tag, showing story (the index of its story).
+inline nlohmann::json Frame(const std::string& script, const std::string& tag = "folix2_script", int story = 0) {
+  return {{"type", "text"},
+          {"kind", "point"},
+          {"matrix", {1, 0, 0, 1, 40, 360}},
+          {"story", story},
+          {"tags", nlohmann::json::array({{{"name", tag}, {"type", "string"}, {"value", script}}})}};
+}
+
+inline nlohmann::json Group(nlohmann::json art) {
+  return {{"type", "group"}, {"art", nlohmann::json::array({std::move(art)})}};
+}
+
+// A document whose only layer holds art, with a story for each frame of it.
+inline nlohmann::json Document(const nlohmann::json& art) {
+  nlohmann::json stories = nlohmann::json::array();
+  const std::string text = art.dump();
+  for (std::size_t at = text.find("\"story\""); at != std::string::npos; at = text.find("\"story\"", at + 1))
+    stories.push_back({{"text", "x"}});
+  return {{"format", "standin-document"},
+          {"version", 1},
+          {"artboard", {0, 420, 595, 0}},
+          {"stories", stories},
+          {"layers", nlohmann::json::array({{{"title", "L"}, {"art", art}}})}};
 }
 
 }  // namespace runner

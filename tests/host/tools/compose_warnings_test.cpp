@@ -18,47 +18,19 @@
 namespace {
 
 namespace fs = std::filesystem;
+using runner::Frame;
+using runner::Group;
 using runner::Runner;
 using runner::RunResult;
 
 constexpr char kFrame[] = "layers[0].art[0].art[0]";
 constexpr char kImageFolder[] = "C/Users/standin/Documents/Adobe/Illustrator/QWG/IMAGE";
 
-class ComposeWarningTest : public ::testing::Test {
+class ComposeWarningTest : public runner::SandboxTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("folix-warnings-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root");
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // A point text frame scripted with script, alone in a group.
-  static nlohmann::json Frame(const std::string& script, const std::string& tag = "folix2_script", int story = 0) {
-    return {{"type", "text"},
-            {"kind", "point"},
-            {"matrix", {1, 0, 0, 1, 40, 360}},
-            {"story", story},
-            {"tags", nlohmann::json::array({{{"name", tag}, {"type", "string"}, {"value", script}}})}};
-  }
-  static nlohmann::json Group(nlohmann::json art) {
-    return {{"type", "group"}, {"art", nlohmann::json::array({std::move(art)})}};
-  }
-
   // Composes a document whose only layer holds art from the CSV text; the sandbox is dir/root.
   RunResult Compose(const nlohmann::json& art, const std::string& csv = "name,code\r\nAlice,X\r\n") {
-    // One story for each frame.
-    nlohmann::json stories = nlohmann::json::array();
-    const std::string text = art.dump();
-    for (std::size_t at = text.find("\"story\""); at != std::string::npos; at = text.find("\"story\"", at + 1))
-      stories.push_back({{"text", "x"}});
-    const nlohmann::json doc = {{"format", "standin-document"},
-                                {"version", 1},
-                                {"artboard", {0, 420, 595, 0}},
-                                {"stories", stories},
-                                {"layers", nlohmann::json::array({{{"title", "L"}, {"art", art}}})}};
-    std::ofstream(dir / "doc.json", std::ios::binary) << doc.dump();
+    std::ofstream(dir / "doc.json", std::ios::binary) << runner::Document(art).dump();
     std::ofstream(dir / "records.csv", std::ios::binary) << csv;
     return Runner("compose --document doc.json --csv records.csv --root root --out out", dir);
   }
@@ -70,8 +42,6 @@ class ComposeWarningTest : public ::testing::Test {
     for (const std::string& line : lines) text += "folix-host: warning: " + line + "\n";
     return text;
   }
-
-  fs::path dir;
 };
 
 TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {

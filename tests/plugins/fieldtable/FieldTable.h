@@ -13,5 +13,6 @@ inline constexpr FieldTableColumn kFieldTable[] = {
     {"price", {"¥100", "¥2,000"}},
     {"割引", {"50%引", "なし"}},
     {"open[", {"bracket", "bracket"}},
+    {"A", {"あ", "あ>"}},
 };
 inline constexpr int kFieldTableRecords = 2;

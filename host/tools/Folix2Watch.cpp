@@ -1,0 +1,113 @@
+#include "host/tools/Folix2Watch.h"
+
+#include <utility>
+
+#include "datamerge/folix2/Folix2Life.h"
+#include "engine/requests/FieldReferences.h"
+#include "frame/Channels.h"
+#include "frame/PercentCoding.h"
+#include "host/core/Events.h"
+#include "host/core/FileDialogs.h"
+#include "host/core/Notifiers.h"
+#include "host/core/ParamBlocks.h"
+#include "host/core/Text.h"
+#include "host/tools/FileChecks.h"
+#include "host/tools/ScriptCheck.h"
+#include "sdk/FourCC.h"
+
+namespace folixhost {
+namespace {
+
+// The keys of the compose and field channels.
+constexpr ActionKey kRecordKey = FourCC("fxcr");
+constexpr ActionKey kTargetKey = FourCC("fxtg");
+constexpr ActionKey kFieldKey = FourCC("fxel");
+constexpr ActionKey kValueKey = FourCC("fxvl");
+
+constexpr char kFolix2[] = "FOLIX2";
+
+const host::ParamEntry* Entry(void* block, ActionKey key) {
+  const host::ParamBlockData* data = host::FindParamBlock(static_cast<ActionParamBlock>(block));
+  return data != nullptr ? data->Find(key) : nullptr;
+}
+
+}  // namespace
+
+Folix2Watch::Folix2Watch(Tell tell) : tell_(std::move(tell)), dialogsSeen_(host::FileDialogLog().size()) {
+  host::SetNotifyObserver([this](const char* type, void* data, bool done) { OnNotify(type, data, done); });
+  host::SetPlayObserver([this](const std::string& name, bool done) { OnPlay(name, done); });
+}
+
+Folix2Watch::~Folix2Watch() {
+  host::SetNotifyObserver(nullptr);
+  host::SetPlayObserver(nullptr);
+}
+
+void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
+  const std::string_view kind = type;
+  if (kind == ComposeRequestNotifierType && !done) {
+    // The target's scripts before the engine composes them away.
+    Request request;
+    const host::ParamEntry* record = Entry(data, kRecordKey);
+    const host::ParamEntry* target = Entry(data, kTargetKey);
+    if (record != nullptr && target != nullptr)
+      if (std::optional<Target> named = TargetNamed(static_cast<uint32_t>(target->Integer())))
+        request.frames = std::move(named->frames);
+    requests_.push_back(std::move(request));
+    if (!commands_.empty()) ++commands_.back();
+  } else if (kind == ComposeRequestNotifierType && !requests_.empty()) {
+    const Request request = std::move(requests_.back());
+    requests_.pop_back();
+    // A reference the engine did not ask for, or that no one answered, stays as it stands.
+    auto answer = [&request](const char* text) -> std::optional<std::string> {
+      const auto it = request.answers.find(FieldNameAt(text));
+      return it != request.answers.end() ? it->second : std::nullopt;
+    };
+    for (const ScriptedFrame& frame : request.frames)
+      for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer)))
+        TellOnce(std::move(line));
+  } else if (kind == FieldRequestNotifierType && done && !requests_.empty()) {
+    const host::ParamEntry* field = Entry(data, kFieldKey);
+    if (field == nullptr) return;
+    const host::ParamEntry* value = Entry(data, kValueKey);
+    requests_.back().answers.emplace(PercentDecodeText(field->String()),
+                                     value != nullptr ? std::optional(PercentDecodeText(value->String())) : std::nullopt);
+  } else if (kind == BatchFillNotifierType && done) {
+    // FOLIX2Sequencer has FOLIX2 take in its file for each document it fills.
+    const host::ParamEntry* path = Entry(data, kBatchFillPathKey);
+    const host::ParamEntry* status = Entry(data, kBatchFillStatusKey);
+    if (path != nullptr && status != nullptr && status->Integer() != kBatchFillLoadFailed)
+      CheckCsv(host::PlatformToUtf8(PercentDecodeText(path->String())));
+  }
+}
+
+void Folix2Watch::OnPlay(const std::string& name, bool done) {
+  if (name != kComposeInsideEvent) return;
+  if (!done) {
+    commands_.push_back(0);
+    return;
+  }
+  if (commands_.empty()) return;
+  const std::size_t sent = commands_.back();
+  commands_.pop_back();
+  if (sent == 0) tell_("nothing was composed: " + NothingComposed());
+}
+
+void Folix2Watch::AfterLine() {
+  const std::vector<host::FileDialogRecord>& dialogs = host::FileDialogLog();
+  for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_) {
+    const host::FileDialogRecord& dialog = dialogs[dialogsSeen_];
+    if (!dialog.save && dialog.answer && dialog.plugin == kFolix2) CheckCsv(*dialog.answer);
+  }
+  told_.clear();
+}
+
+void Folix2Watch::CheckCsv(const std::string& windowsPath) {
+  if (std::string quote = CheckCsvQuotes(windowsPath, windowsPath); !quote.empty()) TellOnce(std::move(quote));
+}
+
+void Folix2Watch::TellOnce(std::string warning) {
+  if (told_.insert(warning).second) tell_(warning);
+}
+
+}  // namespace folixhost

@@ -1,0 +1,38 @@
+// The targets of a compose in the current document as FOLIX2 finds them, with the scripts of
+// their frames as the engine reads them, each named by its place in the document file
+// ("layers[0].art[2].art[1]").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace folixhost {
+
+struct ScriptedFrame {
+  std::string place, script;
+};
+
+// A group that the compose fills with one record, and its scripted text frames.
+struct Target {
+  std::string place;
+  std::vector<ScriptedFrame> frames;
+};
+
+// The targets of compose-all in the order FOLIX2 lists them (it fills them from the last listed
+// to the first).
+std::vector<Target> Targets();
+
+// The art at the top of a layer that a compose request names by the low 32 bits of its handle:
+// a target group, or a scripted frame that a drop named; none when no such art is there.
+std::optional<Target> TargetNamed(uint32_t lowBits);
+
+// Why a compose of the current document composed nothing: its scripted text frames lie outside
+// groups, or are locked away, or it has none and its frames hold other tags (a misspelt script
+// tag); or FOLIX2 named none of its targets.
+std::string NothingComposed();
+
+std::string Joined(const std::vector<std::string>& items);
+
+}  // namespace folixhost
