@@ -65,7 +65,10 @@ std::size_t PathEntries(std::string_view line) {
   if (StartsIgnoringCase(line, "PATH=")) return 5;
   if (StartsIgnoringCase(line, "SET PATH=")) return 9;
   if (EqualsIgnoringCase(LineKey(' ', line), "PATH")) {
+    // The entries follow the command's own name, which a loader (LH, CALL, ...) may precede.
     std::size_t blank = line.find(' ');
+    if (blank != std::string_view::npos && !EqualsIgnoringCase(LineKey(' ', line.substr(0, blank)), "PATH"))
+      blank = line.find(' ', blank + 1);
     return blank == std::string_view::npos ? line.size() : blank + 1;
   }
   return std::string_view::npos;
