@@ -215,8 +215,8 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
   }
 }
 
-// A command the system refuses is told with its line and fails the run; the Part's boxes stay
-// as they are (no box for a single file).
+// A command the system refuses is told with its line and fails the run; the boxes stay as they
+// are (no box for a single file).
 TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   std::ofstream(root_ / "A.AIP") << "the only plug-in";
   WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nFLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\n",

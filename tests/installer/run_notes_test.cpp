@@ -40,8 +40,8 @@ class RunNotesTest : public testing::InstallFixture {
   }
 };
 
-// The installation goes on as the Part has it (no box for a single file), but each command
-// that did not do its work is told with its line. The command stands on line 8.
+// The installation goes on (no box for a single file), but each command that did not do its
+// work is told with its line. The command stands on line 8.
 TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
   struct Case {
     const char* name;
@@ -168,7 +168,7 @@ TEST_F(RunNotesTest, LinesPassedOverAfterTheLastCommandAreTold) {
 }
 
 // The shell folders of the machine are there to be named; one that gives nothing leaves the
-// path without its folder, and the command is told (it still runs, as the Part has it).
+// path without its folder, and the command is told (it still runs, with the path it got).
 TEST_F(RunNotesTest, ShortcutsLandInTheShellFoldersAndAnEmptyMacroIsTold) {
   Put("C:\\Tools\\Folio\\BADGE.EXE", "MZ");
   WinScript::SetSpecialFolder(0x1C, std::nullopt);  // $L

@@ -155,7 +155,7 @@ TEST_F(CsvFile, ByteOrderMarkAndEndOfFileMarkAreNoPartOfTheRecords) {
     }
   }
   const LoadCase cases[] = {
-      // Scored with the mark, these tied and were refused.
+      // The mark counts for no encoding, and decides UTF-8 for a text that is UTF-8 after it.
       {"mark before kanji outside the plane", "\xEF\xBB\xBF𠮷田\r\n", {{"𠮷田"}}},
       {"mark before ASCII", "\xEF\xBB\xBF" "a,b\r\n1,2", {{"a", "b"}, {"1", "2"}}},
       {"mark alone", "\xEF\xBB\xBF", {}},

@@ -392,8 +392,8 @@ TEST_F(DocumentRoundTripTest, EveryKindOfArtAndPaintOpensAgainTheSame) {
   }
 }
 
-// A stored file that reaches as deep as the reader used to take, without the members that a
-// save adds (the style of a text's path): it opens, and what it saves opens again.
+// A stored file whose deepest value lies 256 levels down, without the members that a save adds
+// (the style of a text's path): it opens, and what it saves opens again.
 TEST_F(DocumentRoundTripTest, AFileThatOpensSavesToAFileThatOpens) {
   std::string text = R"({"format":"standin-document","version":1,"stories":[{"text":"a"}],"layers":[{"art":[)";
   const int groups = 124;  // the text's path's segment lies 256 levels down

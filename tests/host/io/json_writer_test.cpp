@@ -31,7 +31,7 @@ TEST(JsonWriterTest, ScalarsReadAsTheTreeDumpWroteThem) {
                           1e16,   1e17,   1e20,    1e-4,  1e-5,       1.5e-7,    123456.75, 6.02214076e23,
                           5e-324, 1.7976931348623157e308};
   for (double r : reals) EXPECT_EQ(Written(r), json::array({r}).dump(1)) << r;
-  // The dump wrote null for these, which reads back as no number at all.
+  // The dump writes null for these, which reads back as no number at all.
   for (double r : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                    -std::numeric_limits<double>::infinity()})
     EXPECT_THROW(Written(r), JsonWriter::NotFinite) << r;

@@ -186,7 +186,7 @@ TEST_F(ComposeWarningTest, ADamagedRecordFileIsNamedBesideTheEnginesAlert) {
   std::ofstream(dir / "artdb.json", std::ios::binary) << doc.dump();
   std::ofstream(dir / "parts.csv", std::ios::binary) << "part\r\nLogo\r\n";
   const RunResult run = Runner("compose --document artdb.json --csv parts.csv --root root --out out", dir);
-  EXPECT_EQ(run.code, 1) << "the engine's error alert fails the run, as before\n" << run.output;
+  EXPECT_EQ(run.code, 1) << "the engine's error alert fails the run\n" << run.output;
   const std::string alert = "compose: error alert: Error=4f52423f, ?BRO (caller : AI Notifier, selector : AI Notify)\n";
   const std::string told = "compose: record file C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\ORBA\\Parts.ORB "
                            "is damaged: its count claims 3 records, but its " +
