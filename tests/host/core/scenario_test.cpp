@@ -1,5 +1,6 @@
 // The runner's scenario language.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,9 @@ TEST_F(ScenarioTest, PlugInsStartAtTheStartLineAfterTheFilesCopiedIn) {
     seen.push_back(args.at(0));
     return std::string();
   });
-  const std::filesystem::path file = std::filesystem::path(testing::TempDir()) / "start-settings.ini";
+  // A file of this process's own: other runs share the temporary folder.
+  const std::filesystem::path file =
+      std::filesystem::path(testing::TempDir()) / ("start-settings-" + std::to_string(::getpid()) + ".ini");
   std::ofstream(file) << "[CONFIG]\n";
   const std::string settings = "C:\\Users\\standin\\Documents\\settings.ini";
   const std::string copyIn = "copy-in " + file.string() + " " + settings + "\n";
@@ -112,6 +115,7 @@ TEST_F(ScenarioTest, PlugInsStartAtTheStartLineAfterTheFilesCopiedIn) {
   EXPECT_EQ(Ticks(), 0u);
   EXPECT_EQ(RunScenario("start", ScenarioContext{"/base", "/out", {}}, "s.txt"),
             "s.txt:1: start comes once, before the plug-ins have started");
+  std::filesystem::remove(file);
 }
 
 }  // namespace

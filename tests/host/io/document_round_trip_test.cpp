@@ -2,6 +2,7 @@
 // that opens to the same document and saves again to the same bytes; what a file cannot hold is
 // refused by the save, naming it, and nothing is written.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -489,7 +490,9 @@ TEST_F(DocumentRoundTripTest, WhatAFileCannotHoldIsRefusedNamedAndNothingIsWritt
          return steps;
        }() + ": art nests more than 256 levels deep"},
   };
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "refused_saves";
+  // A folder of this process's own: other runs share the temporary folder.
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("refused_saves-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::filesystem::path file = folder / "kept.json";
