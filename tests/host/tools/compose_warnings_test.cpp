@@ -34,7 +34,8 @@ class ComposeWarningTest : public runner::SandboxTest {
     std::ofstream(dir / "records.csv", std::ios::binary) << csv;
     return Runner("compose --document doc.json --csv records.csv --root root --out out", dir);
   }
-  RunResult ComposeScript(const std::string& script, const std::string& csv = "name,code\r\nAlice,X\r\n") { return Compose(nlohmann::json::array({Group(Frame(script))}), csv);
+  RunResult ComposeScript(const std::string& script, const std::string& csv = "name,code\r\nAlice,X\r\n") {
+    return Compose(nlohmann::json::array({Group(Frame(script))}), csv);
   }
 
   static std::string Warnings(const std::vector<std::string>& lines) {

@@ -2,7 +2,6 @@
 // outside the Basic Multilingual Plane, after a byte-order mark, ended by ^Z.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -10,18 +9,7 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class RunnerEncodingTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("folix-runner-encoding-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  fs::path dir;
-};
+class RunnerEncodingTest : public runner::SandboxTest {};
 
 TEST_F(RunnerEncodingTest, NamesOutsideTheBasicPlaneComposeAsWritten) {
   std::ofstream(dir / "doc.json", std::ios::binary) << R"({

@@ -21,15 +21,8 @@ using runner::ReadFile;
 using runner::Runner;
 using runner::RunResult;
 
-class RunnerTest : public ::testing::Test {
+class RunnerTest : public runner::SandboxTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("folix-runner-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path Scenario(const std::string& text) {
     const fs::path file = dir / "s.txt";
     std::ofstream(file, std::ios::binary) << text;
@@ -37,7 +30,6 @@ class RunnerTest : public ::testing::Test {
   }
 
   const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
-  fs::path dir;
 };
 
 TEST_F(RunnerTest, OneLineComposeSavesWhatTheScenarioFormSaves) {
