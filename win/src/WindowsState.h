@@ -74,7 +74,8 @@ WindowsState& Wins();
 Window* Find(HWND window);
 std::string Upper(std::string text);
 
-// Geometry. The widths of the caption, frame and edges of a window of these styles, per side.
+// Geometry (WindowGeometry.cpp). The widths of the caption, frame and edges of a window of these
+// styles, per side.
 RECT FrameInsets(DWORD style, DWORD exStyle);
 struct ScrollBars {
   bool vertical = false;
@@ -85,6 +86,8 @@ ScrollBars ShownScrollBars(const Window& w);
 // The frame and the bars shown, per side: the client area is the window less these.
 RECT ClientInsets(const Window& w);
 RECT ClientRect(const Window& w);  // from (0, 0)
+// The screen point of the window's top-left corner: its place in the parent's client area.
+POINT WindowOrigin(const Window* w);
 // The screen point of the client area's top-left corner.
 POINT ClientOrigin(const Window* w);
 
