@@ -7,8 +7,14 @@
 
 // FOLIX2 to the engine: compose one record into one target object.
 inline constexpr char ComposeRequestNotifierType[] = "3902-7716-2458-0193-6627-5841-CMP";
+// Its keys: the record (from 1) and the low 32 bits of the target's handle.
+inline constexpr int32_t kComposeRecordKey = FourCC("fxcr");
+inline constexpr int32_t kComposeTargetKey = FourCC("fxtg");
 // The engine to FOLIX2, during a compose request: the value of one field of one record.
 inline constexpr char FieldRequestNotifierType[] = "3902-7716-2458-0193-6627-5842";
+// Its keys: the record (kComposeRecordKey), the field's name and the answer, both percent-coded.
+inline constexpr int32_t kFieldNameKey = FourCC("fxel");
+inline constexpr int32_t kFieldValueKey = FourCC("fxvl");
 // FOLIX2Sequencer to FOLIX2: fill the open document from a range of records.
 inline constexpr char BatchFillNotifierType[] = "3902-7716-2458-0193-6627-5843";
 // Its keys: the CSV file (percent-coded), the first and last record, and the records used.

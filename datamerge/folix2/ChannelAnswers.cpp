@@ -12,13 +12,8 @@
 #include "frame/PercentCoding.h"
 #include "frame/Suites.h"
 #include "sdk/Callers.h"
-#include "sdk/FourCC.h"
 
 namespace {
-
-constexpr ActionKey kRecordKey = FourCC("fxcr");
-constexpr ActionKey kFieldKey = FourCC("fxel");
-constexpr ActionKey kValueKey = FourCC("fxvl");
 
 constexpr int32_t kDefaultFirst = 1;
 constexpr int32_t kDefaultLast = 999;
@@ -84,9 +79,9 @@ void AnswerBatchFill(ActionParamBlock block) {
 
 void AnswerFieldRequest(ActionParamBlock block) {
   int32_t record = 0;
-  if (sAIActionManager->GetInteger(block, kRecordKey, &record) != kNoErr || record <= 0) return;
+  if (sAIActionManager->GetInteger(block, kComposeRecordKey, &record) != kNoErr || record <= 0) return;
   std::string name;
-  if (!ReadLimitedString(block, kFieldKey, kFieldNameMax, name) || name.empty()) return;
+  if (!ReadLimitedString(block, kFieldNameKey, kFieldNameMax, name) || name.empty()) return;
   name = PercentDecodeText(name);
   for (int column = 0;; ++column) {
     const auto title = datamerge::CsvReadCell(0, column);
@@ -94,7 +89,7 @@ void AnswerFieldRequest(ActionParamBlock block) {
     if (*title != name) continue;
     const auto value = datamerge::CsvReadCell(record, column);
     const std::string coded = value ? PercentEncodeText(*value) : std::string();
-    sAIActionManager->SetString(block, kValueKey, coded.c_str());
+    sAIActionManager->SetString(block, kFieldValueKey, coded.c_str());
     return;
   }
 }

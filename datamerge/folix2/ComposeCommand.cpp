@@ -22,8 +22,6 @@
 
 namespace {
 
-constexpr ActionKey kRecordKey = FourCC("fxcr");
-constexpr ActionKey kTargetKey = FourCC("fxtg");
 constexpr ActionKey kLinkKey = FourCC("link");
 constexpr ActionKey kCharsetKey = FourCC("cset");
 constexpr int32_t kCharsetUtf8 = 1;
@@ -95,8 +93,8 @@ class LowBitsCensus {
 void SendComposeRequest(ArtHandle target, int32_t record, bool link) {
   ActionParamBlock block = nullptr;
   if (sAIActionManager->NewParamBlock(&block) != kNoErr || block == nullptr) return;
-  sAIActionManager->SetInteger(block, kRecordKey, record);
-  sAIActionManager->SetInteger(block, kTargetKey, static_cast<int32_t>(LowBits(target)));
+  sAIActionManager->SetInteger(block, kComposeRecordKey, record);
+  sAIActionManager->SetInteger(block, kComposeTargetKey, static_cast<int32_t>(LowBits(target)));
   sAIActionManager->SetBoolean(block, kLinkKey, link);
   sAIActionManager->SetInteger(block, kCharsetKey, kCharsetUtf8);
   sAINotifier->Notify(ComposeRequestNotifierType, block);

@@ -6,6 +6,7 @@
 #include "engine/requests/ComposeRun.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/LineBreakSets.h"
+#include "frame/Channels.h"
 #include "frame/Suites.h"
 #include "sdk/FourCC.h"
 
@@ -118,8 +119,8 @@ void ReadComposeRequest(ActionParamBlock block) {
 
   g.fxtg = 0;
   g.fxcr = 0;
-  ReadInteger(block, FourCC("fxtg"), g.fxtg);
-  ReadInteger(block, FourCC("fxcr"), g.fxcr);
+  ReadInteger(block, kComposeTargetKey, g.fxtg);
+  ReadInteger(block, kComposeRecordKey, g.fxcr);
 }
 
 HostErr OnComposeRequest(NotifierMessage* message) {

@@ -8,22 +8,17 @@
 #include "frame/PercentCoding.h"
 #include "frame/Suites.h"
 #include "frame/text/UnicodeText.h"
-#include "sdk/FourCC.h"
 
 namespace {
-
-constexpr ActionKey kRecordKey = FourCC("fxcr");
-constexpr ActionKey kNameKey = FourCC("fxel");
-constexpr ActionKey kValueKey = FourCC("fxvl");
 
 bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 // The whole reply, however long.
 std::optional<std::string> ReadReply(ActionParamBlock block) {
   uint32_t length = 0;
-  if (sAIActionManager->GetStringLength(block, kValueKey, &length) != kNoErr) return std::nullopt;
+  if (sAIActionManager->GetStringLength(block, kFieldValueKey, &length) != kNoErr) return std::nullopt;
   std::vector<char> value(static_cast<std::size_t>(length) + 1, '\0');
-  if (sAIActionManager->GetString(block, kValueKey, value.data(), length + 1) != kNoErr)
+  if (sAIActionManager->GetString(block, kFieldValueKey, value.data(), length + 1) != kNoErr)
     return std::nullopt;
   return PercentDecodeText(value.data());
 }
@@ -56,8 +51,8 @@ std::optional<std::string> RequestFieldValue(int32_t record, const char* text) {
   ActionParamBlock block = nullptr;
   if (sAIActionManager->NewParamBlock(&block) != kNoErr || block == nullptr) return std::nullopt;
   const std::string name = PercentEncodeText(FieldNameAt(text));
-  sAIActionManager->SetInteger(block, kRecordKey, record);
-  sAIActionManager->SetString(block, kNameKey, name.c_str());
+  sAIActionManager->SetInteger(block, kComposeRecordKey, record);
+  sAIActionManager->SetString(block, kFieldNameKey, name.c_str());
   sAINotifier->Notify(FieldRequestNotifierType, block);
   std::optional<std::string> value = ReadReply(block);
   sAIActionManager->DeleteParamBlock(block);

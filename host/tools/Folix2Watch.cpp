@@ -13,16 +13,9 @@
 #include "host/core/Text.h"
 #include "host/tools/FileChecks.h"
 #include "host/tools/ScriptCheck.h"
-#include "sdk/FourCC.h"
 
 namespace folixhost {
 namespace {
-
-// The keys of the compose and field channels.
-constexpr ActionKey kRecordKey = FourCC("fxcr");
-constexpr ActionKey kTargetKey = FourCC("fxtg");
-constexpr ActionKey kFieldKey = FourCC("fxel");
-constexpr ActionKey kValueKey = FourCC("fxvl");
 
 constexpr char kFolix2[] = "FOLIX2";
 
@@ -48,8 +41,8 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
   if (kind == ComposeRequestNotifierType && !done) {
     // The target's scripts before the engine composes them away.
     Request request;
-    const host::ParamEntry* record = Entry(data, kRecordKey);
-    const host::ParamEntry* target = Entry(data, kTargetKey);
+    const host::ParamEntry* record = Entry(data, kComposeRecordKey);
+    const host::ParamEntry* target = Entry(data, kComposeTargetKey);
     if (record != nullptr && target != nullptr)
       if (std::optional<Target> named = TargetNamed(static_cast<uint32_t>(target->Integer())))
         request.frames = std::move(named->frames);
@@ -67,9 +60,9 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
       for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer)))
         TellOnce(std::move(line));
   } else if (kind == FieldRequestNotifierType && done && !requests_.empty()) {
-    const host::ParamEntry* field = Entry(data, kFieldKey);
+    const host::ParamEntry* field = Entry(data, kFieldNameKey);
     if (field == nullptr) return;
-    const host::ParamEntry* value = Entry(data, kValueKey);
+    const host::ParamEntry* value = Entry(data, kFieldValueKey);
     requests_.back().answers.emplace(PercentDecodeText(field->String()),
                                      value != nullptr ? std::optional(PercentDecodeText(value->String())) : std::nullopt);
   } else if (kind == BatchFillNotifierType && done) {
