@@ -215,8 +215,12 @@ TEST_F(BitmapsTest, EachCaptionKindHasItsOwnCheckMarkImage) {
       const bool same = std::tolower(a.letter) == std::tolower(b.letter) && std::string(a.shape) != "drive";
       EXPECT_EQ(Cell(a.row, 0) == Cell(b.row, 0), same || a.row == b.row) << "against " << b.letter;
     }
-    if (std::string(a.shape) == "square") EXPECT_EQ(DrawnCorners(off), 4);
-    if (std::string(a.shape) == "round") EXPECT_EQ(DrawnCorners(off), 0);
+    if (std::string(a.shape) == "square") {
+      EXPECT_EQ(DrawnCorners(off), 4);
+    }
+    if (std::string(a.shape) == "round") {
+      EXPECT_EQ(DrawnCorners(off), 0);
+    }
     if (std::string(a.shape) == "drive") {
       // Pressed, a drive's picture moves one pixel right and down.
       for (int y = 1; y < 16; ++y) EXPECT_EQ(on.image[y].substr(1), off.image[y - 1].substr(0, 15)) << "row " << y;

@@ -129,9 +129,11 @@ TEST_F(CairnsetCommandTest, TheExampleRunsAgainInTheSameRootAndLeavesOnlyItsOwnP
   EXPECT_EQ(names, (std::vector<std::string>{"box-1.svg", "box-2.svg", "notes.txt", "page-1-agreement.svg",
                                              "page-2-set-up.svg", "page-3-options.svg", "page-4-progress-start.svg",
                                              "page-4-progress.svg", "page-9-kept.svg"}));
-  for (const auto& e : fs::directory_iterator(FOLIX_PLUGIN_DIR))
-    if (e.path().extension() == ".aip")
+  for (const auto& e : fs::directory_iterator(FOLIX_PLUGIN_DIR)) {
+    if (e.path().extension() == ".aip") {
       EXPECT_EQ(Read(root_ / "C" / "Apps" / "Illustrator 17" / "Plug-ins" / e.path().filename()), Read(e.path()));
+    }
+  }
 }
 
 TEST_F(CairnsetCommandTest, MissingAnswersAndUnusedInputFailTheRun) {

@@ -143,8 +143,8 @@ TEST_F(WindowsTest, TheClientAreaIsTheWindowLessItsCaptionFrameAndBars) {
     POINT origin{0, 0};
     ClientToScreen(w, &origin);
     char text[64];
-    std::snprintf(text, sizeof text, "%ldx%ld at %ld,%ld", client.right, client.bottom, origin.x - window.left,
-                  origin.y - window.top);
+    std::snprintf(text, sizeof text, "%dx%d at %d,%d", static_cast<int>(client.right), static_cast<int>(client.bottom),
+                  static_cast<int>(origin.x - window.left), static_cast<int>(origin.y - window.top));
     EXPECT_EQ(std::string(text), k.client);
     EXPECT_EQ(gLastSize, MAKELPARAM(client.right, client.bottom)) << "WM_SIZE tells the client area";
     POINT mapped{0, 0};
@@ -156,7 +156,9 @@ TEST_F(WindowsTest, TheClientAreaIsTheWindowLessItsCaptionFrameAndBars) {
     EXPECT_EQ(back.x, 0);
     EXPECT_EQ(back.y, 0);
     // A point on the frame belongs to the window, one inside its client area to what lies there.
-    if (origin.y > window.top) EXPECT_EQ(WindowFromPoint(POINT{origin.x, window.top}), w);
+    if (origin.y > window.top) {
+      EXPECT_EQ(WindowFromPoint(POINT{origin.x, window.top}), w);
+    }
     if (!(k.style & (WS_VSCROLL | WS_HSCROLL))) {
       RECT wanted{0, 0, client.right, client.bottom};
       ASSERT_TRUE(AdjustWindowRectEx(&wanted, k.style, FALSE, k.exStyle));
