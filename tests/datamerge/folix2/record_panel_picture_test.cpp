@@ -2,6 +2,7 @@
 // number column and the CSV's columns in the header, the records as rows, the chosen one
 // highlighted (a golden SVG, rewritten with FOLIX_REBASELINE=1).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,9 @@ TEST_F(RecordPanelPicture, ScenarioCommandAndDialogStepWriteIntoThePicturesFolde
   Start();
   PutFile("C:\\data\\r.csv", "a,b\r\n1,2\r\n");
   Import("C:\\data\\r.csv");
-  const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "record_panel_pictures";
+  // A folder of this process's own: other runs share the temporary folder.
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("record_panel_pictures-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   host::ScenarioContext context{"/base", "/out", {}};
   auto run = [&](const std::string& text) { return host::RunScenario(text, context, "s.txt"); };
