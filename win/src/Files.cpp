@@ -110,7 +110,7 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
   State& state = GetState();
   std::uintptr_t id = state.nextHandle;
   state.nextHandle += 4;
-  state.files[id] = OpenFile{fd, p.windows, read, write, p.host};
+  state.files[id] = OpenFile{fd, p.windows, read, write, p.host, creating || truncating};
   bool existed = p.exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return id;
@@ -124,6 +124,15 @@ OpenFile* FindFile(std::uintptr_t id) {
     return nullptr;
   }
   return &it->second;
+}
+
+// A write through the handle: the file's time, and one line of the change log for the opening
+// (a file created or emptied by its opening has its line already).
+void NoteWritten(OpenFile& file) {
+  StampWritten(file.host);
+  if (file.changeLogged) return;
+  file.changeLogged = true;
+  LogChange("write " + file.windowsPath);
 }
 
 bool CloseFileHandle(std::uintptr_t id) {
@@ -181,7 +190,7 @@ bool WriteBytes(std::uintptr_t id, const void* buffer, std::size_t count, std::s
     }
     done += static_cast<std::size_t>(n);
   }
-  if (count > 0) StampWritten(file->host);
+  if (count > 0) NoteWritten(*file);
   return true;
 }
 
@@ -261,7 +270,7 @@ UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
       SetError(ERROR_WRITE_FAULT);
       return static_cast<UINT>(HFILE_ERROR);
     }
-    StampWritten(open->host);
+    NoteWritten(*open);
     return 0;
   }
   std::size_t done = 0;

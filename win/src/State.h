@@ -19,6 +19,7 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   std::filesystem::path host;
+  bool changeLogged = false;  // the change log names this opening's write already
 };
 
 // What the real file system here cannot hold: the attributes beyond read-only and the three

@@ -55,7 +55,8 @@ struct WinScript {
   static void FollowLinks(bool follow);
 
   // Every change made through the layer, in order: "mkdir P", "rmdir P", "create P",
-  // "write P", "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the
+  // "write P" (a file emptied by its opening, or an existing one written or cut: once per
+  // opening), "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the
   // registry, launch, DDE and shell link lines of their areas.
   static std::vector<std::string> ChangeLog();
   static void ClearChangeLog();
