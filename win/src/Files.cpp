@@ -84,6 +84,7 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
       SetError(ERROR_INVALID_PARAMETER);
       return 0;
   }
+  if ((write || creating || truncating) && OnReadOnlyMedium(p)) return 0;
   if (FileCallMustFail(creating || truncating ? kFileCreate : kFileOpen, p.windows)) return 0;
   if (p.exists && (write || truncating) && IsReadOnly(p.host)) {
     SetError(ERROR_ACCESS_DENIED);
@@ -369,7 +370,7 @@ BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (FileCallMustFail(kFileDirectory, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDirectory, p->windows)) return FALSE;
   if (::mkdir(p->host.c_str(), 0777) != 0) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
@@ -392,7 +393,7 @@ BOOL WINAPI DeleteFileA(LPCSTR path) {
     SetError(MissingError(*p));
     return FALSE;
   }
-  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
   if (IsReadOnly(p->host)) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -440,6 +441,7 @@ BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (OnReadOnlyMedium(*source) || OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileMove, source->windows) || FileCallMustFail(kFileMove, target->windows)) return FALSE;
   if (::rename(source->host.c_str(), destination.c_str()) != 0) {
     SetError(ErrorFromErrno(errno));
@@ -492,6 +494,7 @@ BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileCopy, source->windows) || FileCallMustFail(kFileCopy, target->windows)) return FALSE;
   std::error_code ec;
   std::filesystem::copy_file(source->host, target->host,
@@ -528,7 +531,7 @@ BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes) {
     SetError(MissingError(*p));
     return FALSE;
   }
-  if (FileCallMustFail(kFileQuery, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileQuery, p->windows)) return FALSE;
   SetAttributesOf(p->host, attributes);
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(attributes));
@@ -541,7 +544,7 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
   if (!p) return FALSE;
   if (p->isLink) {
     // A junction goes by itself; what it points to stays.
-    if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+    if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
     if (::unlink(p->host.c_str()) != 0) {
       SetError(ErrorFromErrno(errno));
       return FALSE;
@@ -565,7 +568,7 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
   if (::rmdir(p->host.c_str()) != 0) {
     SetError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno));
     return FALSE;

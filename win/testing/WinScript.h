@@ -89,7 +89,9 @@ struct WinScript {
 
   // The installer's machine (paths in UTF-8). Defaults: command line and module path
   // D:\SETUP\CAIRNSET.EXE, folders C:\WINDOWS and C:\WINDOWS\SYSTEM32, a fixed drive C: with
-  // 1 GB free and a CD-ROM drive D:.
+  // 1 GB free and a CD-ROM drive D:. A CD-ROM drive refuses every change through the layer
+  // (files made, written, deleted, moved or copied there, folders, attributes, times) with
+  // ERROR_ACCESS_DENIED; a test fills it through HostPath.
   struct Drive {
     char letter = 'C';
     UINT type = DRIVE_FIXED;
