@@ -114,8 +114,11 @@ struct WinScript {
   static std::filesystem::path RegistryFile();  // rewritten after every change
   static std::size_t OpenRegistryKeyCount();
 
-  // Program starts take the scripted answers in order; without one: WinExec gives 33, a
-  // process starts, ends at once and exits with 0.
+  // A program start takes the first scripted answer not yet taken that names its program (or
+  // names none); without one: WinExec gives 33, a process starts, ends at once and exits with 0.
+  // The program is the command line's first word (in quotes, or up to a blank), or the
+  // application CreateProcessA names; an answer names it by its path or its file name, case
+  // ignored as Windows ignores it, ".EXE" at the end written or left out.
   struct Launch {
     UINT winExecResult = 33;
     DWORD createError = 0;  // CreateProcessA fails with this error
@@ -129,7 +132,8 @@ struct WinScript {
     std::string folder;
     bool waited = false;  // someone saw it end
   };
-  static void ScriptLaunch(Launch launch);
+  static void ScriptLaunch(Launch launch, const std::string& programUtf8 = "");
+  static std::vector<std::string> UnusedLaunches();  // the programs of answers no start took
   static const std::vector<LaunchRecord>& Launches();
   static std::size_t OpenProcessHandleCount();
 
