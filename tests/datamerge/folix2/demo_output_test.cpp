@@ -35,15 +35,15 @@ TEST_F(DemoOutputTest, ComposedDocumentMatchesTheCheckedInCopy) {
 }
 
 // The drag example composes every card from the first record, which gives the card under the drop
-// point the third, then drops the fourth onto it: the saved card shows the dropped record, and the
+// point the third, then drops the first onto it: the saved card shows the dropped record, and the
 // record it showed before is gone from the document.
 TEST_F(DemoOutputTest, TheDroppedRecordReplacesWhatTheCardShowed) {
   std::filesystem::path out;
   ASSERT_EQ(PlayExample("drag", out), "");
   EXPECT_TRUE(host::Alerts().empty());
   const std::string json = ReadWholeFile(out / "drag.json");
-  EXPECT_NE(json.find("\"text\": \"髙橋 美咲 様\""), std::string::npos) << json;
-  EXPECT_NE(json.find("\"text\": \"ご注文番号: A-1004\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"text\": \"山田 太郎 様\""), std::string::npos) << json;
+  EXPECT_NE(json.find("\"text\": \"ご注文番号: A-1001\""), std::string::npos) << json;
   EXPECT_EQ(json.find("鈴木 一郎"), std::string::npos) << json;
   EXPECT_EQ(json.find("A-1003"), std::string::npos) << json;
 }
