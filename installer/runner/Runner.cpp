@@ -50,12 +50,18 @@ constexpr char kUsage[] =
     "           shell-folder <n> <folder|none> moves the shell folder that $n names (2 Programs,\n"
     "                                          7 Startup, 16 Desktop, 20 Fonts, 23 the common\n"
     "                                          Programs, 26 $M, 28 $L, ...), or takes it away\n"
-    "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom, remote or ramdisk\n"
+    "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom (refuses the program's\n"
+    "                                          writes: access denied), remote or ramdisk\n"
     "           copy-in <file|folder> <path>   copies a file or folder of the scenario's folder in\n"
+    "                                          (onto a cdrom too)\n"
     "           copy-plugins <folder>          the .aip files of --plugins into that folder\n"
     "           host-program <path> <major.minor> <32|64>   a host program with its version\n"
     "           process <exe>                  a running program\n"
-    "           launch <command> <result>      the next program start: WinExec's result, exit code\n"
+    "           launch <program> <result>      what a start of that program answers: WinExec's result,\n"
+    "                                          the exit code. The program is the command line's first\n"
+    "                                          word, named by its file name or path, case ignored,\n"
+    "                                          \".EXE\" written or not; its starts take its lines in\n"
+    "                                          order; a start that no line names answers 33, exit 0\n"
     "  answers, taken in order by the boxes and the folder browser:\n"
     "           box <button|escape|media>      ok, cancel, yes, no, abort, retry, ignore, all or a number\n"
     "           browse <folder|cancel>\n"
@@ -461,7 +467,7 @@ std::string Line(Setting& set, const Words& w) {
     win::WinScript::Launch launch;
     launch.winExecResult = static_cast<UINT>(n);
     launch.exitCode = static_cast<DWORD>(n);
-    win::WinScript::ScriptLaunch(launch);
+    win::WinScript::ScriptLaunch(launch, w[1]);
   } else if (k == "box" && want(1)) {
     static const std::pair<const char*, int> buttons[] = {{"ok", 1},  {"cancel", 2}, {"abort", 3}, {"retry", 4},
                                                           {"ignore", 5}, {"yes", 6},    {"no", 7},    {"all", 1702}};
@@ -646,6 +652,7 @@ int main(int argc, char** argv) {
   std::size_t unusedInput = win::WizardScript::PendingInput() + static_cast<std::size_t>(g_skipped);
   std::size_t unusedBrowse = win::WizardScript::PendingBrowseAnswers();
   int unusedBoxes = answers - g_answersGiven;
+  const std::vector<std::string> unusedLaunches = win::WinScript::UnusedLaunches();
   bool stalled = win::WindowScript::Stalls() > 0 && !g_stopped;
   std::ostringstream end;
   if (g_stopped && result == -1)
@@ -662,9 +669,15 @@ int main(int argc, char** argv) {
   if (unusedInput > 0) end << "; " << unusedInput << " actions unused";
   if (unusedBoxes > 0) end << "; " << unusedBoxes << " box answers unused";
   if (unusedBrowse > 0) end << "; " << unusedBrowse << " browse answers unused";
+  if (!unusedLaunches.empty()) {
+    // Named, since a start of another program passes them by.
+    end << "; " << unusedLaunches.size() << " launch answers unused (";
+    for (std::size_t i = 0; i < unusedLaunches.size(); ++i) end << (i > 0 ? " " : "") << unusedLaunches[i];
+    end << ")";
+  }
   if (g_missingAnswers > 0) end << "; " << g_missingAnswers << " boxes had no answer";
   Log(end.str());
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
-            unusedBoxes == 0 && unusedBrowse == 0 && g_missingAnswers == 0;
+            unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0;
   return ok ? 0 : 1;
 }

@@ -262,6 +262,29 @@ TEST_F(CairnsetCommandTest, ShortcutsLandInTheShellFoldersAndAnEmptyMacroIsLogge
   EXPECT_NE(log.find("; 1 command had a macro that expanded to nothing\n"), std::string::npos) << log;
 }
 
+// A launch line answers the starts of the program it names, whatever the order of the lines;
+// a start that no line names starts and ends well, and a line that no start took fails the run.
+TEST_F(CairnsetCommandTest, ALaunchLineAnswersTheStartsOfTheProgramItNames) {
+  const std::string script = std::string(kCommandGeneral) +
+                             "[INSTALL-SCRIPT]\nWINEXEC \"C:\\\\Tools\\\\MAKER.EXE /q\" HIDE\n"
+                             "WINEXEC \"viewer a.txt\" SHOWNORMAL\nWINEXEC \"viewer b.txt\" SHOWNORMAL\n"
+                             "WINEXECSYNC \"C:\\\\Tools\\\\FIX.EXE\" HIDE\n";
+  WriteRun(root_, script,
+           "launch c:\\tools\\fix 0\nlaunch VIEWER.EXE 2\nlaunch viewer 33\nlaunch NOTEPAD 2\nbox ok\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  EXPECT_EQ(log.find("failed script line 6"), std::string::npos) << log;
+  EXPECT_NE(log.find("failed script line 7 \"WINEXEC \"viewer a.txt\" SHOWNORMAL\": viewer a.txt failed with error 2\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("failed script line 8"), std::string::npos) << log;
+  EXPECT_NE(log.find("change run C:\\Tools\\FIX.EXE show 0\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed; 1 launch answers unused (NOTEPAD)\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {
   std::ofstream(root_ / "s.scenario") << "drive C fixed 100\nfly away\n";
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 2);

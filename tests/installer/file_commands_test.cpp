@@ -44,6 +44,11 @@ class FileCommandsTest : public testing::InstallFixture {
     return out;
   }
 
+  // A set-up disk that takes writes, unlike the CD-ROM of the machine.
+  static void UseFloppySetupDisk() {
+    WinScript::SetDrives({{'C', DRIVE_FIXED, 100ull << 20}, {'D', DRIVE_REMOVABLE, 1ull << 20}});
+  }
+
   std::optional<win::NestedSandbox> nest_;
 };
 
@@ -192,6 +197,7 @@ TEST_F(FileCommandsTest, DestinationsAboveTheRootWriteNothingOutside) {
 }
 
 TEST_F(FileCommandsTest, MovesAndMerges) {
+  UseFloppySetupDisk();  // the sources change where they are
   Put("D:\\SETUP\\m1.txt", "one ");
   Put("D:\\SETUP\\m2.txt", "two ");
   Put("D:\\SETUP\\m3.txt", "three");
@@ -224,6 +230,7 @@ TEST_F(FileCommandsTest, MovesAndMerges) {
 }
 
 TEST_F(FileCommandsTest, AttributesAndShortcuts) {
+  UseFloppySetupDisk();  // the sources change where they are
   Put("D:\\SETUP\\a.txt", "a");
   Put("D:\\SETUP\\b.txt", "b");
   ApplyAttributes("*.txt", "hidden+readonly");

@@ -184,7 +184,10 @@ TEST_F(RunNotesTest, ShortcutsLandInTheShellFoldersAndAnEmptyMacroIsTold) {
   EXPECT_EQ(Bytes("C:\\Users\\standin\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Badge.lnk"), target);
   EXPECT_EQ(Bytes("C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs\\Badge.lnk"), target);
   EXPECT_EQ(Bytes("C:\\Users\\standin\\Desktop\\Badge.lnk"), target);
-  EXPECT_EQ(Bytes("D:\\Badge.lnk"), target);  // the working folder's root, as on Windows
+  // The working folder's root, as on Windows: the set-up disk, a CD-ROM, which takes no writes.
+  EXPECT_EQ(Bytes("D:\\Badge.lnk"), "<missing>");
+  EXPECT_EQ(Notes(RunNote::kFailed), (std::vector<std::string>{"11: the shortcut \\Badge.lnk could not be made",
+                                                               "12: no source could be read: \\all.txt stays as it was"}));
   EXPECT_EQ(Notes(RunNote::kEmptyMacro),
             (std::vector<std::string>{"11: $L expanded to nothing", "12: $3, $L expanded to nothing"}));
   EXPECT_EQ(g_notes[0].text, "ALIASFILE $A\\\\BADGE.EXE $L\\\\Badge.lnk");

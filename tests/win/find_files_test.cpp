@@ -1,10 +1,14 @@
 // Folder listings, attributes, times, folder removal and the change log of the file calls.
 #include <windows.h>
+#include <crtfile.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -159,6 +163,89 @@ TEST_F(FindFilesTest, TheChangeLogListsEveryChangeInOrder) {
             (std::vector<std::string>{"mkdir C:\\T", "create C:\\T\\a", "write C:\\T\\a", "copy C:\\T\\a -> C:\\T\\b",
                                       "move C:\\T\\b -> C:\\T\\c", "attributes C:\\T\\c 0x1",
                                       "attributes C:\\T\\c 0x80", "delete C:\\T\\c", "delete C:\\T\\a", "rmdir C:\\T"}));
+}
+
+// A write changes a file that was there before as much as a new one: each opening that writes
+// (or cuts) the file gives one line, the line of its creation or emptying if it had one.
+// Opening without writing changes nothing.
+TEST_F(FindFilesTest, EachOpeningThatWritesAnExistingFileIsLoggedOnce) {
+  auto open = [](DWORD access, DWORD disposition) {
+    return CreateFileA("C:\\f.ini", access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+  auto write = [](HANDLE h, const char* text) {
+    DWORD n = 0;
+    EXPECT_TRUE(WriteFile(h, text, static_cast<DWORD>(std::strlen(text)), &n, nullptr));
+  };
+  const std::vector<std::string> once{"write C:\\f.ini"}, none{};
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> log;
+    std::string after;
+  } cases[] = {
+      {"written twice", [&] {
+         HANDLE h = open(GENERIC_WRITE, OPEN_EXISTING);
+         write(h, "N");
+         write(h, "EW");
+         CloseHandle(h);
+       }, once, "NEW=1\r\n"},
+      {"appended", [&] {
+         HANDLE h = open(GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+         SetFilePointer(h, 0, nullptr, FILE_END);
+         write(h, "B=2\r\n");
+         CloseHandle(h);
+       }, once, "OLD=1\r\nB=2\r\n"},
+      {"only cut", [] {
+         HFILE f = _lopen("C:\\f.ini", OF_READWRITE);
+         _llseek(f, 3, FILE_BEGIN);
+         _lwrite(f, "", 0);
+         _lclose(f);
+       }, once, "OLD"},
+      {"edited in text mode and cut", [] {
+         CRT_FILE* f = crt_fopen("C:\\f.ini", "r+");
+         crt_fwrite("A=2\n", 1, 4, f);
+         crt_chsize(f, crt_ftell(f));
+         crt_fclose(f);
+       }, once, "A=2\r\n"},
+      {"emptied by its opening", [&] {
+         HANDLE h = open(GENERIC_WRITE, CREATE_ALWAYS);
+         write(h, "X");
+         CloseHandle(h);
+       }, once, "X"},
+      {"opened twice and written each time", [&] {
+         for (const char* text : {"1", "2"}) {
+           HANDLE h = open(GENERIC_WRITE, OPEN_EXISTING);
+           write(h, text);
+           CloseHandle(h);
+         }
+       }, {"write C:\\f.ini", "write C:\\f.ini"}, "2LD=1\r\n"},
+      {"opened for writing, nothing written", [&] {
+         CloseHandle(open(GENERIC_WRITE, OPEN_EXISTING));
+         CRT_FILE* f = crt_fopen("C:\\f.ini", "r+");
+         crt_fclose(f);
+       }, none, "OLD=1\r\n"},
+      {"read", [&] {
+         HANDLE h = open(GENERIC_READ, OPEN_EXISTING);
+         char buffer[8];
+         DWORD n = 0;
+         ReadFile(h, buffer, sizeof buffer, &n, nullptr);
+         CloseHandle(h);
+       }, none, "OLD=1\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(WinScript::HostPath("C:\\f.ini"), std::ios::binary | std::ios::trunc) << "OLD=1\r\n";
+    WinScript::ClearChangeLog();
+    c.act();
+    EXPECT_EQ(WinScript::ChangeLog(), c.log) << c.name;
+    std::ifstream in(WinScript::HostPath("C:\\f.ini"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), c.after) << c.name;
+  }
+  // A file made by its opening has its line already.
+  WinScript::ClearChangeLog();
+  HANDLE h = CreateFileA("C:\\new.ini", GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  write(h, "A=1");
+  CloseHandle(h);
+  EXPECT_EQ(WinScript::ChangeLog(), std::vector<std::string>{"create C:\\new.ini"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "win/testing/Szdd.h"
 #include "win/testing/WinScript.h"
@@ -77,6 +78,57 @@ TEST_F(ProgramsTest, ProcessesRunForTheirScriptedTimeAndEndWithTheirCode) {
   EXPECT_TRUE(log[0].waited);
   EXPECT_EQ(log[2].api, "WinExec");
   EXPECT_EQ(log[2].show, static_cast<UINT>(SW_SHOW));
+}
+
+// A scripted answer naming a program is taken by a start of that program only: by its file name
+// or path, case ignored, ".EXE" written or not; the program is the command line's first word
+// (commands in the code page, programs in UTF-8).
+TEST_F(ProgramsTest, AnAnswerNamingAProgramAnswersItsStartsOnly) {
+  const char* regsvr = "C:\\WINDOWS\\SYSTEM32\\REGSVR32 /s x.dll";
+  struct Case {
+    const char* program;
+    const char* command;
+    bool taken;
+  } cases[] = {
+      {"REGSVR32", regsvr, true},
+      {"regsvr32.exe", regsvr, true},
+      {"c:\\windows\\system32\\regsvr32.EXE", regsvr, true},
+      {"NOTEPAD", "notepad.exe README.TXT", true},
+      {"C.EXE", "\"C:\\Program Files\\Tools\\c.exe\" /y", true},
+      {"C:\\Program Files\\Tools\\C", "\"C:\\Program Files\\Tools\\c.exe\" /y", true},
+      {"\uff41.exe", "C:\\\x82\x60.EXE", true},  // full-width letters fold as Windows folds them
+      {"SYSTEM32\\REGSVR32", regsvr, false},  // a part of the path
+      {"REGSVR", regsvr, false},
+      {"x.dll", regsvr, false},  // an argument
+      {"NOTEPAD.COM", "notepad.exe", false},
+  };
+  for (const Case& c : cases) {
+    WinScript::Reset();
+    WinScript::ScriptLaunch({2, 0, 0, 0}, c.program);
+    EXPECT_EQ(WinExec(c.command, SW_SHOW), c.taken ? 2u : 33u) << c.program << " / " << c.command;
+    EXPECT_EQ(WinScript::UnusedLaunches(), c.taken ? std::vector<std::string>{} : std::vector<std::string>{c.program})
+        << c.program;
+  }
+
+  // A program's starts take its answers in order, passing over the others'; an answer naming no
+  // program is taken by any start; CreateProcessA's program is the application it names.
+  WinScript::Reset();
+  WinScript::ScriptLaunch({2, 0, 0, 0}, "B");
+  WinScript::ScriptLaunch({3, 0, 0, 0}, "A");
+  WinScript::ScriptLaunch({4, 0, 0, 0}, "B");
+  WinScript::ScriptLaunch({33, ERROR_FILE_NOT_FOUND, 0, 0}, "C:\\Tools\\Tool.exe");
+  WinScript::ScriptLaunch({5, 0, 0, 0});
+  EXPECT_EQ(WinExec("b.exe /1", SW_SHOW), 2u);
+  EXPECT_EQ(WinExec("b.exe /2", SW_SHOW), 4u);
+  STARTUPINFOA si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  char arguments[] = "a.exe /3";  // the application named apart is the program
+  EXPECT_FALSE(CreateProcessA("C:\\Tools\\TOOL.EXE", arguments, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(WinExec("b.exe /4", SW_SHOW), 5u);
+  EXPECT_EQ(WinExec("b.exe /5", SW_SHOW), 33u);
+  EXPECT_EQ(WinScript::UnusedLaunches(), std::vector<std::string>{"A"});
 }
 
 int gDisconnects = 0;

@@ -1,10 +1,15 @@
 #include <windows.h>
+#include <crtfile.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "win/testing/NestedSandbox.h"
 #include "win/testing/WinScript.h"
@@ -67,6 +72,7 @@ TEST_F(SandboxTest, LookupIgnoresCaseWhenTheExactNameIsMissing) {
 }
 
 TEST_F(SandboxTest, RelativePathsUseTheVirtualCurrentFolder) {
+  WinScript::SetDrives({{'C', DRIVE_FIXED, 1ull << 30}, {'D', DRIVE_FIXED, 1ull << 30}});  // a second hard disk
   ASSERT_TRUE(CreateDirectoryA("D:\\work", nullptr));
   WinScript::SetCurrentDirectory("D:\\work");
   Write("a.txt", "1");
@@ -260,6 +266,84 @@ TEST_F(SandboxTest, InjectedFailuresFollowPathPatterns) {
   EXPECT_EQ(_lread(f, &c, 1), static_cast<UINT>(HFILE_ERROR));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_READ_FAULT));
   _lclose(f);
+}
+
+// A CD-ROM takes no writes: whatever the call, it answers "access denied" (as Windows does for
+// a disc) and leaves the disc as it was; reading goes on as before. The machine's drive D: is
+// one; the files on it are put there as a test sets a machine up, not through the layer.
+TEST_F(SandboxTest, ACdRomDriveRefusesEveryWrite) {
+  auto put = [](const char* windows, const std::string& bytes) {
+    fs::path host = WinScript::HostPath(windows);
+    fs::create_directories(host.parent_path());
+    std::ofstream(host, std::ios::binary) << bytes;
+  };
+  put("D:\\SETUP\\a.txt", "disc");
+  fs::create_directories(WinScript::HostPath("D:\\SETUP\\Empty"));
+  put("C:\\c.txt", "from the hard disk");
+  auto handle = [](const char* path, DWORD access, DWORD disposition) {
+    HANDLE h = CreateFileA(path, access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return FALSE;
+    CloseHandle(h);
+    return TRUE;
+  };
+  struct Case {
+    const char* name;
+    std::function<BOOL()> call;
+  } cases[] = {
+      {"create a new file", [&] { return handle("D:\\SETUP\\new.txt", GENERIC_WRITE, CREATE_NEW); }},
+      {"create over a file", [&] { return handle("D:\\SETUP\\a.txt", GENERIC_WRITE, CREATE_ALWAYS); }},
+      {"open a file for writing", [&] { return handle("D:\\SETUP\\a.txt", GENERIC_WRITE, OPEN_EXISTING); }},
+      {"empty a file", [&] { return handle("D:\\SETUP\\a.txt", GENERIC_READ, TRUNCATE_EXISTING); }},
+      {"open a missing file always", [&] { return handle("D:\\SETUP\\new.txt", GENERIC_READ, OPEN_ALWAYS); }},
+      {"_lcreat", [] { return static_cast<BOOL>(_lcreat("D:\\SETUP\\a.txt", 0) != HFILE_ERROR); }},
+      {"_lopen for writing", [] { return static_cast<BOOL>(_lopen("D:\\SETUP\\a.txt", OF_READWRITE) != HFILE_ERROR); }},
+      {"C run-time append", [] { return static_cast<BOOL>(crt_fopen("D:\\SETUP\\a.txt", "a") != nullptr); }},
+      {"make a folder", [] { return CreateDirectoryA("D:\\SETUP\\New", nullptr); }},
+      {"remove a folder", [] { return RemoveDirectoryA("D:\\SETUP\\Empty"); }},
+      {"delete a file", [] { return DeleteFileA("D:\\SETUP\\a.txt"); }},
+      {"rename a file", [] { return MoveFileA("D:\\SETUP\\a.txt", "D:\\SETUP\\b.txt"); }},
+      {"move a file off the disc", [] { return MoveFileA("D:\\SETUP\\a.txt", "C:\\a.txt"); }},
+      {"move a file onto the disc", [] { return MoveFileA("C:\\c.txt", "D:\\SETUP\\c.txt"); }},
+      {"copy a file onto the disc", [] { return CopyFileA("C:\\c.txt", "D:\\SETUP\\c.txt", FALSE); }},
+      {"set attributes", [] { return SetFileAttributesA("D:\\SETUP\\a.txt", FILE_ATTRIBUTE_READONLY); }},
+      {"set times through a handle for reading", [] {
+         HANDLE h = CreateFileA("D:\\SETUP\\a.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         EXPECT_NE(h, INVALID_HANDLE_VALUE);
+         FILETIME t{1, 1};
+         BOOL ok = SetFileTime(h, &t, &t, &t);
+         CloseHandle(h);
+         return ok;
+       }},
+  };
+  const DWORD attributes = WinScript::Attributes("D:\\SETUP\\a.txt");
+  const std::uint64_t written = WinScript::WriteTime("D:\\SETUP\\a.txt");
+  for (const Case& c : cases) {
+    SetLastError(0);
+    EXPECT_FALSE(c.call()) << c.name;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED)) << c.name;
+  }
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(WinScript::HostPath("D:\\SETUP"))) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Empty", "a.txt"}));
+  EXPECT_EQ(Read("D:\\SETUP\\a.txt"), "disc");
+  EXPECT_EQ(WinScript::Attributes("D:\\SETUP\\a.txt"), attributes);
+  EXPECT_EQ(WinScript::WriteTime("D:\\SETUP\\a.txt"), written);
+  EXPECT_EQ(Read("C:\\c.txt"), "from the hard disk");
+  EXPECT_EQ(Read("C:\\a.txt"), "<missing>");
+  EXPECT_EQ(WinScript::ChangeLog(), std::vector<std::string>{});
+
+  // Reading, listing and copying off the disc go on.
+  EXPECT_NE(GetFileAttributesA("D:\\SETUP\\a.txt"), INVALID_FILE_ATTRIBUTES);
+  ASSERT_TRUE(CopyFileA("D:\\SETUP\\a.txt", "C:\\a.txt", FALSE));
+  EXPECT_EQ(Read("C:\\a.txt"), "disc");
+
+  // The drive's kind decides: a removable disk or a hard disk in its place takes the writes.
+  for (UINT kind : {DRIVE_REMOVABLE, DRIVE_FIXED}) {
+    WinScript::SetDrives({{'C', DRIVE_FIXED, 1ull << 30}, {'D', kind, 1ull << 20}});
+    EXPECT_TRUE(CreateDirectoryA("D:\\SETUP\\New", nullptr)) << kind;
+    EXPECT_TRUE(RemoveDirectoryA("D:\\SETUP\\New")) << kind;
+  }
 }
 
 }  // namespace

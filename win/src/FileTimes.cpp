@@ -65,6 +65,10 @@ BOOL WINAPI GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess,
 BOOL WINAPI SetFileTime(HANDLE file, const FILETIME* creation, const FILETIME* lastAccess, const FILETIME* lastWrite) {
   OpenFile* open = FindOpen(file);
   if (open == nullptr) return FALSE;
+  if (!open->canWrite) {  // a handle for reading (all a read-only medium gives) may not change the times
+    SetError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   FileMeta& m = MetaOf(open->host);
   FileMeta now = TimesOf(open->host);  // fills times never set
   m.creation = creation != nullptr ? FromFileTime(*creation) : now.creation;

@@ -84,6 +84,7 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
       SetError(ERROR_INVALID_PARAMETER);
       return 0;
   }
+  if ((write || creating || truncating) && OnReadOnlyMedium(p)) return 0;
   if (FileCallMustFail(creating || truncating ? kFileCreate : kFileOpen, p.windows)) return 0;
   if (p.exists && (write || truncating) && IsReadOnly(p.host)) {
     SetError(ERROR_ACCESS_DENIED);
@@ -110,7 +111,7 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
   State& state = GetState();
   std::uintptr_t id = state.nextHandle;
   state.nextHandle += 4;
-  state.files[id] = OpenFile{fd, p.windows, read, write, p.host};
+  state.files[id] = OpenFile{fd, p.windows, read, write, p.host, creating || truncating};
   bool existed = p.exists && (disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS);
   SetError(existed ? ERROR_ALREADY_EXISTS : ERROR_SUCCESS);
   return id;
@@ -124,6 +125,15 @@ OpenFile* FindFile(std::uintptr_t id) {
     return nullptr;
   }
   return &it->second;
+}
+
+// A write through the handle: the file's time, and one line of the change log for the opening
+// (a file created or emptied by its opening has its line already).
+void NoteWritten(OpenFile& file) {
+  StampWritten(file.host);
+  if (file.changeLogged) return;
+  file.changeLogged = true;
+  LogChange("write " + file.windowsPath);
 }
 
 bool CloseFileHandle(std::uintptr_t id) {
@@ -181,7 +191,7 @@ bool WriteBytes(std::uintptr_t id, const void* buffer, std::size_t count, std::s
     }
     done += static_cast<std::size_t>(n);
   }
-  if (count > 0) StampWritten(file->host);
+  if (count > 0) NoteWritten(*file);
   return true;
 }
 
@@ -261,7 +271,7 @@ UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
       SetError(ERROR_WRITE_FAULT);
       return static_cast<UINT>(HFILE_ERROR);
     }
-    StampWritten(open->host);
+    NoteWritten(*open);
     return 0;
   }
   std::size_t done = 0;
@@ -360,7 +370,7 @@ BOOL WINAPI CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
-  if (FileCallMustFail(kFileDirectory, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDirectory, p->windows)) return FALSE;
   if (::mkdir(p->host.c_str(), 0777) != 0) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
@@ -383,7 +393,7 @@ BOOL WINAPI DeleteFileA(LPCSTR path) {
     SetError(MissingError(*p));
     return FALSE;
   }
-  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
   if (IsReadOnly(p->host)) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -431,6 +441,7 @@ BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (OnReadOnlyMedium(*source) || OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileMove, source->windows) || FileCallMustFail(kFileMove, target->windows)) return FALSE;
   if (::rename(source->host.c_str(), destination.c_str()) != 0) {
     SetError(ErrorFromErrno(errno));
@@ -483,6 +494,7 @@ BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     SetError(ERROR_PATH_NOT_FOUND);
     return FALSE;
   }
+  if (OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileCopy, source->windows) || FileCallMustFail(kFileCopy, target->windows)) return FALSE;
   std::error_code ec;
   std::filesystem::copy_file(source->host, target->host,
@@ -519,7 +531,7 @@ BOOL WINAPI SetFileAttributesA(LPCSTR path, DWORD attributes) {
     SetError(MissingError(*p));
     return FALSE;
   }
-  if (FileCallMustFail(kFileQuery, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileQuery, p->windows)) return FALSE;
   SetAttributesOf(p->host, attributes);
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned>(attributes));
@@ -532,7 +544,7 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
   if (!p) return FALSE;
   if (p->isLink) {
     // A junction goes by itself; what it points to stays.
-    if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+    if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
     if (::unlink(p->host.c_str()) != 0) {
       SetError(ErrorFromErrno(errno));
       return FALSE;
@@ -556,7 +568,7 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR path) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
-  if (FileCallMustFail(kFileDelete, p->windows)) return FALSE;
+  if (OnReadOnlyMedium(*p) || FileCallMustFail(kFileDelete, p->windows)) return FALSE;
   if (::rmdir(p->host.c_str()) != 0) {
     SetError(errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : ErrorFromErrno(errno));
     return FALSE;

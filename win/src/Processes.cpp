@@ -1,11 +1,13 @@
-// Program starts: logged, never run. Each start takes the next scripted answer (or the
-// default one: WinExec 33, a process that ends at once with exit code 0).
+// Program starts: logged, never run. Each start takes the first scripted answer that names its
+// program or none (else the default one: WinExec 33, a process that ends at once with exit
+// code 0).
 
 #include <windows.h>
 
 #include <cstring>
 #include <deque>
 #include <map>
+#include <string>
 
 #include "Sandbox.h"
 #include "win/testing/WinScript.h"
@@ -22,8 +24,13 @@ struct Process {
   int handles = 2;         // the process and its thread
 };
 
+struct ScriptedLaunch {
+  WinScript::Launch answer;
+  std::string program;  // UTF-8; empty: any program
+};
+
 struct ProcessState {
-  std::deque<WinScript::Launch> script;
+  std::deque<ScriptedLaunch> script;
   std::vector<WinScript::LaunchRecord> launches;
   std::vector<Process> processes;
   std::map<std::uintptr_t, std::size_t> handles;  // process and thread handles
@@ -35,17 +42,52 @@ ProcessState& P() {
   return *state;
 }
 
-WinScript::Launch NextLaunch() {
-  if (P().script.empty()) return WinScript::Launch{};
-  WinScript::Launch next = P().script.front();
-  P().script.pop_front();
-  return next;
-}
-
-std::string Utf8(const char* bytes) {
+std::u16string Wide(const char* bytes) {
   std::u16string wide;
   if (bytes != nullptr) DecodeMultiByte(CP_ACP, bytes, std::strlen(bytes), false, wide);
-  return Utf16ToUtf8String(wide);
+  return wide;
+}
+
+std::string Utf8(const char* bytes) { return Utf16ToUtf8String(Wide(bytes)); }
+
+// A program name as names compare: case folded, without a final ".EXE".
+std::u16string NameKey(const std::u16string& name) {
+  std::u16string key;
+  for (char16_t c : name) key.push_back(FoldCase(c));
+  if (key.size() > 4 && key.compare(key.size() - 4, 4, u".EXE") == 0) key.resize(key.size() - 4);
+  return key;
+}
+
+// The program of a command line: its first word, in quotes or up to a blank.
+std::u16string ProgramOf(const std::u16string& command) {
+  const std::size_t start = command.find_first_not_of(u" \t");
+  if (start == std::u16string::npos) return u"";
+  if (command[start] == u'"') {
+    const std::size_t end = command.find(u'"', start + 1);
+    return command.substr(start + 1, end == std::u16string::npos ? end : end - start - 1);
+  }
+  const std::size_t end = command.find_first_of(u" \t", start);
+  return command.substr(start, end == std::u16string::npos ? end : end - start);
+}
+
+// Whether an answer for the program named `wanted` (UTF-8; empty: any) is one for `program`.
+bool Names(const std::string& wanted, const std::u16string& program) {
+  if (wanted.empty()) return true;
+  const std::u16string key = NameKey(Utf8ToUtf16String(wanted));
+  const std::size_t folder = program.find_last_of(u"\\/:");
+  return key == NameKey(program) || (folder != std::u16string::npos && key == NameKey(program.substr(folder + 1)));
+}
+
+// The answer to a start of the program: the first scripted one that names it.
+WinScript::Launch NextLaunch(const std::u16string& program) {
+  auto& script = P().script;
+  for (auto it = script.begin(); it != script.end(); ++it) {
+    if (!Names(it->program, program)) continue;
+    WinScript::Launch next = it->answer;
+    script.erase(it);
+    return next;
+  }
+  return WinScript::Launch{};
 }
 
 Process* Find(HANDLE handle) {
@@ -77,7 +119,15 @@ bool CloseProcessHandle(std::uintptr_t id) {
 
 namespace win {
 
-void WinScript::ScriptLaunch(Launch launch) { detail::P().script.push_back(launch); }
+void WinScript::ScriptLaunch(Launch launch, const std::string& programUtf8) {
+  detail::P().script.push_back({launch, programUtf8});
+}
+
+std::vector<std::string> WinScript::UnusedLaunches() {
+  std::vector<std::string> programs;
+  for (const auto& scripted : detail::P().script) programs.push_back(scripted.program);
+  return programs;
+}
 const std::vector<WinScript::LaunchRecord>& WinScript::Launches() { return detail::P().launches; }
 std::size_t WinScript::OpenProcessHandleCount() { return detail::P().handles.size(); }
 
@@ -88,7 +138,7 @@ using namespace win::detail;
 extern "C" {
 
 UINT WINAPI WinExec(LPCSTR commandLine, UINT show) {
-  win::WinScript::Launch answer = NextLaunch();
+  win::WinScript::Launch answer = NextLaunch(ProgramOf(Wide(commandLine)));
   P().launches.push_back({"WinExec", Utf8(commandLine), show, GetState().currentDirectory, false});
   LogChange("winexec " + Utf8(commandLine) + " show " + std::to_string(show));
   return answer.winExecResult;
@@ -100,8 +150,9 @@ BOOL WINAPI CreateProcessA(LPCSTR application, LPSTR commandLine, LPSECURITY_ATT
     SetError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  win::WinScript::Launch answer = NextLaunch();
-  std::string command = Utf8(commandLine != nullptr ? commandLine : application);
+  const std::u16string wide = Wide(commandLine != nullptr ? commandLine : application);
+  win::WinScript::Launch answer = NextLaunch(application != nullptr ? Wide(application) : ProgramOf(wide));
+  std::string command = Utf16ToUtf8String(wide);
   UINT show = (startup->dwFlags & STARTF_USESHOWWINDOW) ? startup->wShowWindow : SW_SHOWNORMAL;
   P().launches.push_back({"CreateProcess", command, show, folder != nullptr ? Utf8(folder) : GetState().currentDirectory,
                           false});

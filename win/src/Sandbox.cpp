@@ -246,6 +246,12 @@ bool FileCallMustFail(unsigned op, const std::string& windowsPath) {
   return false;
 }
 
+bool OnReadOnlyMedium(const ResolvedPath& p) {
+  if (p.windows.empty() || DriveTypeOf(p.windows[0]) != DRIVE_CDROM) return false;
+  SetError(ERROR_ACCESS_DENIED);
+  return true;
+}
+
 bool IsReadOnly(const std::filesystem::path& host) {
   struct stat st;
   return ::lstat(host.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR);

@@ -27,6 +27,10 @@ std::optional<ResolvedPath> ResolveUtf8Path(const std::string& path);
 // True (with the last error set) when an injected failure applies to this call.
 bool FileCallMustFail(unsigned op, const std::string& windowsPath);
 
+// True (with the last error set) when the path lies on a medium that takes no writes: a CD-ROM
+// drive refuses every change with ERROR_ACCESS_DENIED, as Windows does.
+bool OnReadOnlyMedium(const ResolvedPath& p);
+
 // The upper-case form of a character as names compare (ASCII, Latin-1, Greek, Cyrillic,
 // full-width letters).
 char16_t FoldCase(char16_t c);

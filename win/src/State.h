@@ -19,6 +19,7 @@ struct OpenFile {
   bool canRead = false;
   bool canWrite = false;
   std::filesystem::path host;
+  bool changeLogged = false;  // the change log names this opening's write already
 };
 
 // What the real file system here cannot hold: the attributes beyond read-only and the three
@@ -94,6 +95,8 @@ std::optional<std::string> SpecialFolderPath(int csidl);
 // The Windows and system folders as set (System.cpp).
 std::string WindowsFolderUtf8();
 std::string SystemFolderUtf8();
+// The kind of the drive of that letter, as GetDriveType gives it (System.cpp).
+UINT DriveTypeOf(char letter);
 
 void SetError(DWORD code);
 void LogChange(std::string line);

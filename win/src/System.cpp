@@ -75,6 +75,12 @@ HMODULE const kProgram = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0
 }  // namespace
 
 void ResetSystem() { Sys() = Defaults(); }
+
+UINT DriveTypeOf(char letter) {
+  const char root[] = {letter, ':', '\\', 0};
+  const WinScript::Drive* d = DriveOf(root);
+  return d == nullptr ? DRIVE_NO_ROOT_DIR : d->type;
+}
 std::string WindowsFolderUtf8() { return Sys().windowsFolder; }
 std::string SystemFolderUtf8() { return Sys().systemFolder; }
 

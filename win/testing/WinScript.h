@@ -55,7 +55,8 @@ struct WinScript {
   static void FollowLinks(bool follow);
 
   // Every change made through the layer, in order: "mkdir P", "rmdir P", "create P",
-  // "write P", "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the
+  // "write P" (a file emptied by its opening, or an existing one written or cut: once per
+  // opening), "delete P", "move A -> B", "copy A -> B", "attributes P 0xN", and the
   // registry, launch, DDE and shell link lines of their areas.
   static std::vector<std::string> ChangeLog();
   static void ClearChangeLog();
@@ -88,7 +89,9 @@ struct WinScript {
 
   // The installer's machine (paths in UTF-8). Defaults: command line and module path
   // D:\SETUP\CAIRNSET.EXE, folders C:\WINDOWS and C:\WINDOWS\SYSTEM32, a fixed drive C: with
-  // 1 GB free and a CD-ROM drive D:.
+  // 1 GB free and a CD-ROM drive D:. A CD-ROM drive refuses every change through the layer
+  // (files made, written, deleted, moved or copied there, folders, attributes, times) with
+  // ERROR_ACCESS_DENIED; a test fills it through HostPath.
   struct Drive {
     char letter = 'C';
     UINT type = DRIVE_FIXED;
@@ -111,8 +114,11 @@ struct WinScript {
   static std::filesystem::path RegistryFile();  // rewritten after every change
   static std::size_t OpenRegistryKeyCount();
 
-  // Program starts take the scripted answers in order; without one: WinExec gives 33, a
-  // process starts, ends at once and exits with 0.
+  // A program start takes the first scripted answer not yet taken that names its program (or
+  // names none); without one: WinExec gives 33, a process starts, ends at once and exits with 0.
+  // The program is the command line's first word (in quotes, or up to a blank), or the
+  // application CreateProcessA names; an answer names it by its path or its file name, case
+  // ignored as Windows ignores it, ".EXE" at the end written or left out.
   struct Launch {
     UINT winExecResult = 33;
     DWORD createError = 0;  // CreateProcessA fails with this error
@@ -126,7 +132,8 @@ struct WinScript {
     std::string folder;
     bool waited = false;  // someone saw it end
   };
-  static void ScriptLaunch(Launch launch);
+  static void ScriptLaunch(Launch launch, const std::string& programUtf8 = "");
+  static std::vector<std::string> UnusedLaunches();  // the programs of answers no start took
   static const std::vector<LaunchRecord>& Launches();
   static std::size_t OpenProcessHandleCount();
 

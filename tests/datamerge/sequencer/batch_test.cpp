@@ -12,6 +12,12 @@ using win::DialogStep;
 
 class Batch : public SequencerFixture {
  protected:
+  void SetUp() override {
+    SequencerFixture::SetUp();
+    // Templates named by a full path lie on D:, a second hard disk here (the machine's D: is a
+    // CD-ROM, where no copy could be made).
+    win::WinScript::SetDrives({{'C', DRIVE_FIXED, 1ull << 30}, {'D', DRIVE_FIXED, 1ull << 30}});
+  }
   // Starts a batch from the settings file, confirmed in the dialog.
   void Run(const std::string& templateName, int first = 1, int last = 999) {
     PutFile(kIni, "aippath = \"" + templateName + "\"\r\nstartRecord = " + std::to_string(first) +
