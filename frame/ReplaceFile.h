@@ -1,13 +1,17 @@
-// Rewrites a file whole without risking its old contents: the new contents go into a file
-// beside it (the path + ".new"), are flushed to the disk, and only a new file that was written
-// completely takes the old one's place, in one step. The old file is never deleted first.
+// Rewrites a file whole without risking its old contents: the new contents go into a new file
+// beside it, are flushed to the disk, and only a new file that was written completely takes the
+// old one's place, in one step. The old file is never deleted first. The new file gets a short
+// name of its own, made only where no file is: it never stands on another file of the folder,
+// and it fits beside a target of the longest name.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
-inline constexpr char kReplacementSuffix[] = ".new";
+// The new file's name: this prefix, eight hexadecimal digits and this extension.
+inline constexpr char kReplacementPrefix[] = "~fx";
+inline constexpr char kReplacementExtension[] = ".tmp";
 
 enum class ReplaceResult {
   kReplaced,

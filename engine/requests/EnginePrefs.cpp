@@ -254,9 +254,9 @@ bool DataFolderWithPrefs(std::string& folder) {
 
 char* ReadPrefsFile(const std::string& path) {
   char* text = ReadWholeFile(path.c_str());
-  // A rewrite that stopped between removing the old file and renaming the new one leaves only
-  // the complete new file.
-  if (text == nullptr) text = ReadWholeFile((path + kReplacementSuffix).c_str());
+  // Earlier versions wrote the new file as the path + ".new", removed the old file and renamed
+  // the new one: stopped between the two, they left only the complete new file.
+  if (text == nullptr) text = ReadWholeFile((path + ".new").c_str());
   return text;
 }
 

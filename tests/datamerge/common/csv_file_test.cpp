@@ -10,8 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "HostFile.h"
 #include "datamerge/common/CsvStore.h"
 #include "datamerge/common/TextEncoding.h"
+#include "frame/ReplaceFile.h"
 #include "win/testing/WinScript.h"
 
 namespace datamerge {
@@ -19,10 +21,8 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-std::string ReadHostFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The files that a save to C:\ writes beside the old file.
+const std::string kNewFiles = "C:\\" + std::string(kReplacementPrefix) + "*";
 
 std::string Fixture(const std::string& name) {
   return ReadHostFile(std::filesystem::path(FOLIX_TEST_DATA_DIR) / name);
@@ -512,26 +512,27 @@ TEST_F(CsvFile, FailedSaveKeepsTheOldFile) {
   const std::string old = "old\r\nkept\r\n";
   PutFile("C:\\out.csv", old);
   ASSERT_TRUE(TheCsvStore().Assign("a\r\n1\r\n"));
+  const std::vector<std::string> before = FolderNames(win::WinScript::HostPath("C:\\"));
 
   // The write breaks off half way, or the finished file cannot take the old one's place.
-  win::WinScript::FailFiles("*out.csv.new", ERROR_DISK_FULL, 0, win::kFileWrite);
+  win::WinScript::FailFiles(kNewFiles, ERROR_DISK_FULL, 0, win::kFileWrite);
   EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
   EXPECT_EQ(CsvLastError(), CsvError::kCannotWrite);
   EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
-  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
+  EXPECT_EQ(FolderNames(win::WinScript::HostPath("C:\\")), before);
 
   win::WinScript::ClearFailures();
   win::WinScript::SetReadOnly("C:\\out.csv", true);
   EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
   EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
-  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
+  EXPECT_EQ(FolderNames(win::WinScript::HostPath("C:\\")), before);
 
   // The new file is flushed (the second write call) before it takes the old one's place.
   win::WinScript::SetReadOnly("C:\\out.csv", false);
-  win::WinScript::FailFiles("*out.csv.new", ERROR_WRITE_FAULT, 2, win::kFileWrite);
+  win::WinScript::FailFiles(kNewFiles, ERROR_WRITE_FAULT, 2, win::kFileWrite);
   EXPECT_FALSE(WriteCsvFile("C:\\out.csv"));
   EXPECT_EQ(ReadHostFile(win::WinScript::HostPath("C:\\out.csv")), old);
-  EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\out.csv.new")));
+  EXPECT_EQ(FolderNames(win::WinScript::HostPath("C:\\")), before);
 }
 
 TEST_F(CsvFile, NothingIsWrittenWithoutTextOrFile) {
@@ -539,7 +540,7 @@ TEST_F(CsvFile, NothingIsWrittenWithoutTextOrFile) {
   EXPECT_FALSE(std::filesystem::exists(win::WinScript::HostPath("C:\\none.csv")));
 
   ASSERT_TRUE(TheCsvStore().Assign("a\r\n"));
-  win::WinScript::FailFiles("*locked.csv*", ERROR_ACCESS_DENIED, 0, win::kFileCreate);
+  win::WinScript::FailFiles(kNewFiles, ERROR_ACCESS_DENIED, 0, win::kFileCreate);
   EXPECT_FALSE(WriteCsvFile("C:\\locked.csv"));
   EXPECT_EQ(CsvLastError(), CsvError::kCannotCreate);
   EXPECT_TRUE(TheCsvStore().HasText());

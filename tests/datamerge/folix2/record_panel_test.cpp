@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Folix2Fixture.h"
+#include "frame/ReplaceFile.h"
 #include "host/core/Alerts.h"
 
 namespace folix2_test {
@@ -89,7 +90,8 @@ TEST_F(RecordPanel, FailedExportNamesTheFile) {
   Start();
   PutFile("C:\\data\\r.csv", "a\r\n1\r\n");
   Import("C:\\data\\r.csv");
-  win::WinScript::FailFiles("*x.csv*", ERROR_DISK_FULL, 0, win::kFileWrite);
+  // The new file that would replace it cannot be written.
+  win::WinScript::FailFiles("C:\\data\\" + std::string(kReplacementPrefix) + "*", ERROR_DISK_FULL, 0, win::kFileWrite);
   ASSERT_EQ(host::ChooseFlyoutItem(Panel()->handle, 2), kNoErr);
   host::AnswerFileDialog("C:\\data\\x.csv");
   host::Tick(12);

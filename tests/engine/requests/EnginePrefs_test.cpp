@@ -10,7 +10,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "frame/ReplaceFile.h"
 #include "win/testing/WinScript.h"
 #include "HostFile.h"
 
@@ -26,6 +28,9 @@ void WriteHostFile(const std::filesystem::path& path, const std::string& text) {
 std::filesystem::path PrefsPath(const char* name) {
   return win::WinScript::HostPath(kPrefsFolder + name);
 }
+
+// The files that a rewrite writes beside the old one.
+const std::string kNewFiles = "*\\" + std::string(kReplacementPrefix) + "*";
 
 class EnginePrefsTest : public ::testing::Test {
  protected:
@@ -160,7 +165,7 @@ TEST_F(EnginePrefsTest, ShutdownWritesTheFileAndStartupReadsItBack) {
   WriteEnginePrefs();
   EXPECT_EQ(ReadHostFile(PrefsPath("\\Quirewell-Grand.ini")),
             ReadHostFile(FOLIX_TEST_DATA_DIR "/Quirewell-Grand.ini"));
-  EXPECT_FALSE(std::filesystem::exists(PrefsPath("\\Quirewell-Grand.ini.new")));
+  EXPECT_EQ(FolderNames(PrefsPath("")), std::vector<std::string>{"Quirewell-Grand.ini"});
 
   g->kurikaesi = 42;
   std::strcpy(g->opt_string[4], "kept \"as\" is");
@@ -177,13 +182,13 @@ TEST_F(EnginePrefsTest, FailedRewriteKeepsTheOldFile) {
   const std::string before = ReadHostFile(PrefsPath("\\Quirewell-Grand.ini"));
 
   g->kurikaesi = 7;
-  win::WinScript::FailFiles("*.new", ERROR_DISK_FULL, 3, win::kFileWrite);  // mid-file
+  win::WinScript::FailFiles(kNewFiles, ERROR_DISK_FULL, 3, win::kFileWrite);  // mid-file
   WriteEnginePrefs();
   EXPECT_EQ(ReadHostFile(PrefsPath("\\Quirewell-Grand.ini")), before);
-  EXPECT_FALSE(std::filesystem::exists(PrefsPath("\\Quirewell-Grand.ini.new")));
+  EXPECT_EQ(FolderNames(PrefsPath("")), std::vector<std::string>{"Quirewell-Grand.ini"});
 
   win::WinScript::ClearFailures();
-  win::WinScript::FailFiles("*.new", ERROR_ACCESS_DENIED, 0, win::kFileCreate);
+  win::WinScript::FailFiles(kNewFiles, ERROR_ACCESS_DENIED, 0, win::kFileCreate);
   WriteEnginePrefs();
   EXPECT_EQ(ReadHostFile(PrefsPath("\\Quirewell-Grand.ini")), before);
   EXPECT_EQ(win::WinScript::OpenHandleCount(), 0u);
@@ -205,7 +210,8 @@ TEST_F(EnginePrefsTest, FileChoice) {
   EXPECT_NE(ReadHostFile(PrefsPath("\\Quirewell-Petit.ini")).find("lightmode = 1\r\n"),
             std::string::npos);
 
-  // A rewrite cut short after the old file was removed leaves the complete new one.
+  // A rewrite of earlier versions, cut short after the old file was removed, left the complete
+  // new one.
   std::filesystem::remove(PrefsPath("\\Quirewell-Grand.ini"));
   std::filesystem::remove(PrefsPath("\\Quirewell-Petit.ini"));
   WriteHostFile(PrefsPath("\\Quirewell-Grand.ini.new"), "kurikaesi = 9\r\n");

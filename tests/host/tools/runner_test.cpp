@@ -8,9 +8,11 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "HostFile.h"
 #include "RunnerProcess.h"
 
 namespace {
@@ -235,7 +237,7 @@ TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
   EXPECT_NE(text.find("\r\ncharset = 1\r\n"), std::string::npos);
   EXPECT_NE(text.find("\r\nkurikaesi = 7\r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(root / "C/Users/standin/Documents/records.csv"));
-  EXPECT_FALSE(fs::exists(prefs.string() + ".new"));
+  EXPECT_EQ(FolderNames(prefs.parent_path()), std::vector<std::string>{"Quirewell-Grand.ini"}) << "nothing beside it";
 }
 
 TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
