@@ -35,6 +35,9 @@ HostConfig HostConfig::defaults() {
   add(0x464E0006, "StandinMincho-Bold", "Standin Mincho Bold", 1, "IPAMincho", true);
   add(0x464E0007, "StandinSans-Bold", "Standin Sans Bold", 0, "IPAGothic", true);
   add(0x464E0008, "StandinSerif-Bold", "Standin Serif Bold", 0, "IPAMincho", true);
+  // The list ends in a face that has no bold one: text that names no font takes the last font,
+  // and comes out regular, while every family's name still finds its regular face first.
+  add(0x464E0009, "StandinRoman-Regular", "Standin Roman Regular", 0, "IPAMincho", false);
   c.kinsokuSets = {u"強い禁則", u"弱い禁則"};
   c.mojiKumiSets = {u"行末約物半角", u"行末約物全角", u"約物全角", u"約物半角"};
   return c;

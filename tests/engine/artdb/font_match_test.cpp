@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/artdb/RecordLayout.h"
+#include "engine/markup/InlineFonts.h"
 #include "engine/requests/EngineDefinition.h"
 #include "frame/PluginShell.h"
 #include "frame/Suites.h"
@@ -79,6 +80,21 @@ TEST_F(FontMatchTest, CodePassesTakeTheClassFirst) {
 TEST_F(FontMatchTest, ShiftJisNamesMatchTheHostsUtf8Names) {
   UseFonts({{"Sans", {0, 0, 0}}, {"\xE6\xA5\x93", {0, 0, 0}}});  // 楓
   EXPECT_EQ(Match("\x95\x96"), 1);
+}
+
+// The stand-in host's own list: stored text that names no font takes the last font, which draws
+// it regular, while a family's name given as FACE still finds the family's regular face first.
+TEST_F(FontMatchTest, TheHostsFontsGiveUnnamedTextAndFamilyNamesARegularFace) {
+  const auto& fonts = host::doc::documents().config.fonts;
+  const int32_t unnamed = Match("", 0, 0, 2);
+  ASSERT_GE(unnamed, 0);
+  EXPECT_FALSE(fonts[unnamed].bold) << fonts[unnamed].name;
+  for (const host::doc::Font& font : fonts) {
+    const std::string family = font.name.substr(0, font.name.find('-'));
+    const int face = FindFontFace(family.c_str());
+    ASSERT_GT(face, 0) << family;
+    EXPECT_FALSE(fonts[face - 1].bold) << family << " finds " << fonts[face - 1].name;
+  }
 }
 
 TEST_F(FontMatchTest, SetNameHashes) {

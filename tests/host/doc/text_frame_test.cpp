@@ -181,7 +181,7 @@ TEST_F(TextFrameTest, LinkedFramesShareAStoryAndFlowText) {
 TEST_F(TextFrameTest, FontsHaveFixedAdvances) {
   int32_t n = 0;
   ASSERT_EQ(fonts->CountFonts(&n), kNoErr);
-  ASSERT_EQ(n, 8);  // four families, each regular and bold
+  ASSERT_EQ(n, 9);  // four families, each regular and bold, and a regular face without bold
   struct Case {
     uint32_t cp;
     Real ems;

@@ -94,14 +94,15 @@ TEST_F(SvgFontsTest, EveryFaceThePictureNamesIsInstalledAndFixedPitch) {
 }
 
 // Every family has a bold face: the same installed face drawn in its bold weight, with the regular
-// face's advances, so that bold text stays where the layout put it.
+// face's advances, so that bold text stays where the layout put it. The last face of the list, the
+// font of stored text that names none, has none.
 TEST_F(SvgFontsTest, EveryFamilyHasABoldFaceDrawnBoldInTheRegularFacesPlaces) {
   const auto& hostFonts = host::doc::documents().config.fonts;
   std::vector<std::string> names;  // each regular face, then its bold face
   for (const auto& f : hostFonts)
-    if (f.name.find("-Bold") == std::string::npos)
+    if (f.name.find("-Bold") == std::string::npos && &f != &hostFonts.back())
       names.insert(names.end(), {f.name, f.name.substr(0, f.name.find('-')) + "-Bold"});
-  ASSERT_EQ(names.size(), hostFonts.size()) << "as many bold faces as regular ones";
+  ASSERT_EQ(names.size(), hostFonts.size() - 1) << "as many bold faces as regular ones before the last";
   for (std::size_t i = 0; i < names.size(); ++i) {
     FontKey key = nullptr;
     ASSERT_EQ(fonts->FindFont(names[i].c_str(), &key), kNoErr) << names[i];
