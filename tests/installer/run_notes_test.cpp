@@ -93,7 +93,7 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
        "the program manager could not be reached"},
       {"a start-up file that cannot be written",
        [] { WinScript::FailFiles("C:\\CONFIG.*", ERROR_ACCESS_DENIED); },
-       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be opened"},
+       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be written: it stays as it was"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
