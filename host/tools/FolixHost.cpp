@@ -215,7 +215,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "folix-host: %s: %s\n", o.root.c_str(), ec.message().c_str());
       return 1;
     }
-    win::WinScript::SetSandboxRoot(std::filesystem::absolute(o.root));
+    if (const std::string refused = win::WinScript::SetSandboxRoot(std::filesystem::absolute(o.root));
+        !refused.empty()) {
+      std::fprintf(stderr, "folix-host: the sandbox's registry is damaged; nothing was run: %s\n", refused.c_str());
+      return 1;
+    }
   }
   if (host::LoadPluginFolder(o.plugins) != kNoErr && host::PluginList().empty()) {
     for (const auto& fault : host::Faults()) std::fprintf(stderr, "folix-host: %s\n", fault.c_str());

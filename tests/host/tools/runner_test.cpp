@@ -238,6 +238,20 @@ TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
   EXPECT_FALSE(fs::exists(prefs.string() + ".new"));
 }
 
+// The sandbox's registry is the stand-in Windows's, read when the root is set: a damaged one
+// stops the runner as it stops the installer, and stays as it was.
+TEST_F(RunnerTest, ARootWhoseRegistryIsDamagedIsRefused) {
+  const fs::path root = dir / "profile";
+  fs::create_directories(root);
+  std::ofstream(root / "registry.json", std::ios::binary) << "{\"HKEY_NOWHERE\": {}}\n";
+  const RunResult run = Runner("--root " + root.string() + " --scenario " + Scenario("tick 1\n").string() + " --out " +
+                               (dir / "o").string());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.output, "folix-host: the sandbox's registry is damaged; nothing was run: " +
+                            (root / "registry.json").string() + ":1:2: \"HKEY_NOWHERE\" is no root of the registry\n");
+  EXPECT_EQ(ReadFile(root / "registry.json"), "{\"HKEY_NOWHERE\": {}}\n");
+}
+
 TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {
   const fs::path s = Scenario("# nothing asks\nfile-dialog C:\\x.csv\nmessage-box ok\ntick 1\n");
   const RunResult run = Runner("--scenario " + s.string() + " --out " + dir.string());
