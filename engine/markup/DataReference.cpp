@@ -53,12 +53,16 @@ int LeadingNumber(const char* text, int maxDigits) {
 
 int ParseDataReference(const char* text, int32_t* input, int32_t* key,
                        char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]) {
+  return ParseDataReference(text, MarkupCharset(), input, key, sliceStart, sliceLength);
+}
+
+int ParseDataReference(const char* text, int charset, int32_t* input, int32_t* key,
+                       char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]) {
   *input = 0;
   *key = 0;
   sliceStart[0] = 0;
   sliceLength[0] = 0;
   if (!text || text[0] != '^') return 0;
-  const int charset = MarkupCharset();
   const char* p = text + 1;
   int extent = 1;
 
