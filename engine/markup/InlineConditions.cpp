@@ -86,18 +86,8 @@ bool EvaluateTerm(const ConditionTerm& term, ConditionCache& cache) {
   return Compare(Sign(width, ParseInt(number.c_str())), term.op);
 }
 
-}  // namespace
-
-std::string ResolveInlineValue(int32_t input, int32_t key, const std::string& token, const char* slice_start,
-                               const char* slice_length, bool space_flag) {
-  std::optional<std::string> resolved = ResolveDataReference(input, key, token.c_str(), space_flag);
-  std::string value = resolved ? *resolved : std::string();
-  value = ApplyReplacementsToString(value);
-  SliceReferenceValue(value, slice_start, slice_length);
-  return value;
-}
-
-const char* ReadConditionTerm(const char* p, int charset, ConditionTerm& term, char& next) {
+// The reader of a term, kept inline in the evaluation of every condition.
+[[gnu::always_inline]] inline const char* ReadTerm(const char* p, int charset, ConditionTerm& term, char& next) {
   next = 0;
   for (;;) {
     unsigned char c = static_cast<unsigned char>(*p);
@@ -137,6 +127,21 @@ const char* ReadConditionTerm(const char* p, int charset, ConditionTerm& term, c
   }
 }
 
+}  // namespace
+
+std::string ResolveInlineValue(int32_t input, int32_t key, const std::string& token, const char* slice_start,
+                               const char* slice_length, bool space_flag) {
+  std::optional<std::string> resolved = ResolveDataReference(input, key, token.c_str(), space_flag);
+  std::string value = resolved ? *resolved : std::string();
+  value = ApplyReplacementsToString(value);
+  SliceReferenceValue(value, slice_start, slice_length);
+  return value;
+}
+
+const char* ReadConditionTerm(const char* p, int charset, ConditionTerm& term, char& next) {
+  return ReadTerm(p, charset, term, next);
+}
+
 bool EvaluateInlineCondition(const char* text, ConditionCache& cache) {
   const int charset = MarkupCharset();
   const char* p = text;
@@ -145,7 +150,7 @@ bool EvaluateInlineCondition(const char* text, ConditionCache& cache) {
   for (;;) {
     ConditionTerm term;
     char next = 0;
-    p = ReadConditionTerm(p, charset, term, next);
+    p = ReadTerm(p, charset, term, next);
     bool value = EvaluateTerm(term, cache);
     if (connective == 0) {
       result = value;
