@@ -159,6 +159,17 @@ bool CopyOne(const std::string& source, const std::string& destination, bool exp
   return true;
 }
 
+// A pattern may match nothing, and the command is done; a file named without a wildcard that
+// is not there leaves the installation without it.
+void NoteNoSourceFile(const char* pattern, bool folderFound = false) {
+  if (NameOf(pattern).find('*') != std::string::npos)
+    NoteSkipped(std::string("no file matches ") + pattern);
+  else if (folderFound)
+    NoteFailed(std::string(pattern) + " is a folder, not a file");
+  else
+    NoteFailed(std::string("there is no file ") + pattern);
+}
+
 // Shows the step in the status line and asks before writing over: 1 or 4 to write, 5 to skip,
 // 3 to stop.
 int AnnounceAndConfirm(int statusKey, const std::string& source, const std::string& target) {
@@ -297,16 +308,18 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
   const std::string destination = PlugInsFolder(destinationSpec);
   const std::string sourceFolder = FolderOf(sourcePattern), destinationFolder = FolderOf(destination);
   int result = 1;
+  bool fileFound = false, folderFound = false;
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
   if (find == INVALID_HANDLE_VALUE) {
-    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    NoteNoSourceFile(sourcePattern);
     return 1;
   }
   do {
     const std::string name = d.cFileName;
     if (name == "." || name == "..") continue;
     if (IsFolder(d) || IsLink(d)) {
+      folderFound = true;
       // Tree copies never go through a link.
       if (!recursive || name[0] == '.' || IsLink(d)) continue;
       const std::string folder = destinationFolder + name;
@@ -326,6 +339,7 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     const std::string source = sourceFolder + name;
     // A tree copy takes every file; its "*.*" would leave out names without a dot.
     if (!recursive && !MatchWildcard(sourcePattern, source.c_str())) continue;
+    fileFound = true;
     std::string target = recursive ? destinationFolder + name : ApplyWildcardName(destination.c_str(), name.c_str());
     if (expand) target = ExpandedDestination(target, source);
     int answer = AnnounceAndConfirm(1004, source, target);
@@ -338,6 +352,7 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     if (!CopyOne(source, target, expand)) NoteFailed("copying " + source + " to " + target + " failed");
   } while (FindNextFileA(find, &d));
   FindClose(find);
+  if (!recursive && !fileFound && result != 3) NoteNoSourceFile(sourcePattern, folderFound);
   return result;
 }
 
@@ -347,7 +362,7 @@ int CopyTree(const char* destination, const char* source, bool expand) {
     return 1;
   }
   if (!FolderExists(source)) {
-    NoteSkipped(std::string("no folder ") + source);
+    NoteFailed(std::string("there is no folder ") + source);
     return 1;
   }
   if (!FolderExists(destination)) {
@@ -364,7 +379,7 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
   if (find == INVALID_HANDLE_VALUE) {
-    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    NoteNoSourceFile(sourcePattern);
     return 1;
   }
   do {

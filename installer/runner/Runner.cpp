@@ -76,10 +76,11 @@ constexpr char kUsage[] =
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
     "complete: no command failed, no $ macro of a command expanded to nothing, and the command\n"
-    "section holds a command and was read whole. A box without an answer is escaped once, a\n"
-    "second one ends the run there. Log lines: page, comment, space, status, box, > (an\n"
-    "action), skipped script line, failed script line, empty macro in script line, incomplete,\n"
-    "change, end.\n"
+    "section is there, holds a command unless it is empty, and was read whole. A box without an\n"
+    "answer is escaped once, a second one ends the run there. Log lines: page, comment, space,\n"
+    "status, box, > (an action), skipped script line (also by its condition), failed script\n"
+    "line, empty macro in script line, warning for script line (a backslash read as nothing,\n"
+    "text after the arguments not read; the exit status stays), incomplete, change, end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
@@ -306,6 +307,8 @@ void LogNote(const cairnset::RunNote& note) {
   } else if (note.kind == RunNote::kEmptyMacro) {
     what = "empty macro in script line ";
     g_emptiedLines.insert(note.line);
+  } else if (note.kind == RunNote::kWarning) {
+    what = "warning for script line ";
   }
   Log(what + std::to_string(note.line) + " \"" + Escaped(Utf8(note.text.c_str())) + "\": " +
       Escaped(Utf8(note.why.c_str())));

@@ -104,6 +104,20 @@ class InstallFixture : public SetupFixture {
     Run();
   }
 
+  // A fresh installer and machine, for the next case of a table.
+  void Afresh() {
+    TearDown();
+    SetUp();
+    boxes_.clear();
+  }
+
+  // Runs the script to the end with OK for the start question and for the boxes after it.
+  void InstallAnsweringOk(const std::string& script, std::size_t boxesAfter = 1, int language = kEnglish) {
+    Begin(script, language);
+    for (std::size_t i = 0; i <= boxesAfter; ++i) Answer(IDOK);
+    Install();
+  }
+
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     SetupState* s = g_setup;
     if (message == WM_TIMER && s != nullptr) {

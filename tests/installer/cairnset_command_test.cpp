@@ -180,13 +180,13 @@ TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndThe
 TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFails) {
   WriteRun(root_, std::string(kCommandGeneral) +
                       "[INSTALL-SCRIPT]\nmkdir C:\\\\lower\nFLCOPY NOSUCH\\\\*.AIP C:\\\\\nMKDIR C:\\\\Made\n"
-                      "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\nRegClose\n",
+                      "FLMOVE NOSUCH\\\\*.TXT C:\\\\\nREGSETVALSZ\nRegClose\n",
            "box ok\n");
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
   std::string log = Read(root_ / "cairnset.log");
   for (const char* line : {"skipped script line 6 \"mkdir C:\\\\lower\": no command of that name",
                            "skipped script line 7 \"FLCOPY NOSUCH\\\\*.AIP C:\\\\\": no file matches NOSUCH\\*.AIP",
-                           "skipped script line 9 \"XFLCOPY NOTREE C:\\\\Tree\": no folder NOTREE",
+                           "skipped script line 9 \"FLMOVE NOSUCH\\\\*.TXT C:\\\\\": no file matches NOSUCH\\*.TXT",
                            "skipped script line 10 \"REGSETVALSZ\": its arguments are missing, malformed or too long",
                            "skipped script line 11 \"RegClose\": no command of that name\nbox"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
@@ -217,8 +217,8 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
   }
 }
 
-// A command the system refuses is told with its line and fails the run; the boxes stay as they
-// are (no box for a single file).
+// A command the system refuses is told with its line and fails the run; there is no box for a
+// single file, but the closing box says that the installation did not complete.
 TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   std::ofstream(root_ / "A.AIP") << "the only plug-in";
   WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nFLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\n",
@@ -229,8 +229,60 @@ TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
                      "C:\\Host\\Plug-ins\\A.AIP failed\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("box \"Message\" type 0x30 \"The installation did not complete.\\nCommands that failed: 1.\" "
+                     "answer ok\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Install completed."), std::string::npos) << log;
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed\n"), std::string::npos) << log;
+}
+
+// A file the script names that the set-up disk lacks, and a registration that fails, are failed
+// commands: the person installing is told so at the end, and the run fails. A pattern that
+// matches nothing is passed over.
+TEST_F(CairnsetCommandTest, AMissingNamedFileAndAFailedRegistrationFailTheRun) {
+  WriteRun(root_,
+           "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\nINSTALLDIR=C:\\\\NameCard\n\n[INSTALL-SCRIPT]\nMKDIR $A\n"
+           "FLCOPY NAMECARD.DLL $A\\\\\nFLCOPY EXTRAS\\\\*.DLL $A\\\\\nREGSVR $A\\\\NAMECARD.DLL\n",
+           "launch REGSVR32 4\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"failed script line 8 \"FLCOPY NAMECARD.DLL $A\\\\\": there is no file NAMECARD.DLL\n",
+        "skipped script line 9 \"FLCOPY EXTRAS\\\\*.DLL $A\\\\\": no file matches EXTRAS\\*.DLL\n",
+        "failed script line 10 \"REGSVR $A\\\\NAMECARD.DLL\": C:\\WINDOWS\\SYSTEM32\\REGSVR32 /s "
+        "\"C:\\NameCard\\NAMECARD.DLL\" ended with exit code 4\n",
+        "box \"Message\" type 0x30 \"The installation did not complete.\\nCommands that failed: 2.\" answer ok\n",
+        "end: WinMain returned 0; 2 commands failed\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// Lines passed over by their condition and lines read otherwise than they were likely meant are
+// told with their line, but the run stays a success; so does a section with nothing in it.
+TEST_F(CairnsetCommandTest, ConditionsAndDoubtfulReadingsAreToldAndLeaveTheExitStatus) {
+  WriteRun(root_,
+           std::string(kCommandGeneral) +
+               "[INSTALL-SCRIPT]\nMKDIR C:\\\\Program Files\nREGSETVALDW Sheets 16\nMKDIR C:\\Data\n\n[DELETE-SCRIPT]\n",
+           "box ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"warning for script line 6 \"MKDIR C:\\\\Program Files\": \"Files\" after its arguments is not read: an "
+        "argument with blanks is written in double quotes\n",
+        "skipped script line 7 \"REGSETVALDW Sheets 16\": it runs only when option row 16 is checked, and there is "
+        "no option row 16 (a number at the end of a line is a condition)\n",
+        "warning for script line 8 \"MKDIR C:\\Data\": \\D read as nothing: a backslash is written \\\\ in a script\n",
+        "\"Install completed.\" answer ok\n", "change mkdir C:\\Program\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+
+  for (const char* section : {"[INSTALL-SCRIPT]\n\n\n[DELETE-SCRIPT]\nMKDIR C:\\\\X\n", "[INSTALL-SCRIPT]\n"}) {
+    SCOPED_TRACE(section);
+    WriteRun(root_, std::string(kCommandGeneral) + section, "box ok\n");
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+    log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find("\"Install completed.\" answer ok\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("incomplete"), std::string::npos) << log;
+  }
 }
 
 // Shortcuts go into the machine's shell folders, which a scenario line may move or take away;
@@ -279,7 +331,8 @@ TEST_F(CairnsetCommandTest, ALaunchLineAnswersTheStartsOfTheProgramItNames) {
       << log;
   EXPECT_EQ(log.find("failed script line 8"), std::string::npos) << log;
   EXPECT_NE(log.find("change run C:\\Tools\\FIX.EXE show 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"The installation did not complete.\\nCommands that failed: 1.\" answer ok"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed; 1 launch answers unused (NOTEPAD)\n"),
             std::string::npos)
       << log;
