@@ -172,7 +172,7 @@ class FrameCheck {
   void Condition(const ScriptTag& tag, ConditionTag kind) {
     const std::string condition(ConditionTextOf(tag.text, kind));
     char next = 0;
-    for (const char* p = condition.c_str();; ) {
+    for (const char* p = condition.c_str();;) {
       ConditionTerm term;
       p = ReadConditionTerm(p, kUtf8, term, next);
       const std::string& left = term.left.text;
