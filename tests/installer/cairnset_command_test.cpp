@@ -338,6 +338,50 @@ TEST_F(CairnsetCommandTest, ALaunchLineAnswersTheStartsOfTheProgramItNames) {
       << log;
 }
 
+// A drive's free space is what the program's writes may take: an edit of a start-up file, a
+// merge and a copy that do not fit are each a failed command, and each leaves what was there.
+TEST_F(CairnsetCommandTest, ADiskThatFillsFailsTheCommandsAndLosesNothing) {
+  std::string autoexec = "@ECHO OFF\r\nPATH C:\\WINDOWS\r\n";
+  while (autoexec.size() < 220035) autoexec += "REM " + std::string(60, 'x') + "\r\n";
+  const std::string part1(85 << 10, '1'), part2(90 << 10, '2'), plugin(200 << 10, 'p');
+  std::ofstream(root_ / "AUTOEXEC.BAT", std::ios::binary) << autoexec;
+  std::ofstream(root_ / "PART1.CSV", std::ios::binary) << part1;
+  std::ofstream(root_ / "PART2.CSV", std::ios::binary) << part2;
+  std::ofstream(root_ / "BIG.AIP", std::ios::binary) << plugin;
+  std::ofstream(root_ / "CAIRNSET.INI", std::ios::binary)
+      << kCommandGeneral
+      << "[INSTALL-SCRIPT]\nADDPATH \"C:\\\\BadgeTool\"\nMERGE C:\\\\Data\\\\NAMES.CSV C:\\\\Data\\\\PART1.CSV "
+         "C:\\\\Data\\\\PART2.CSV\nMKDIR C:\\\\Plug\nFLCOPY BIG.AIP C:\\\\Plug\\\\\n";
+  std::ofstream(root_ / "s.scenario") << "drive C fixed 150\ndrive D cdrom\n"
+                                      << "copy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
+                                      << "copy-in BIG.AIP D:\\SETUP\\BIG.AIP\n"
+                                      << "copy-in AUTOEXEC.BAT C:\\AUTOEXEC.BAT\n"
+                                      << "copy-in PART1.CSV C:\\Data\\PART1.CSV\n"
+                                      << "copy-in PART2.CSV C:\\Data\\PART2.CSV\n"
+                                      << "key enter\nbox ok\nbox ok\nbox ok\n";
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"failed script line 6 \"ADDPATH \"C:\\\\BadgeTool\"\": C:\\AUTOEXEC.BAT could not be written: it stays as it "
+        "was\n",
+        "failed script line 7 \"MERGE C:\\\\Data\\\\NAMES.CSV C:\\\\Data\\\\PART1.CSV C:\\\\Data\\\\PART2.CSV\": "
+        "merging into C:\\Data\\NAMES.CSV failed: it and its sources stay as they were\n",
+        "failed script line 9 \"FLCOPY BIG.AIP C:\\\\Plug\\\\\": copying BIG.AIP to C:\\Plug\\BIG.AIP failed\n",
+        "; 3 commands failed"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  auto holds = [](const fs::path& path, const std::string& bytes) {
+    const std::string held = Read(path);
+    EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes";
+  };
+  holds(root_ / "C" / "AUTOEXEC.BAT", autoexec);
+  holds(root_ / "C" / "Data" / "PART1.CSV", part1);
+  holds(root_ / "C" / "Data" / "PART2.CSV", part2);
+  EXPECT_FALSE(fs::exists(root_ / "C" / "Data" / "NAMES.CSV"));
+  EXPECT_TRUE(fs::is_empty(root_ / "C" / "Plug"));
+  for (const auto& e : fs::recursive_directory_iterator(root_ / "C"))
+    EXPECT_EQ(e.path().filename().string().rfind("~CS", 0), std::string::npos) << e.path();  // nothing left beside
+}
+
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {
   std::ofstream(root_ / "s.scenario") << "drive C fixed 100\nfly away\n";
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 2);

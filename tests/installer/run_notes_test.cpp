@@ -93,7 +93,7 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
        "the program manager could not be reached"},
       {"a start-up file that cannot be written",
        [] { WinScript::FailFiles("C:\\CONFIG.*", ERROR_ACCESS_DENIED); },
-       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be opened"},
+       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be written: it stays as it was"},
       // What the script names without a wildcard must be there; a pattern may match nothing.
       {"a file named that the disk lacks", [] {}, "FLCOPY NAMECARD.DLL $A\\\\", {}, "there is no file NAMECARD.DLL"},
       {"a folder named as a file", [] { Put("D:\\SETUP\\PLUG\\A.AIP", "a"); }, "LZCOPY PLUG $A\\\\", {},

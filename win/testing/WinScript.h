@@ -95,6 +95,9 @@ struct WinScript {
   struct Drive {
     char letter = 'C';
     UINT type = DRIVE_FIXED;
+    // The free space: what files written through the layer add takes it, what files cut,
+    // replaced or deleted held gives it back, and the free-space queries answer it. A write past
+    // it fails with ERROR_DISK_FULL and writes nothing; a copy past it leaves the target as it was.
     ULONGLONG freeBytes = 0;
   };
   static void SetCommandLine(const std::string& utf8);
