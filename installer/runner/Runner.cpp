@@ -578,6 +578,14 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
     return 2;
   }
+  win::WinScript::Reset();
+  win::WindowScript::Reset();
+  // The machine as an earlier run left it; a damaged registry stops the run before anything
+  // in the folder changes, so that the file can still be mended.
+  if (const std::string refused = win::WinScript::SetSandboxRoot(root); !refused.empty()) {
+    std::cerr << "cairnset: the machine's registry is damaged; nothing was run: " << refused << "\n";
+    return 1;
+  }
   if (!g_pictures.empty()) {
     std::error_code e;
     fs::create_directories(g_pictures, e);
@@ -587,9 +595,6 @@ int main(int argc, char** argv) {
     }
     RemoveOldPictures(g_pictures);
   }
-  win::WinScript::Reset();
-  win::WindowScript::Reset();
-  win::WinScript::SetSandboxRoot(root);
   g_log.open(root / "cairnset.log", std::ios::trunc);
   Setting set;
   set.base = scenario.parent_path();

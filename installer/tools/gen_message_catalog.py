@@ -236,4 +236,13 @@ def main():
 
 
 if __name__ == "__main__":
+    import sys
+    # It takes no arguments: --help or -h prints what it does; anything else is refused.
+    if any(argument in ("--help", "-h") for argument in sys.argv[1:]):
+        print(__doc__.strip())
+        sys.exit(0)
+    if len(sys.argv) > 1:
+        print("%s: unexpected argument \"%s\"\nusage: python3 installer/tools/gen_message_catalog.py"
+              % (sys.argv[0], sys.argv[1]), file=sys.stderr)
+        sys.exit(2)
     main()

@@ -158,6 +158,52 @@ void WriteRun(const fs::path& root, const std::string& script, const std::string
 
 const char kCommandGeneral[] = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\n\n";
 
+// The machine's registry outlives a run: a second install adds to what the first made, and an
+// uninstall deletes it without an error.
+TEST_F(CairnsetCommandTest, TheRegistryARunLeftIsFoundByTheNextRunOnTheSameRoot) {
+  const auto run = [&](const std::string& commands) {
+    WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\n" + commands, "box ok\n");
+    return Run((root_ / "s.scenario").string());
+  };
+  ASSERT_EQ(run("REGCREATE HKEY_CURRENT_USER Software\\\\Badge\nREGSETVALSZ Folder C:\\\\Badge\nREGCLOSE\n"), 0)
+      << Read(root_ / "out.txt");
+  ASSERT_EQ(run("REGCREATE HKEY_CURRENT_USER Software\\\\Stamp\nREGSETVALSZ Folder C:\\\\Stamp\nREGCLOSE\n"), 0)
+      << Read(root_ / "out.txt");
+  std::string registry = Read(root_ / "registry.json");
+  EXPECT_NE(registry.find("\"Badge\": {"), std::string::npos) << registry;
+  EXPECT_NE(registry.find("\"Stamp\": {"), std::string::npos) << registry;
+  EXPECT_EQ(run("REGDELETE HKEY_CURRENT_USER Software\\\\Badge\n"), 0) << Read(root_ / "out.txt");
+  EXPECT_NE(Read(root_ / "cairnset.log").find("change reg delete HKEY_CURRENT_USER\\Software\\Badge\n"),
+            std::string::npos)
+      << Read(root_ / "cairnset.log");
+  registry = Read(root_ / "registry.json");
+  EXPECT_EQ(registry.find("\"Badge\""), std::string::npos) << registry;
+  EXPECT_NE(registry.find("\"Stamp\": {\n        \"@values\": {\n          \"Folder\": {\"type\": \"REG_SZ\", "
+                          "\"data\": \"C:\\\\Stamp\"}"),
+            std::string::npos)
+      << registry;
+}
+
+// A damaged registry stops the run before anything of the folder changes: the file, the last
+// run's log and its pictures stay for the user to look at and mend.
+TEST_F(CairnsetCommandTest, ADamagedRegistryStopsTheRunAndStaysAsItWas) {
+  const std::string damaged = "{\n  \"HKEY_CURRENT_USER\": {\n    \"Software\": {\n      \"Badge\": {\"@values\": {";
+  std::ofstream(root_ / "registry.json", std::ios::binary) << damaged;
+  std::ofstream(root_ / "cairnset.log") << "the last run's log\n";
+  fs::create_directories(root_ / "pictures");
+  std::ofstream(root_ / "pictures" / "box-1.svg") << "the last run's box";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nREGCREATE HKEY_CURRENT_USER Software\\\\Badge\n",
+           "box ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string(), "--pictures '" + (root_ / "pictures").string() + "'"), 1);
+  EXPECT_EQ(Read(root_ / "out.txt"), "cairnset: the machine's registry is damaged; nothing was run: " +
+                                         (root_ / "registry.json").string() +
+                                         ":4:29: the file ends where a string in double quotes should stand (in "
+                                         "HKEY_CURRENT_USER\\Software\\Badge)\n");
+  EXPECT_EQ(Read(root_ / "registry.json"), damaged);
+  EXPECT_EQ(Read(root_ / "cairnset.log"), "the last run's log\n");
+  EXPECT_EQ(Read(root_ / "pictures" / "box-1.svg"), "the last run's box");
+}
+
 // A retry box that no answer is left for would lead back to itself for ever.
 TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndTheLine) {
   WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\nMKDIR C:\\\\No\\\\Such\\\\Folder\n");
