@@ -93,8 +93,11 @@ void RunTheCutLine() {
   RunNextCommand();
   SetRunNoteSink(nullptr);
   Check(win::WinScript::ChangeLog().empty());
+  // Passed over by its name, its cut or its condition: never run.
   for (const RunNote& note : g_notes)
-    Check(note.why == "no command of that name" || note.why == "the line was cut where the script was cut");
+    Check(note.kind == RunNote::kSkipped &&
+          (note.why == "no command of that name" || note.why == "the line was cut where the script was cut" ||
+           note.why.rfind("it runs only ", 0) == 0));
 }
 
 }  // namespace

@@ -88,20 +88,39 @@ class Arguments {
   bool cut_ = false;
 };
 
+// The text of the line from the position to its condition, without the blanks around it; ""
+// when there is none.
+std::string UnreadText(const char* line, int position) {
+  int tail = 0;
+  ParseLineCondition(line, &tail);
+  int end = static_cast<int>(std::strlen(line)) - tail;
+  while (position < end && line[position] == ' ') ++position;
+  while (end > position && line[end - 1] == ' ') --end;
+  return end > position ? std::string(line + position, static_cast<std::size_t>(end - position)) : "";
+}
+
 // Runs the command of the line; 3 when the installation must end.
 int RunCommand(int command, const char* line, int position) {
   SetupState& s = *g_setup;
   Arguments args(line, position);
   std::string a, b;
   TakeEmptyMacros();  // what earlier readers of the script left
-  auto checked = [](bool ok) {
+  TakeDroppedEscapes();
+  // After the arguments (read by "read"), the line's notes.
+  auto checked = [line](bool ok, const Arguments& read) {
     if (!ok) NoteSkipped("its arguments are missing, malformed or too long");
     // A folder macro that gave nothing moves the path elsewhere (to the drive's root, say).
     if (std::string empty = TakeEmptyMacros(); ok && !empty.empty()) NoteEmptyMacros(empty);
+    // Both readings stand as the script's language has them, but a path loses a letter or
+    // ends early, and nothing else would tell.
+    if (std::string dropped = TakeDroppedEscapes(); ok && !dropped.empty())
+      NoteWarning(dropped + " read as nothing: a backslash is written \\\\ in a script");
+    if (std::string rest = UnreadText(line, read.Position()); ok && !rest.empty())
+      NoteWarning("\"" + rest + "\" after its arguments is not read: an argument with blanks is written in double quotes");
     return ok;
   };
-  auto one = [&](bool quoted = false) { return checked(args.Next(a, quoted) && !args.Cut()); };
-  auto two = [&]() { return checked(args.Next(a) && args.Next(b) && !args.Cut()); };
+  auto one = [&](bool quoted = false) { return checked(args.Next(a, quoted) && !args.Cut(), args); };
+  auto two = [&]() { return checked(args.Next(a) && args.Next(b) && !args.Cut(), args); };
   switch (command) {
     case kMkdir:
       if (!one()) return 1;
@@ -134,14 +153,14 @@ int RunCommand(int command, const char* line, int position) {
       if (!two()) return 1;
       return MoveFiles(b.c_str(), a.c_str()) == 3 ? 3 : 1;
     case kMerge: {
-      if (!args.Next(a) || args.Cut()) return checked(false);
+      if (!args.Next(a) || args.Cut()) return checked(false, args);
       int tail = 0;
       ParseLineCondition(line, &tail);
       std::string rest(line, std::strlen(line) - static_cast<std::size_t>(tail));
       Arguments sources(rest.c_str(), args.Position());
       std::vector<std::string> list;
       for (std::string source; sources.Next(source);) list.push_back(source);
-      if (!checked(!list.empty() && !sources.Cut())) return 1;
+      if (!checked(!list.empty() && !sources.Cut(), sources)) return 1;
       SetStatus(1006, {a.c_str()});
       MergeFiles(a.c_str(), list);
       return 1;
@@ -169,7 +188,7 @@ int RunCommand(int command, const char* line, int position) {
     }
     case kWinexec:
     case kWinexecSync:
-      if (!checked(args.Next(a, true) && args.Next(b) && !args.Cut())) return 1;
+      if (!checked(args.Next(a, true) && args.Next(b) && !args.Cut(), args)) return 1;
       SetStatus(1017, {a.c_str()});
       if (command == kWinexec) RunProgram(a.c_str(), b.c_str()); else RunProgramAndWait(a.c_str(), b.c_str());
       return 1;
@@ -196,7 +215,7 @@ int RunCommand(int command, const char* line, int position) {
     case kAddWini:
     case kDelWsys:
     case kDelWini: {
-      if (!checked(args.Section(a, b) && !args.Cut())) return 1;
+      if (!checked(args.Section(a, b) && !args.Cut(), args)) return 1;
       bool system = command == kAddWsys || command == kDelWsys;
       bool adding = command == kAddWsys || command == kAddWini;
       SetStatus(adding ? (system ? 1021 : 1020) : (system ? 1027 : 1026));
@@ -287,24 +306,37 @@ void ForEachSectionLine(int32_t cursor, Visit visit) {
   }
 }
 
+// Whether the line that starts there is skipped by its condition; if so, it is told why. A
+// number meant as the last argument is read as a condition too, and the note shows it.
+bool NoteIfConditionSkips(int32_t start, const char* line) {
+  const int32_t condition = ParseLineCondition(line);
+  if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) == 0) return false;
+  SetCurrentCommandLine(start);
+  NoteSkipped(WhyLineIsSkipped(ConditionMode(condition), ConditionOption(condition)));
+  SetCurrentCommandLine(-1);
+  return true;
+}
+
 // The lines after the last command that ran, which no tick reached, are passed over as the
 // ticks pass over theirs.
 void NoteLinesLeft(int32_t cursor) {
   ForEachSectionLine(cursor, [](int32_t start, const char* line, const char* token) {
-    if (IsDiskLine(token) || FindCommand(token) >= 0) return;
-    int32_t condition = ParseLineCondition(line);
-    if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) != 0) return;
+    if (IsDiskLine(token) || NoteIfConditionSkips(start, line) || FindCommand(token) >= 0) return;
     SetCurrentCommandLine(start);
     NoteSkipped("no command of that name");
   });
   SetCurrentCommandLine(-1);
 }
 
-// Whether some line of the section names a command, whatever its condition.
-bool SectionHoldsCommand(int32_t start) {
-  bool found = false;
-  ForEachSectionLine(start, [&](int32_t, const char*, const char* token) { found = found || FindCommand(token) >= 0; });
-  return found;
+// Whether the section has lines, but none that names a command, whatever its condition. A
+// section of nothing but empty lines has simply nothing to do.
+bool SectionLacksCommands(int32_t start) {
+  bool lines = false, command = false;
+  ForEachSectionLine(start, [&](int32_t, const char*, const char* token) {
+    lines = true;
+    command = command || FindCommand(token) >= 0;
+  });
+  return lines && !command;
 }
 
 }  // namespace
@@ -449,8 +481,7 @@ void RunNextCommand() {
       label = line[position] == ' ' ? line + position + 1 : "";
       continue;
     }
-    int32_t condition = ParseLineCondition(line);
-    if (IsLineSelected(ConditionMode(condition), ConditionOption(condition)) != 0) continue;
+    if (NoteIfConditionSkips(start, line)) continue;
     if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
     if (diskChanged && !ChangeDisk(disk)) break;
     SetCurrentCommandLine(start);
@@ -524,8 +555,8 @@ void FinishInstall() {
     if (*f.flag)
       *f.flag = ShowMissingSystemFileNotice(StartupFilePath(f.file), StartupFileName(f.file), StartupFallbackName(f.file));
   // A script without its section (or with one of nothing but misspelt, binary or UTF-16
-  // lines), or cut by the buffer, left work undone: the report says so instead of calling the
-  // installation complete.
+  // lines), or cut by the buffer, left work undone, and so did commands that failed: the
+  // report says so instead of calling the installation complete.
   const bool installing = s.installMode >= 1 && s.installMode <= 3;
   const char* section = installing ? "[INSTALL-SCRIPT]" : "[DELETE-SCRIPT]";
   const int32_t start = installing ? s.installPos : s.deletePos;
@@ -533,19 +564,21 @@ void FinishInstall() {
   if (start < 0) {
     problem = MessageOf(installing ? 1044 : 1045, {section});
     NoteIncomplete(0, std::string("the setup script has no ") + section + " section: nothing was run");
-  } else if (!SectionHoldsCommand(start)) {
+  } else if (SectionLacksCommands(start)) {
     problem = MessageOf(installing ? 1046 : 1047, {section});
     NoteIncomplete(0, std::string("the ") + section + " section holds no command: nothing was run");
   } else if (s.scriptCut) {
     problem = MessageOf(1043, {std::to_string(ScriptLineNumber(s.scriptLength)).c_str()});
   }
   if (!problem.empty()) ShowSetupBox(problem, 0x30);
+  if (s.failedCommands > 0)
+    ShowSetupBox(MessageOf(installing ? 1048 : 1049, {std::to_string(s.failedCommands).c_str()}), 0x30);
   std::string text;
   if (s.configChanged || s.autoexecChanged) {
     text = MessageOf(1029);
   } else if (s.winIniChanged || s.systemIniChanged) {
     text = MessageOf(1028);
-  } else if (!problem.empty()) {
+  } else if (!problem.empty() || s.failedCommands > 0) {
     return;
   } else {
     const bool japanese = s.languageOffset == kJapanese;

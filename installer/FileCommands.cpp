@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "installer/Executor.h"
+#include "installer/FileBeside.h"
 #include "installer/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/Wildcards.h"
@@ -27,14 +28,6 @@ struct Times {
 
 int Step(const std::string& text, std::size_t at) {
   return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
-
-// The text up to and including the last backslash ("" without one).
-std::string FolderOf(const std::string& path) {
-  std::size_t end = 0;
-  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(Step(path, at)))
-    if (path[at] == '\\') end = at + 1;
-  return path.substr(0, end);
 }
 
 std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
@@ -137,26 +130,46 @@ std::string ExpandedDestination(const std::string& destination, const std::strin
   return FolderOf(destination) + recordedName;
 }
 
+// The expanded source goes into a file beside the destination, which takes its place when whole.
+bool Expand(const std::string& source, const std::string& destination) {
+  OFSTRUCT info;
+  std::string src = source;
+  INT in = LZOpenFileA(src.data(), &info, OF_READ);
+  if (in < 0) return false;
+  FileBeside expanded(destination);
+  std::string dst = expanded.Path();
+  INT out = dst.empty() ? -1 : LZOpenFileA(dst.data(), &info, OF_CREATE);
+  bool ok = out >= 0 && LZCopy(in, out) >= 0;
+  LZClose(in);
+  if (out >= 0) LZClose(out);
+  return ok && expanded.Replace();
+}
+
+// A copy that fails leaves what stood at the destination, its attributes too.
 bool CopyOne(const std::string& source, const std::string& destination, bool expand) {
   Times t = TimesOf(source.c_str());
   // An agreed overwrite must not fail on a read-only or hidden file.
-  if (Exists(destination.c_str())) SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
-  bool ok;
-  if (expand) {
-    OFSTRUCT info;
-    std::string src = source, dst = destination;
-    INT in = LZOpenFileA(src.data(), &info, OF_READ);
-    INT out = in >= 0 ? LZOpenFileA(dst.data(), &info, OF_CREATE) : -1;
-    ok = in >= 0 && out >= 0 && LZCopy(in, out) >= 0;
-    if (in >= 0) LZClose(in);
-    if (out >= 0) LZClose(out);
-  } else {
-    ok = CopyFileA(source.c_str(), destination.c_str(), FALSE) != FALSE;
+  const DWORD old = GetFileAttributesA(destination.c_str());
+  if (old != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
+  bool ok = expand ? Expand(source, destination) : CopyFileA(source.c_str(), destination.c_str(), FALSE) != FALSE;
+  if (!ok) {
+    if (old != INVALID_FILE_ATTRIBUTES && old != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(destination.c_str(), old);
+    return false;
   }
-  if (!ok) return false;
   SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
   GiveTimes(destination.c_str(), t);
   return true;
+}
+
+// A pattern may match nothing, and the command is done; a file named without a wildcard that
+// is not there leaves the installation without it.
+void NoteNoSourceFile(const char* pattern, bool folderFound = false) {
+  if (NameOf(pattern).find('*') != std::string::npos)
+    NoteSkipped(std::string("no file matches ") + pattern);
+  else if (folderFound)
+    NoteFailed(std::string(pattern) + " is a folder, not a file");
+  else
+    NoteFailed(std::string("there is no file ") + pattern);
 }
 
 // Shows the step in the status line and asks before writing over: 1 or 4 to write, 5 to skip,
@@ -185,6 +198,13 @@ std::vector<std::string> Components(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FolderOf(const std::string& path) {
+  std::size_t end = 0;
+  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(Step(path, at)))
+    if (path[at] == '\\') end = at + 1;
+  return path.substr(0, end);
+}
 
 std::string FullPath(const char* path) {
   std::string p = path != nullptr ? path : "";
@@ -297,16 +317,18 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
   const std::string destination = PlugInsFolder(destinationSpec);
   const std::string sourceFolder = FolderOf(sourcePattern), destinationFolder = FolderOf(destination);
   int result = 1;
+  bool fileFound = false, folderFound = false;
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
   if (find == INVALID_HANDLE_VALUE) {
-    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    NoteNoSourceFile(sourcePattern);
     return 1;
   }
   do {
     const std::string name = d.cFileName;
     if (name == "." || name == "..") continue;
     if (IsFolder(d) || IsLink(d)) {
+      folderFound = true;
       // Tree copies never go through a link.
       if (!recursive || name[0] == '.' || IsLink(d)) continue;
       const std::string folder = destinationFolder + name;
@@ -326,6 +348,7 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     const std::string source = sourceFolder + name;
     // A tree copy takes every file; its "*.*" would leave out names without a dot.
     if (!recursive && !MatchWildcard(sourcePattern, source.c_str())) continue;
+    fileFound = true;
     std::string target = recursive ? destinationFolder + name : ApplyWildcardName(destination.c_str(), name.c_str());
     if (expand) target = ExpandedDestination(target, source);
     int answer = AnnounceAndConfirm(1004, source, target);
@@ -338,6 +361,7 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     if (!CopyOne(source, target, expand)) NoteFailed("copying " + source + " to " + target + " failed");
   } while (FindNextFileA(find, &d));
   FindClose(find);
+  if (!recursive && !fileFound && result != 3) NoteNoSourceFile(sourcePattern, folderFound);
   return result;
 }
 
@@ -347,7 +371,7 @@ int CopyTree(const char* destination, const char* source, bool expand) {
     return 1;
   }
   if (!FolderExists(source)) {
-    NoteSkipped(std::string("no folder ") + source);
+    NoteFailed(std::string("there is no folder ") + source);
     return 1;
   }
   if (!FolderExists(destination)) {
@@ -364,7 +388,7 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
   WIN32_FIND_DATAA d;
   HANDLE find = FindFirstFileA(sourcePattern, &d);
   if (find == INVALID_HANDLE_VALUE) {
-    NoteSkipped(std::string("no file matches ") + sourcePattern);
+    NoteNoSourceFile(sourcePattern);
     return 1;
   }
   do {
@@ -404,24 +428,15 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
   return result;
 }
 
-void AppendFile(const char* destination, const char* source) {
-  Times t = TimesOf(destination);
-  if (!t.known) t = TimesOf(source);
-  HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  HANDLE out = CreateFileA(destination, GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE) {
-    SetFilePointer(out, 0, nullptr, FILE_END);
-    char block[2048];
+// The bytes of in appended to out; false when a read or a write failed or fell short.
+bool AppendAll(HANDLE in, HANDLE out) {
+  char block[2048];
+  for (;;) {
     DWORD got = 0, written = 0;
-    while (ReadFile(in, block, sizeof block, &got, nullptr) && got > 0) WriteFile(out, block, got, &written, nullptr);
+    if (!ReadFile(in, block, sizeof block, &got, nullptr)) return false;
+    if (got == 0) return true;
+    if (!WriteFile(out, block, got, &written, nullptr) || written != got) return false;
   }
-  if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  GiveTimes(destination, t);
-  if (in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE)
-    DeleteFileA(source);
-  else
-    NoteFailed(std::string("appending ") + source + " to " + destination + " failed");
 }
 
 void MergeFiles(const char* destination, const std::vector<std::string>& sources) {
@@ -437,8 +452,37 @@ void MergeFiles(const char* destination, const std::vector<std::string>& sources
     NoteFailed(std::string("no source could be read: ") + destination + " stays as it was");
     return;
   }
-  DeleteFileA(destination);
-  for (const std::string& s : sources) AppendFile(destination, s.c_str());
+  // The sources go into a new file beside the destination, which takes its place only when
+  // all of them are in it; only then are they deleted.
+  FileBeside merged(destination);
+  HANDLE out = merged.Path().empty() ? INVALID_HANDLE_VALUE
+                                     : CreateFileA(merged.Path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  bool whole = out != INVALID_HANDLE_VALUE;
+  Times t;
+  std::vector<std::string> read;
+  for (std::size_t i = 0; whole && i < sources.size(); ++i) {
+    const char* source = sources[i].c_str();
+    HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+      NoteFailed(std::string("appending ") + source + " to " + destination + " failed");
+      continue;
+    }
+    if (!t.known) t = TimesOf(source);
+    whole = AppendAll(in, out);
+    CloseHandle(in);
+    read.push_back(sources[i]);
+  }
+  if (out != INVALID_HANDLE_VALUE) whole = CloseHandle(out) && whole;
+  if (!whole || !merged.Replace()) {
+    NoteFailed(std::string("merging into ") + destination + " failed: it and its sources stay as they were");
+    return;
+  }
+  GiveTimes(destination, t);
+  // A source that names the destination is the merged file now.
+  const std::string full = FullPath(destination);
+  for (const std::string& s : read)
+    if (!EqualsIgnoringCase(FullPath(s.c_str()), full)) DeleteFileA(s.c_str());
 }
 
 void ApplyAttributes(const char* pattern, const char* words) {

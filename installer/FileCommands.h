@@ -18,9 +18,9 @@ void RemoveTree(const char* folder);
 int CopyFiles(const char* destination, const char* sourcePattern, bool expand, bool recursive);
 int CopyTree(const char* destination, const char* source, bool expand);
 int MoveFiles(const char* destination, const char* sourcePattern);
-void AppendFile(const char* destination, const char* source);
-// MERGE: the destination is replaced by the sources in order (asked first; left alone when no
-// source can be opened).
+// MERGE: the destination is replaced by the sources in order, which are then deleted (asked
+// first). A source that cannot be opened is left out; when none can, or when the merged file
+// cannot be written whole, the destination and every source stay as they were.
 void MergeFiles(const char* destination, const std::vector<std::string>& sources);
 void ApplyAttributes(const char* pattern, const char* words);
 void CreateShortcut(const char* shortcut, const char* target);
@@ -29,5 +29,7 @@ int CompareFileTimes(const char* destination, const char* source);
 
 // The full form of a path ("X:\a\b"), "." and ".." resolved; empty when it cannot be had.
 std::string FullPath(const char* path);
+// The text up to and including the last backslash ("" without one).
+std::string FolderOf(const std::string& path);
 
 }  // namespace cairnset

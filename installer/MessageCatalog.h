@@ -6,7 +6,7 @@
 
 namespace cairnset {
 
-constexpr int kCatalogRows = 210;  // three blocks of 70 rows, each ending with two empty rows
+constexpr int kCatalogRows = 216;  // three blocks of 72 rows, each ending with two empty rows
 constexpr int kCatalogTextSize = 128;
 
 struct CatalogRow {

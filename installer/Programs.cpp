@@ -125,9 +125,13 @@ void RunProgramAndWait(const char* commandLine, const char* showWord) {
   SetupState& s = *g_setup;
   s.waiting = 1;
   HWND main = s.mainWindow;
+  bool ended = false;
   for (;;) {
     // The process's end, not its exit code, ends the wait: a program may exit with 259.
-    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) break;
+    if (WaitForSingleObject(info.hProcess, 0) == WAIT_OBJECT_0) {
+      ended = true;
+      break;
+    }
     MSG m;
     if (PeekMessageA(&m, main, 0, 0, PM_NOREMOVE) && m.message == WM_CLOSE) break;
     if (!GetMessageA(&m, main, 0, 0)) {
@@ -137,6 +141,11 @@ void RunProgramAndWait(const char* commandLine, const char* showWord) {
     PassMessage(&m);
   }
   g_setup->waiting = 0;
+  // A program waited for tells by its exit code whether it did its work (a registration tool
+  // that could not register ends with one); a wait cut short by a close request learns nothing.
+  DWORD code = 0;
+  if (ended && GetExitCodeProcess(info.hProcess, &code) && code != 0)
+    NoteFailed(std::string(commandLine) + " ended with exit code " + std::to_string(code));
   CloseHandle(info.hProcess);
   CloseHandle(info.hThread);
 }

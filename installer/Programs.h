@@ -13,7 +13,8 @@ void CloseRegistryKey();
 
 void RunProgram(const char* commandLine, const char* showWord);
 // Starts the program and keeps the main window answering until the program has ended (or a
-// close request arrives); no command runs meanwhile.
+// close request arrives); no command runs meanwhile. An exit code other than 0 fails the
+// command (told, no box).
 void RunProgramAndWait(const char* commandLine, const char* showWord);
 // The system's registration tool on the library; a library holding a double quote is refused.
 void RegisterServer(const char* library);

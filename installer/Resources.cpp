@@ -20,9 +20,9 @@ std::vector<std::string> DiskPicture(bool current) {
   for (int y = 0; y < 32; ++y) {
     std::string row;
     for (int x = 0; x < 32; ++x) {
-      bool edge = x == 2 || x == 29 || y == 2 || y == 29;
-      bool shutter = y >= 3 && y <= 10 && x >= 9 && x <= 22;
       bool inside = x > 2 && x < 29 && y > 2 && y < 29;
+      bool edge = !inside && x >= 2 && x <= 29 && y >= 2 && y <= 29;  // ends at the corners
+      bool shutter = y >= 3 && y <= 10 && x >= 9 && x <= 22;
       row += edge ? '#' : shutter ? 'o' : inside ? (current ? 'x' : '.') : ' ';
     }
     rows.push_back(row);

@@ -11,6 +11,7 @@ namespace {
 
 RunNoteSink g_sink = nullptr;
 int32_t g_current = -1;
+bool g_currentFailed = false;  // the current line's failure is counted
 
 std::string LineAt(int32_t start) {
   if (g_setup == nullptr || g_setup->script == nullptr || start < 0 || start >= g_setup->scriptLength) return "";
@@ -31,7 +32,10 @@ int ScriptLineNumber(int32_t offset) {
   return 1 + static_cast<int>(std::count(script, script + std::min(offset, g_setup->scriptLength), '\n'));
 }
 
-void SetCurrentCommandLine(int32_t start) { g_current = start; }
+void SetCurrentCommandLine(int32_t start) {
+  g_current = start;
+  g_currentFailed = false;
+}
 
 int CurrentCommandLine(std::string* text) {
   if (text != nullptr) *text = g_current >= 0 ? LineAt(g_current) : "";
@@ -50,7 +54,13 @@ void NoteLine(RunNote::Kind kind, const std::string& why) {
 }  // namespace
 
 void NoteSkipped(const std::string& why) { NoteLine(RunNote::kSkipped, why); }
-void NoteFailed(const std::string& why) { NoteLine(RunNote::kFailed, why); }
+void NoteFailed(const std::string& why) {
+  // A command that fails for several files is one failed command.
+  if (!g_currentFailed && g_setup != nullptr) ++g_setup->failedCommands;
+  g_currentFailed = true;
+  NoteLine(RunNote::kFailed, why);
+}
+void NoteWarning(const std::string& why) { NoteLine(RunNote::kWarning, why); }
 void NoteEmptyMacros(const std::string& macros) { NoteLine(RunNote::kEmptyMacro, macros + " expanded to nothing"); }
 
 void NoteIncomplete(int line, const std::string& why) {

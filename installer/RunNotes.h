@@ -11,8 +11,9 @@ namespace cairnset {
 struct RunNote {
   // kSkipped: a line passed over; kFailed: a command the system refused (a file that could not
   // be copied, a key that could not be opened); kEmptyMacro: a command ran with a path that a
-  // $ macro left without its folder; kIncomplete: the installation as a whole.
-  enum Kind { kSkipped, kFailed, kEmptyMacro, kIncomplete } kind;
+  // $ macro left without its folder; kIncomplete: the installation as a whole; kWarning: a
+  // command ran, but its line reads otherwise than it was likely meant.
+  enum Kind { kSkipped, kFailed, kEmptyMacro, kIncomplete, kWarning } kind;
   int line;          // the script line it is about (from 1), 0 for none
   std::string text;  // that line as the script has it
   std::string why;
@@ -22,17 +23,21 @@ void SetRunNoteSink(RunNoteSink sink);
 
 // The script line (from 1) that holds the byte at that offset of the script buffer.
 int ScriptLineNumber(int32_t offset);
-// The command line that runs now: where it starts in the script, -1 when none.
+// The command line that runs now: where it starts in the script, -1 when none. A new line
+// starts with no failure counted.
 void SetCurrentCommandLine(int32_t start);
 // The number and the text of the command line that runs now; 0 and "" when none.
 int CurrentCommandLine(std::string* text = nullptr);
 
 // The current command line was passed over, or part of it was.
 void NoteSkipped(const std::string& why);
-// The current command could not do (all of) its work.
+// The current command could not do (all of) its work. The first failure of a command line
+// counts it in the state's failed commands.
 void NoteFailed(const std::string& why);
 // The current command's arguments hold $ macros that expanded to nothing ("$2, $L").
 void NoteEmptyMacros(const std::string& macros);
+// The current command's line ran in a reading its writer likely did not mean.
+void NoteWarning(const std::string& why);
 // The installation cannot be complete: the script was cut, or it has no command section.
 void NoteIncomplete(int line, const std::string& why);
 

@@ -96,12 +96,24 @@ struct TokenWriter {
   }
 };
 
-std::string g_emptyMacros;  // since the last TakeEmptyMacros
+std::string g_emptyMacros;     // since the last TakeEmptyMacros
+std::string g_droppedEscapes;  // since the last TakeDroppedEscapes
+
+// Adds the text to a list of what tokens held; nobody may be taking the list, so it stays short.
+void Remember(std::string& list, const char* text, std::size_t length) {
+  if (list.size() > 200) return;
+  if (!list.empty()) list += ", ";
+  list.append(text, length);
+}
 
 void NoteEmptyExpansion(const char* expansion, const char* macro, std::size_t length) {
-  if (expansion[0] != 0 || g_emptyMacros.size() > 200) return;  // nobody may be taking them
-  if (!g_emptyMacros.empty()) g_emptyMacros += ", ";
-  g_emptyMacros.append(macro, length);
+  if (expansion[0] == 0) Remember(g_emptyMacros, macro, length);
+}
+
+// The escape that starts at the backslash, as written: a double-byte character after it whole.
+void NoteDroppedEscape(const char* line, int backslash, int length) {
+  const bool pair = IsLeadByte(static_cast<unsigned char>(line[backslash + 1])) && backslash + 2 < length;
+  Remember(g_droppedEscapes, line + backslash, pair ? 3 : 2);
 }
 
 void RemoveTrailingBackslash(char* text) {
@@ -187,7 +199,7 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
         case 't': out.Put('\t'); break;
         case 'v': out.Put('\v'); break;
         case 'n': out.Put('\r'); out.Put('\n'); break;
-        case 'r': break;
+        case 'r': NoteDroppedEscape(line, position - 1, length); break;
         default: out.Put(c); break;
       }
       continue;
@@ -202,6 +214,7 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
     if (c == delimiter) break;
     if (pending == '\\') {  // unknown escape: both characters go
       takeBack();
+      NoteDroppedEscape(line, position - 1, length);
       continue;
     }
     if (pending == '$') {
@@ -233,6 +246,7 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
 }
 
 std::string TakeEmptyMacros() { return std::exchange(g_emptyMacros, std::string()); }
+std::string TakeDroppedEscapes() { return std::exchange(g_droppedEscapes, std::string()); }
 
 int32_t ParseLineCondition(const char* line, int* tail) {
   constexpr long kCap = 100000;  // beyond any 16-bit value; saturates long digit runs
@@ -297,14 +311,54 @@ int32_t ParseLineCondition(const char* line, int* tail) {
   return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(m)) << 16) | static_cast<uint16_t>(n));
 }
 
-int IsLineSelected(int mode, int option) {
-  if (g_setup == nullptr) return 1;
-  if (mode >= 0 && g_setup->hostCount > 0 && InstallModeOfHost(g_setup->currentHost) != mode) return 1;
-  if (option < 0) return 0;
+namespace {
+
+enum class Selection { kApplies, kNoState, kOtherMode, kNoOptionRow, kOptionUnchecked };
+
+Selection SelectLine(int mode, int option) {
+  if (g_setup == nullptr) return Selection::kNoState;
+  if (mode >= 0 && g_setup->hostCount > 0 && InstallModeOfHost(g_setup->currentHost) != mode) return Selection::kOtherMode;
+  if (option < 0) return Selection::kApplies;
   // Only option rows count: a larger number would reach the host rows' controls.
-  if (option >= kTableSize || g_setup->optionList == nullptr) return 1;
-  HWND row = GetDlgItem(g_setup->optionList, 1000 + option);
-  return row != nullptr && IsRowChecked(row) ? 0 : 1;
+  if (option >= kTableSize || g_setup->optionList == nullptr) return Selection::kNoOptionRow;
+  HWND row = GetDlgItem(g_setup->optionList, kFirstOptionRow + option);
+  if (row == nullptr) return Selection::kNoOptionRow;
+  return IsRowChecked(row) ? Selection::kApplies : Selection::kOptionUnchecked;
+}
+
+bool HasInstallMode(int mode) {
+  for (int i = 0; i < g_setup->modeCount; ++i)
+    if (g_setup->modes[i].control == kFirstHostRow + mode) return true;
+  return false;
+}
+
+}  // namespace
+
+int IsLineSelected(int mode, int option) { return SelectLine(mode, option) == Selection::kApplies ? 0 : 1; }
+
+std::string WhyLineIsSkipped(int mode, int option) {
+  const std::string row = "it runs only when option row " + std::to_string(option) + " is checked";
+  const std::string host = "it runs only for a host of install mode " + std::to_string(mode);
+  switch (SelectLine(mode, option)) {
+    case Selection::kApplies:
+      return "";
+    case Selection::kNoState:
+      return "no installation runs";
+    case Selection::kOtherMode: {
+      // A number meant as an argument is read as a condition as well: say what it asks for.
+      if (!HasInstallMode(mode)) return host + ", and there is no install mode " + std::to_string(mode) +
+                                        " (two numbers at the end of a line are a condition)";
+      const int chosen = InstallModeOfHost(g_setup->currentHost);
+      return host + ", and the chosen host is of " +
+             (HasInstallMode(chosen) ? "install mode " + std::to_string(chosen) : std::string("no install mode"));
+    }
+    case Selection::kNoOptionRow:
+      return row + ", and there is no option row " + std::to_string(option) +
+             " (a number at the end of a line is a condition)";
+    case Selection::kOptionUnchecked:
+      return row + ", and it is not";
+  }
+  return "";
 }
 
 int CountScriptCommands() {

@@ -27,6 +27,10 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
 // The $ macros that NextToken expanded to nothing since the last call, as written and joined
 // by ", " ("$2, $L"); "" when none. The list is emptied.
 std::string TakeEmptyMacros();
+// The escapes that NextToken read as nothing since the last call (a backslash before a
+// character that makes no escape, and "\r"), as written and joined by ", " ("\B, \R");
+// "" when none. The list is emptied.
+std::string TakeDroppedEscapes();
 
 // The condition at the end of a command line: M in the high 16 bits and N in the low 16
 // bits, -2 for each one absent. *tail is the length of the line's tail the condition takes
@@ -38,6 +42,10 @@ inline int16_t ConditionOption(int32_t condition) { return static_cast<int16_t>(
 // 0 when a line with the condition applies to the current host and the checked options,
 // 1 when it is to be skipped.
 int IsLineSelected(int mode, int option);
+// Why a line with the condition is skipped, told as the log tells it ("it runs only when
+// option row 2 is checked, ..."), naming a row or mode the script does not have as such;
+// "" when the line applies.
+std::string WhyLineIsSkipped(int mode, int option);
 
 // The commands of the two command sections, in the order of the dispatch table.
 enum ScriptCommand {

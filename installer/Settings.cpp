@@ -16,6 +16,7 @@
 #include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
+#include "installer/Wizard.h"
 
 namespace cairnset {
 namespace {
@@ -383,8 +384,10 @@ void BuildOptionList() {
     s.highestOptionRow = k;
   }
   if (s.optionList != nullptr) {
-    int rows = (s.highestHostRow >= 0 ? s.highestHostRow + 2 : 0) + (s.highestOptionRow >= 0 ? s.highestOptionRow : 0);
-    SetScrollRange(s.optionList, SB_VERT, 0, rows * step, TRUE);
+    // Scrolled at most until the last row is the last one shown: rows that all fit leave no
+    // range, and the bar, kept visible, has no thumb.
+    int rows = (s.highestHostRow >= 0 ? s.highestHostRow + 2 : 0) + s.highestOptionRow + 1;
+    SetScrollRange(s.optionList, SB_VERT, 0, std::max(rows - kVisibleRows, 0) * step, TRUE);
   }
   char text[kTextSize];
   GetMessageText(kSetCatalogKey + 1 + s.installSet, text);

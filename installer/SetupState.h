@@ -93,6 +93,7 @@ struct SetupState {
   int32_t scriptCut;  // 1 when the file was longer than the buffer: its last line may be partial
   int32_t commandCounter;  // -1 until the installation starts
   int32_t commandTotal;
+  int32_t failedCommands;  // commands that could not do all their work, for the closing report
   int32_t yesToAll;
   int32_t configChanged;
   int32_t autoexecChanged;

@@ -1,4 +1,5 @@
-// The start-up files read and written whole in text mode, edited by the line editor.
+// The start-up files read and written whole in text mode, edited by the line editor; an edited
+// file takes the old one's place only when it is whole.
 
 #include "installer/SystemFiles.h"
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "installer/ConfigLines.h"
+#include "installer/FileBeside.h"
 #include "installer/RunNotes.h"
 #include "installer/ScriptLines.h"
 #include "installer/SetupState.h"
@@ -46,8 +48,9 @@ std::string Fallback(const std::string& path) {
   return path.size() >= 3 ? path.substr(0, path.size() - 3) + "ADD" : path;
 }
 
-// Reads the file whole (CR LF as LF), lets the edit change the text and writes it back from
-// the start, cutting what is left of the old text.
+// Reads the file whole (CR LF as LF) and lets the edit change the text, which goes into a new
+// file beside the old one; that takes the old one's place only when it is whole. A file that
+// cannot be read or written whole stays as it was, and the command fails.
 void EditFile(StartupFile file, bool fallback, const std::function<void(std::string&)>& edit) {
   std::string path = Expand(kFiles[file].path);
   bool exists = Exists(path);
@@ -56,20 +59,37 @@ void EditFile(StartupFile file, bool fallback, const std::function<void(std::str
     path = Fallback(path);
     exists = Exists(path);
   }
-  CRT_FILE* f = crt_fopen(path.c_str(), exists ? "r+" : "w+");
-  if (f == nullptr) {
-    NoteFailed(path + " could not be opened");
+  std::string text;
+  if (exists) {
+    CRT_FILE* in = crt_fopen(path.c_str(), "r");
+    if (in == nullptr) {
+      NoteFailed(path + " could not be opened");
+      return;
+    }
+    long length = crt_filelength(in);
+    std::vector<char> buffer(static_cast<std::size_t>(length < 0 ? 0 : length) + kRoom);
+    text.assign(buffer.data(), crt_fread(buffer.data(), 1, buffer.size() - 1, in));
+    // A read that stopped short of the end would write back a cut file.
+    const bool whole = length >= 0 && crt_ftell(in) == length;
+    crt_fclose(in);
+    if (!whole) {
+      NoteFailed(path + " could not be read whole: it stays as it was");
+      return;
+    }
+  }
+  edit(text);
+  FileBeside edited(path);
+  CRT_FILE* out = edited.Path().empty() ? nullptr : crt_fopen(edited.Path().c_str(), "w");
+  bool written = out != nullptr && (text.empty() || crt_fwrite(text.data(), 1, text.size(), out) == text.size());
+  if (out != nullptr) written = crt_fclose(out) == 0 && written;
+  const DWORD old = exists ? GetFileAttributesA(path.c_str()) : INVALID_FILE_ATTRIBUTES;
+  if (!written || !edited.Replace()) {
+    NoteFailed(path + " could not be written: it stays as it was");
     return;
   }
-  long length = crt_filelength(f);
-  std::vector<char> buffer(static_cast<std::size_t>(length < 0 ? 0 : length) + kRoom);
-  std::size_t got = crt_fread(buffer.data(), 1, buffer.size() - 1, f);
-  std::string text(buffer.data(), got);
-  edit(text);
-  crt_fseek(f, 0, SEEK_SET);
-  crt_fwrite(text.data(), 1, text.size(), f);
-  crt_chsize(f, crt_ftell(f));
-  crt_fclose(f);
+  // The new file keeps the marks of the old one, as a file written over in place would.
+  const DWORD marks = old == INVALID_FILE_ATTRIBUTES ? 0 : old & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+  if (marks != 0) SetFileAttributesA(path.c_str(), marks);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The start-up files as files: CONFIG.SYS and AUTOEXEC.BAT in the Windows drive's root,
 // WIN.INI and SYSTEM.INI in the Windows folder, read and written whole in text mode. A missing
-// file takes its additions in its fallback (the extension "ADD").
+// file takes its additions in its fallback (the extension "ADD"). An edit writes the whole file
+// anew beside the old one, which it replaces only when it is whole: an edit that cannot be read
+// or written whole leaves the file as it was and fails the command.
 
 namespace cairnset {
 

@@ -49,16 +49,15 @@ int LeadingNumber(const char* text, int maxDigits) {
   return value;
 }
 
-}  // namespace
-
-int ParseDataReference(const char* text, int32_t* input, int32_t* key,
-                       char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]) {
+// The reference reader of both entries, kept inline in the engine's own.
+[[gnu::always_inline]] inline int ParseReference(const char* text, int charset, int32_t* input, int32_t* key,
+                                                 char sliceStart[kSliceTextMax + 1],
+                                                 char sliceLength[kSliceTextMax + 1]) {
   *input = 0;
   *key = 0;
   sliceStart[0] = 0;
   sliceLength[0] = 0;
   if (!text || text[0] != '^') return 0;
-  const int charset = MarkupCharset();
   const char* p = text + 1;
   int extent = 1;
 
@@ -122,6 +121,18 @@ int ParseDataReference(const char* text, int32_t* input, int32_t* key,
   }
   finishValue();
   return extent;
+}
+
+}  // namespace
+
+int ParseDataReference(const char* text, int32_t* input, int32_t* key,
+                       char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]) {
+  return ParseReference(text, MarkupCharset(), input, key, sliceStart, sliceLength);
+}
+
+int ParseDataReference(const char* text, int charset, int32_t* input, int32_t* key,
+                       char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]) {
+  return ParseReference(text, charset, input, key, sliceStart, sliceLength);
 }
 
 std::optional<std::string> ResolveDataReference(int32_t input, int32_t key, const char* token,

@@ -16,6 +16,9 @@ inline constexpr size_t kSliceTextMax = 7;
 // with its closing parenthesis included; 0 when text does not begin with a circumflex.
 int ParseDataReference(const char* text, int32_t* input, int32_t* key,
                        char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]);
+// The same in the given charset (0 Shift-JIS, else UTF-8), for a script read outside a compose.
+int ParseDataReference(const char* text, int charset, int32_t* input, int32_t* key,
+                       char sliceStart[kSliceTextMax + 1], char sliceLength[kSliceTextMax + 1]);
 
 // The value of a reference token ("^$5", "^$C2", "^#text", "^A", "^[name]" ...), or none when
 // the data holds no such value. spaceFlag: full-width spaces of option strings become two blanks

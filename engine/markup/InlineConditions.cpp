@@ -11,14 +11,6 @@
 
 namespace {
 
-struct Term {
-  BoundedText left{kConditionOperandMax};
-  BoundedText right{kConditionOperandMax};
-  std::string op;
-  bool reading_right = false;
-  BoundedText& Operand() { return reading_right ? right : left; }
-};
-
 bool Compare(int cmp, const std::string& op) {
   if (op == "=" || op == "==") return cmp == 0;
   if (op == "!=") return cmp != 0;
@@ -56,7 +48,7 @@ const std::string& TermValue(const std::string& left, ConditionCache& cache) {
   return cache.value;
 }
 
-bool EvaluateTerm(const Term& term, ConditionCache& cache) {
+bool EvaluateTerm(const ConditionTerm& term, ConditionCache& cache) {
   const std::string& left = term.left.text;
   const std::string& right = term.right.text;
   if (left.empty() || left[0] != '^' || !IsKnownOperator(term.op)) return false;
@@ -94,6 +86,47 @@ bool EvaluateTerm(const Term& term, ConditionCache& cache) {
   return Compare(Sign(width, ParseInt(number.c_str())), term.op);
 }
 
+// The reader of a term, kept inline in the evaluation of every condition.
+[[gnu::always_inline]] inline const char* ReadTerm(const char* p, int charset, ConditionTerm& term, char& next) {
+  next = 0;
+  for (;;) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 32) return p;
+    if (c == ' ') {
+      ++p;
+    } else if (c == '!' || c == '=' || c == '\\') {
+      if (term.reading_right) return p;  // no connective: the condition ends with this term
+      if (c == '\\' && (p[1] == '<' || p[1] == '>')) {
+        term.op.push_back(p[1]);
+        p += 2;
+      } else {
+        term.op.push_back(static_cast<char>(c));
+        ++p;
+      }
+      if (*p == '!' || *p == '=') term.op.push_back(*p++);
+      term.reading_right = true;
+    } else if (c == '"') {
+      BoundedText& operand = term.Operand();
+      operand.Append(p++, 1);
+      while (*p && *p != '"') {
+        size_t n = CharBytes(p, charset);
+        operand.Append(p, n);
+        p += n;
+      }
+      if (*p == '"') ++p;
+    } else if (c == '&' || c == '|') {
+      next = static_cast<char>(c);
+      ++p;
+      if (*p == next) ++p;
+      return p;
+    } else {
+      size_t n = CharBytes(p, charset);
+      term.Operand().Append(p, n);
+      p += n;
+    }
+  }
+}
+
 }  // namespace
 
 std::string ResolveInlineValue(int32_t input, int32_t key, const std::string& token, const char* slice_start,
@@ -105,55 +138,19 @@ std::string ResolveInlineValue(int32_t input, int32_t key, const std::string& to
   return value;
 }
 
+const char* ReadConditionTerm(const char* p, int charset, ConditionTerm& term, char& next) {
+  return ReadTerm(p, charset, term, next);
+}
+
 bool EvaluateInlineCondition(const char* text, ConditionCache& cache) {
   const int charset = MarkupCharset();
   const char* p = text;
   bool result = false;
   char connective = 0;  // none before the first term
   for (;;) {
-    Term term;
+    ConditionTerm term;
     char next = 0;
-    bool end = false;
-    while (!end) {
-      unsigned char c = static_cast<unsigned char>(*p);
-      if (c < 32) {
-        end = true;
-      } else if (c == ' ') {
-        ++p;
-      } else if (c == '!' || c == '=' || c == '\\') {
-        if (term.reading_right) {
-          end = true;  // no connective: the condition ends with this term
-        } else {
-          if (c == '\\' && (p[1] == '<' || p[1] == '>')) {
-            term.op.push_back(p[1]);
-            p += 2;
-          } else {
-            term.op.push_back(static_cast<char>(c));
-            ++p;
-          }
-          if (*p == '!' || *p == '=') term.op.push_back(*p++);
-          term.reading_right = true;
-        }
-      } else if (c == '"') {
-        BoundedText& operand = term.Operand();
-        operand.Append(p++, 1);
-        while (*p && *p != '"') {
-          size_t n = CharBytes(p, charset);
-          operand.Append(p, n);
-          p += n;
-        }
-        if (*p == '"') ++p;
-      } else if (c == '&' || c == '|') {
-        next = static_cast<char>(c);
-        ++p;
-        if (*p == next) ++p;
-        break;
-      } else {
-        size_t n = CharBytes(p, charset);
-        term.Operand().Append(p, n);
-        p += n;
-      }
-    }
+    p = ReadTerm(p, charset, term, next);
     bool value = EvaluateTerm(term, cache);
     if (connective == 0) {
       result = value;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/markup/MarkupText.h"
+
 // The last condition reference resolved, with its value: spares the resolution of a reference
 // tested by several conditions in a row.
 struct ConditionCache {
@@ -20,6 +22,20 @@ struct ConditionCache {
 // Operands keep at most this many bytes; a longer value is not cached.
 inline constexpr size_t kConditionOperandMax = 2047;
 inline constexpr size_t kConditionCacheMax = 2051;
+
+// One term of a condition as read: its operands (blanks outside quotes dropped, a quoted text
+// kept with its opening quote) and its operator.
+struct ConditionTerm {
+  BoundedText left{kConditionOperandMax};
+  BoundedText right{kConditionOperandMax};
+  std::string op;
+  bool reading_right = false;
+  BoundedText& Operand() { return reading_right ? right : left; }
+};
+
+// Reads the term that begins at p, in the given charset; next becomes the connective after it
+// (& or |), or 0 when the condition ends with it. Returns where the next term begins.
+const char* ReadConditionTerm(const char* p, int charset, ConditionTerm& term, char& next);
 
 // The truth of a condition text (what follows IF or ELIF).
 bool EvaluateInlineCondition(const char* text, ConditionCache& cache);

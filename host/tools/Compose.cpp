@@ -1,5 +1,6 @@
 #include "host/tools/Compose.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -12,6 +13,11 @@ namespace folixhost {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A field reference of a target's script and the frame that holds it.
+struct FieldReference {
+  std::string name, frame;
+};
 
 std::string Quoted(const std::string& word) { return "\"" + word + "\""; }
 
@@ -87,15 +93,20 @@ std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& re
   const fs::path document = fs::absolute(job.document);
   const std::string windowsCsv = "C:\\Users\\standin\\Documents\\" + fs::path(job.csv).filename().string();
   Run run(out, report);
-  if (std::string error = run.Play("open", "open " + Quoted(document.string()) + "\n"); !error.empty()) return error;
+  if (std::string error = run.Play("open", "open " + Quoted(document.string()) + "\n"); !error.empty()) {
+    // The document is told by the user's name for it, as the other files are.
+    if (const std::size_t at = error.find(document.string()); at != std::string::npos)
+      error.replace(at, document.string().size(), job.document);
+    return error;
+  }
   const std::vector<Target> targets = Targets();
-  std::vector<std::string> fields;
+  std::vector<FieldReference> fields;
   for (const Target& target : targets)
     for (const ScriptedFrame& frame : target.frames)
       for (std::size_t open = frame.script.find('['); open != std::string::npos; open = frame.script.find('[', open + 1)) {
         const std::size_t close = frame.script.find(']', open + 1);
         if (close == std::string::npos) break;
-        fields.push_back(frame.script.substr(open + 1, close - open - 1));
+        fields.push_back({frame.script.substr(open + 1, close - open - 1), frame.place});
       }
 
   // A refused file is told by the user's name for it, once: nothing is composed after it.
@@ -131,16 +142,24 @@ std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& re
   if (error.empty()) error = run.Play("save", "save " + Quoted(document.stem().string()) + "\n");
   if (!error.empty()) return error;
 
-  std::vector<std::string> unknown;
-  for (const std::string& field : fields) {
+  // Each name that no column has, with the frames that refer to it.
+  std::vector<std::pair<std::string, std::vector<std::string>>> unknown;
+  for (const FieldReference& field : fields) {
     bool known = false;
     // A column without a title answers to @ and its number from 0.
     for (std::size_t c = 0; c < columns.size(); ++c)
-      known = known || columns[c] == field || (columns[c].empty() && field == "@" + std::to_string(c));
-    for (const std::string& seen : unknown) known = known || seen == field;
-    if (!known) unknown.push_back(field);
+      known = known || columns[c] == field.name || (columns[c].empty() && field.name == "@" + std::to_string(c));
+    if (known) continue;
+    auto seen = std::find_if(unknown.begin(), unknown.end(), [&](const auto& u) { return u.first == field.name; });
+    if (seen == unknown.end()) seen = unknown.insert(unknown.end(), {field.name, {}});
+    if (std::find(seen->second.begin(), seen->second.end(), field.frame) == seen->second.end())
+      seen->second.push_back(field.frame);
   }
-  if (!unknown.empty()) Warn("no column of " + job.csv + " is named: " + Joined(unknown));
+  if (!unknown.empty()) {
+    std::vector<std::string> named;
+    for (const auto& [name, frames] : unknown) named.push_back(name + " (in " + Joined(frames) + ")");
+    Warn("no column of " + job.csv + " is named: " + Joined(named));
+  }
   const std::size_t left = records - job.from + 1;
   if (targets.size() > left) {
     // The targets listed first are filled last.

@@ -45,9 +45,14 @@ std::string CheckCsvQuotes(const std::string& windowsPath, const std::string& na
     // belongs to it too.
     if (span.rawEnd == text.size() && datamerge::ScanCsvRecord(std::string(raw) + "\n", 0).rawEnd > raw.size()) {
       const std::size_t line = LinesAfterFirst(std::string_view(text).substr(0, span.begin + 1)) + 1;
+      const std::size_t swallowed = LinesAfterFirst(raw);
+      std::string what = "it swallowed the " + Plural(swallowed, "line", "lines") + " after it";
+      // On the file's last line it takes in only the line break that ends the file, if any.
+      if (swallowed == 0)
+        what = IsLineBreak(raw, raw.size() - 1) ? "its last cell takes in the line break that ends the file"
+                                                : "its last cell runs to the end of the file";
       return name + ": record " + std::to_string(record) + " (line " + std::to_string(line) +
-             ") opens a quote that never closes: it swallowed the " + Plural(LinesAfterFirst(raw), "line", "lines") +
-             " after it";
+             ") opens a quote that never closes: " + what;
     }
     if (span.RawLength() > 0) ++record;
     at = span.next;

@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "engine/markup/AttributeValues.h"
+#include "engine/markup/DataReference.h"
+#include "engine/markup/InlineConditions.h"
 #include "engine/markup/InlineInterpreter.h"
 #include "engine/markup/InlineState.h"
 #include "engine/markup/InlineTag.h"
 #include "engine/markup/LayoutTag.h"
+#include "engine/markup/MarkupText.h"
 #include "engine/markup/ObjectTag.h"
 #include "engine/markup/TagRecord.h"
 #include "engine/output/InlineMeasure.h"
@@ -54,6 +58,60 @@ std::string Shown(std::string_view text) {
 
 std::string Tag(const ScriptTag& tag) { return "<" + Shown(tag.text) + ">"; }
 
+// FOLIX2 has the engine compose in UTF-8.
+constexpr int kUtf8 = 1;
+
+// The bytes of the first chars characters of text.
+std::size_t CharsToBytes(std::string_view text, int chars) {
+  std::size_t at = 0;
+  for (int n = 0; n < chars && at < text.size(); ++n) at += CharBytes(text.data() + at, kUtf8);
+  return std::min(at, text.size());
+}
+
+struct Reference {
+  std::string token;      // the reference as the engine resolves it: "^#" and its value
+  std::size_t end = 0;    // bytes of the whole reference, its argument list included
+  std::string swallowed;  // what a ^# reference takes in after its value and before its arguments
+};
+
+// The reference that begins at the caret of text, which runs as far as the engine reads one (to
+// the next '<' or '>'); none when the caret starts no reference. A ^# value is the run of name
+// characters after it, but the reference goes on to its argument list, a tag or 30 bytes.
+std::optional<Reference> ReferenceAt(std::string_view text) {
+  const std::string whole(text.substr(0, text.find_first_of("<>")));
+  const std::string token = ReferenceTokenAt(whole.c_str());
+  if (token.size() < 2) return std::nullopt;
+  int32_t input = 0, key = 0;
+  char start[kSliceTextMax + 1], length[kSliceTextMax + 1];
+  Reference reference;
+  reference.token = token;
+  reference.end = CharsToBytes(whole, ParseDataReference(whole.c_str(), kUtf8, &input, &key, start, length));
+  if (token[1] == '#') {
+    // Cut before the argument list, the reference ends where its name does.
+    const std::string name = whole.substr(0, whole.find('('));
+    const std::size_t nameEnd = CharsToBytes(name, ParseDataReference(name.c_str(), kUtf8, &input, &key, start, length));
+    if (nameEnd > token.size()) reference.swallowed = name.substr(token.size(), nameEnd - token.size());
+  }
+  return reference;
+}
+
+constexpr char kReferenceRule[] =
+    "a ^# value ends before the first character that is not a digit, a Latin letter or . - _ \\ $ #, and the "
+    "reference runs on to the next \"(\", \")\", \"<\" or \">\" (30 bytes at most)";
+
+std::string Swallowed(const Reference& reference) {
+  return Shown(reference.token) + " swallowed \"" + Shown(reference.swallowed) + "\": " + kReferenceRule;
+}
+
+// The red frame that stands in for a missing picture is as large as its WIDTH and HEIGHT ask.
+std::string MissingPictureFrame(const ObjectTagBody& body) {
+  const bool wide = body.width != 0, high = body.height != 0;
+  if (wide && high) return "a red frame of its WIDTH and HEIGHT stands in its place";
+  if (!wide && !high) return "a red frame of no size stands in its place (WIDTH and HEIGHT would size it)";
+  return std::string("a red frame stands in its place, ") +
+         (wide ? "of no height without HEIGHT" : "of no width without WIDTH");
+}
+
 class FrameCheck {
  public:
   explicit FrameCheck(const std::string& place) : place_(place) {}
@@ -62,18 +120,27 @@ class FrameCheck {
   std::vector<std::string> Run(const std::string& script) {
     std::vector<const ScriptTag*> conditions;  // the open IF, ELIF and ELSE levels
     const std::vector<ScriptTag> tags = ScriptTags(script);
+    std::size_t text = 0;  // where the running text before the next tag begins
     for (const ScriptTag& tag : tags) {
-      switch (ConditionTagOf(tag.text)) {
+      RunningText(std::string_view(script).substr(text, tag.close - tag.text.size() - 1 - text));
+      text = tag.close + 1;
+      const ConditionTag kind = ConditionTagOf(tag.text);
+      switch (kind) {
         case ConditionTag::kEnd:
           if (!conditions.empty()) conditions.pop_back();
           break;
         case ConditionTag::kNone:
           Other(tag);
           break;
+        case ConditionTag::kElse:
+          conditions.push_back(&tag);
+          break;
         default:
+          Condition(tag, kind);
           conditions.push_back(&tag);
       }
     }
+    RunningText(std::string_view(script).substr(std::min(text, script.size())));
     if (!conditions.empty() && conditions.front()->close + 1 < script.size()) {
       const ScriptTag& open = *conditions.front();
       Warn(Tag(open) + " is never closed by </IF>: while it is false, everything after it is dropped: \"" +
@@ -86,6 +153,34 @@ class FrameCheck {
   void Warn(const std::string& text) {
     const std::string line = place_ + ": " + text;
     if (std::find(warnings_.begin(), warnings_.end(), line) == warnings_.end()) warnings_.push_back(line);
+  }
+
+  // The ^# references of text between tags.
+  void RunningText(std::string_view text) {
+    for (std::size_t at = text.find('^'); at != std::string_view::npos; at = text.find('^', at)) {
+      const std::optional<Reference> reference = ReferenceAt(text.substr(at));
+      if (!reference) {
+        ++at;
+        continue;
+      }
+      if (!reference->swallowed.empty()) Warn(Swallowed(*reference));
+      at += std::max<std::size_t>(reference->end, 1);
+    }
+  }
+
+  // The ^# references that the terms of an IF or ELIF test, their blanks dropped.
+  void Condition(const ScriptTag& tag, ConditionTag kind) {
+    const std::string condition(ConditionTextOf(tag.text, kind));
+    char next = 0;
+    for (const char* p = condition.c_str();;) {
+      ConditionTerm term;
+      p = ReadConditionTerm(p, kUtf8, term, next);
+      const std::string& left = term.left.text;
+      if (left.rfind("^#", 0) == 0)
+        if (const std::optional<Reference> reference = ReferenceAt(left); reference && !reference->swallowed.empty())
+          Warn(Tag(tag) + ": " + Swallowed(*reference));
+      if (next == 0) break;
+    }
   }
 
   // Every tag but a condition: the inline side's tag reader takes it or writes it out as text;
@@ -101,7 +196,7 @@ class FrameCheck {
     if (state_.html_nesting == 0) {
       Warn(Tag(tag) + " is no tag the engine knows: it is printed as text");
     } else if (!IsLayoutTagWord(word)) {
-      Warn(Tag(tag) + " is no tag the engine knows: inside <HTML> it is dropped with what it holds");
+      Warn(Tag(tag) + " is no tag the engine knows: inside <HTML> the tag alone is dropped, the text around it is kept");
     } else if (IsObjectTagWord(word.c_str())) {
       Object(tag, word, ReadLayoutTagAttributes(rest));
     }
@@ -121,8 +216,7 @@ class FrameCheck {
     } else if (IsFileSource(source)) {
       char path[512] = {};
       if (ImageFilePath(source, path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
-        Warn("picture file " + host::PlatformToUtf8(path) +
-             " is missing: a red frame stands in its place, of no size without WIDTH and HEIGHT");
+        Warn("picture file " + host::PlatformToUtf8(path) + " is missing: " + MissingPictureFrame(body));
       }
     }
     ReleaseObjectBody(&body);

@@ -1,7 +1,7 @@
 // The runner's reading of a frame script as the engine will take it, for what the compose would
-// lose without a word: an IF never closed, tags the engine does not know, barcode types that no
-// maker draws, picture files that are missing. The engine's own markup readers decide; the walk
-// only finds the tags.
+// lose without a word: an IF never closed, tags the engine does not know, ^# references that
+// swallow the text after their value, barcode types that no maker draws, picture files that are
+// missing. The engine's own markup readers decide; the walk only finds the tags and references.
 #pragma once
 
 #include <string>

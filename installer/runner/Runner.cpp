@@ -51,7 +51,9 @@ constexpr char kUsage[] =
     "                                          7 Startup, 16 Desktop, 20 Fonts, 23 the common\n"
     "                                          Programs, 26 $M, 28 $L, ...), or takes it away\n"
     "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom (refuses the program's\n"
-    "                                          writes: access denied), remote or ramdisk\n"
+    "                                          writes: access denied), remote or ramdisk; what the\n"
+    "                                          program writes there takes the free space (none when\n"
+    "                                          not given), and a write past it fails: disk full\n"
     "           copy-in <file|folder> <path>   copies a file or folder of the scenario's folder in\n"
     "                                          (onto a cdrom too)\n"
     "           copy-plugins <folder>          the .aip files of --plugins into that folder\n"
@@ -76,10 +78,11 @@ constexpr char kUsage[] =
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
     "complete: no command failed, no $ macro of a command expanded to nothing, and the command\n"
-    "section holds a command and was read whole. A box without an answer is escaped once, a\n"
-    "second one ends the run there. Log lines: page, comment, space, status, box, > (an\n"
-    "action), skipped script line, failed script line, empty macro in script line, incomplete,\n"
-    "change, end.\n"
+    "section is there, holds a command unless it is empty, and was read whole. A box without an\n"
+    "answer is escaped once, a second one ends the run there. Log lines: page, comment, space,\n"
+    "status, box, > (an action), skipped script line (also by its condition), failed script\n"
+    "line, empty macro in script line, warning for script line (a backslash read as nothing,\n"
+    "text after the arguments not read; the exit status stays), incomplete, change, end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
@@ -306,6 +309,8 @@ void LogNote(const cairnset::RunNote& note) {
   } else if (note.kind == RunNote::kEmptyMacro) {
     what = "empty macro in script line ";
     g_emptiedLines.insert(note.line);
+  } else if (note.kind == RunNote::kWarning) {
+    what = "warning for script line ";
   }
   Log(what + std::to_string(note.line) + " \"" + Escaped(Utf8(note.text.c_str())) + "\": " +
       Escaped(Utf8(note.why.c_str())));
@@ -573,6 +578,14 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
     return 2;
   }
+  win::WinScript::Reset();
+  win::WindowScript::Reset();
+  // The machine as an earlier run left it; a damaged registry stops the run before anything
+  // in the folder changes, so that the file can still be mended.
+  if (const std::string refused = win::WinScript::SetSandboxRoot(root); !refused.empty()) {
+    std::cerr << "cairnset: the machine's registry is damaged; nothing was run: " << refused << "\n";
+    return 1;
+  }
   if (!g_pictures.empty()) {
     std::error_code e;
     fs::create_directories(g_pictures, e);
@@ -582,9 +595,6 @@ int main(int argc, char** argv) {
     }
     RemoveOldPictures(g_pictures);
   }
-  win::WinScript::Reset();
-  win::WindowScript::Reset();
-  win::WinScript::SetSandboxRoot(root);
   g_log.open(root / "cairnset.log", std::ios::trunc);
   Setting set;
   set.base = scenario.parent_path();

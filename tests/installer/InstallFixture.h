@@ -2,10 +2,11 @@
 // An installation as the user runs it, without the wizard: C:\WINDOWS, the program in
 // D:\SETUP, 100 MB free on C:, English texts, a plain main window with the timer and close
 // rows of the real one. Boxes are answered in order and recorded as "type text"; every status
-// line drawn is recorded too.
+// line drawn and the reason of every failed command are recorded too.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,12 +18,14 @@
 #include "installer/MessageBox.h"
 #include "installer/MessageCatalog.h"
 #include "installer/Programs.h"
+#include "installer/RunNotes.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 
 namespace cairnset::testing {
 
 inline std::vector<std::string> g_statuses;
+inline std::vector<std::string> g_failures;  // why each failed command failed
 
 class InstallFixture : public SetupFixture {
  protected:
@@ -37,11 +40,16 @@ class InstallFixture : public SetupFixture {
     InstallSeams seams;
     seams.drawStatus = [](HWND) { g_statuses.push_back(g_setup->status); };
     SetInstallSeams(seams);
+    g_failures.clear();
+    SetRunNoteSink([](const RunNote& note) {
+      if (note.kind == RunNote::kFailed) g_failures.push_back(note.why);
+    });
   }
 
   void TearDown() override {
     if (g_setup != nullptr) CloseRegistryKey();
     SetInstallSeams({});
+    SetRunNoteSink(nullptr);
     EXPECT_EQ(win::WindowScript::PendingDialogAnswers(), 0u) << "boxes expected but not shown";
     for (const auto& d : win::WindowScript::Dialogs()) EXPECT_FALSE(d.unanswered) << "a box nobody answered";
     SetupFixture::TearDown();
@@ -65,6 +73,16 @@ class InstallFixture : public SetupFixture {
     return s.str();
   }
   static bool Exists(const std::string& path) { return std::filesystem::exists(win::WinScript::HostPath(path)); }
+  // The names in a folder, sorted, each followed by a blank.
+  static std::string Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(win::WinScript::HostPath(folder)))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const auto& n : names) out += n + " ";
+    return out;
+  }
 
   // The script read as the first page would, with the texts of the language loaded.
   void Begin(const std::string& script, int language = kEnglish) {
@@ -102,6 +120,20 @@ class InstallFixture : public SetupFixture {
   void Install() {
     StartInstall();
     Run();
+  }
+
+  // A fresh installer and machine, for the next case of a table.
+  void Afresh() {
+    TearDown();
+    SetUp();
+    boxes_.clear();
+  }
+
+  // Runs the script to the end with OK for the start question and for the boxes after it.
+  void InstallAnsweringOk(const std::string& script, std::size_t boxesAfter = 1, int language = kEnglish) {
+    Begin(script, language);
+    for (std::size_t i = 0; i <= boxesAfter; ++i) Answer(IDOK);
+    Install();
   }
 
   static LRESULT CALLBACK MainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

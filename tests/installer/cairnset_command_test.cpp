@@ -158,6 +158,52 @@ void WriteRun(const fs::path& root, const std::string& script, const std::string
 
 const char kCommandGeneral[] = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\n\n";
 
+// The machine's registry outlives a run: a second install adds to what the first made, and an
+// uninstall deletes it without an error.
+TEST_F(CairnsetCommandTest, TheRegistryARunLeftIsFoundByTheNextRunOnTheSameRoot) {
+  const auto run = [&](const std::string& commands) {
+    WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\n" + commands, "box ok\n");
+    return Run((root_ / "s.scenario").string());
+  };
+  ASSERT_EQ(run("REGCREATE HKEY_CURRENT_USER Software\\\\Badge\nREGSETVALSZ Folder C:\\\\Badge\nREGCLOSE\n"), 0)
+      << Read(root_ / "out.txt");
+  ASSERT_EQ(run("REGCREATE HKEY_CURRENT_USER Software\\\\Stamp\nREGSETVALSZ Folder C:\\\\Stamp\nREGCLOSE\n"), 0)
+      << Read(root_ / "out.txt");
+  std::string registry = Read(root_ / "registry.json");
+  EXPECT_NE(registry.find("\"Badge\": {"), std::string::npos) << registry;
+  EXPECT_NE(registry.find("\"Stamp\": {"), std::string::npos) << registry;
+  EXPECT_EQ(run("REGDELETE HKEY_CURRENT_USER Software\\\\Badge\n"), 0) << Read(root_ / "out.txt");
+  EXPECT_NE(Read(root_ / "cairnset.log").find("change reg delete HKEY_CURRENT_USER\\Software\\Badge\n"),
+            std::string::npos)
+      << Read(root_ / "cairnset.log");
+  registry = Read(root_ / "registry.json");
+  EXPECT_EQ(registry.find("\"Badge\""), std::string::npos) << registry;
+  EXPECT_NE(registry.find("\"Stamp\": {\n        \"@values\": {\n          \"Folder\": {\"type\": \"REG_SZ\", "
+                          "\"data\": \"C:\\\\Stamp\"}"),
+            std::string::npos)
+      << registry;
+}
+
+// A damaged registry stops the run before anything of the folder changes: the file, the last
+// run's log and its pictures stay for the user to look at and mend.
+TEST_F(CairnsetCommandTest, ADamagedRegistryStopsTheRunAndStaysAsItWas) {
+  const std::string damaged = "{\n  \"HKEY_CURRENT_USER\": {\n    \"Software\": {\n      \"Badge\": {\"@values\": {";
+  std::ofstream(root_ / "registry.json", std::ios::binary) << damaged;
+  std::ofstream(root_ / "cairnset.log") << "the last run's log\n";
+  fs::create_directories(root_ / "pictures");
+  std::ofstream(root_ / "pictures" / "box-1.svg") << "the last run's box";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nREGCREATE HKEY_CURRENT_USER Software\\\\Badge\n",
+           "box ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string(), "--pictures '" + (root_ / "pictures").string() + "'"), 1);
+  EXPECT_EQ(Read(root_ / "out.txt"), "cairnset: the machine's registry is damaged; nothing was run: " +
+                                         (root_ / "registry.json").string() +
+                                         ":4:29: the file ends where a string in double quotes should stand (in "
+                                         "HKEY_CURRENT_USER\\Software\\Badge)\n");
+  EXPECT_EQ(Read(root_ / "registry.json"), damaged);
+  EXPECT_EQ(Read(root_ / "cairnset.log"), "the last run's log\n");
+  EXPECT_EQ(Read(root_ / "pictures" / "box-1.svg"), "the last run's box");
+}
+
 // A retry box that no answer is left for would lead back to itself for ever.
 TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndTheLine) {
   WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\nMKDIR C:\\\\No\\\\Such\\\\Folder\n");
@@ -180,13 +226,13 @@ TEST_F(CairnsetCommandTest, ARetryBoxWithoutAnAnswerEndsTheRunNamingTheBoxAndThe
 TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFails) {
   WriteRun(root_, std::string(kCommandGeneral) +
                       "[INSTALL-SCRIPT]\nmkdir C:\\\\lower\nFLCOPY NOSUCH\\\\*.AIP C:\\\\\nMKDIR C:\\\\Made\n"
-                      "XFLCOPY NOTREE C:\\\\Tree\nREGSETVALSZ\nRegClose\n",
+                      "FLMOVE NOSUCH\\\\*.TXT C:\\\\\nREGSETVALSZ\nRegClose\n",
            "box ok\n");
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
   std::string log = Read(root_ / "cairnset.log");
   for (const char* line : {"skipped script line 6 \"mkdir C:\\\\lower\": no command of that name",
                            "skipped script line 7 \"FLCOPY NOSUCH\\\\*.AIP C:\\\\\": no file matches NOSUCH\\*.AIP",
-                           "skipped script line 9 \"XFLCOPY NOTREE C:\\\\Tree\": no folder NOTREE",
+                           "skipped script line 9 \"FLMOVE NOSUCH\\\\*.TXT C:\\\\\": no file matches NOSUCH\\*.TXT",
                            "skipped script line 10 \"REGSETVALSZ\": its arguments are missing, malformed or too long",
                            "skipped script line 11 \"RegClose\": no command of that name\nbox"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
@@ -217,8 +263,8 @@ TEST_F(CairnsetCommandTest, SkippedLinesAreLoggedAndAnIncompleteInstallationFail
   }
 }
 
-// A command the system refuses is told with its line and fails the run; the boxes stay as they
-// are (no box for a single file).
+// A command the system refuses is told with its line and fails the run; there is no box for a
+// single file, but the closing box says that the installation did not complete.
 TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   std::ofstream(root_ / "A.AIP") << "the only plug-in";
   WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nFLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\n",
@@ -229,8 +275,60 @@ TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
                      "C:\\Host\\Plug-ins\\A.AIP failed\n"),
             std::string::npos)
       << log;
-  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("box \"Message\" type 0x30 \"The installation did not complete.\\nCommands that failed: 1.\" "
+                     "answer ok\n"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Install completed."), std::string::npos) << log;
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed\n"), std::string::npos) << log;
+}
+
+// A file the script names that the set-up disk lacks, and a registration that fails, are failed
+// commands: the person installing is told so at the end, and the run fails. A pattern that
+// matches nothing is passed over.
+TEST_F(CairnsetCommandTest, AMissingNamedFileAndAFailedRegistrationFailTheRun) {
+  WriteRun(root_,
+           "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,SI\nINSTALLDIR=C:\\\\NameCard\n\n[INSTALL-SCRIPT]\nMKDIR $A\n"
+           "FLCOPY NAMECARD.DLL $A\\\\\nFLCOPY EXTRAS\\\\*.DLL $A\\\\\nREGSVR $A\\\\NAMECARD.DLL\n",
+           "launch REGSVR32 4\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"failed script line 8 \"FLCOPY NAMECARD.DLL $A\\\\\": there is no file NAMECARD.DLL\n",
+        "skipped script line 9 \"FLCOPY EXTRAS\\\\*.DLL $A\\\\\": no file matches EXTRAS\\*.DLL\n",
+        "failed script line 10 \"REGSVR $A\\\\NAMECARD.DLL\": C:\\WINDOWS\\SYSTEM32\\REGSVR32 /s "
+        "\"C:\\NameCard\\NAMECARD.DLL\" ended with exit code 4\n",
+        "box \"Message\" type 0x30 \"The installation did not complete.\\nCommands that failed: 2.\" answer ok\n",
+        "end: WinMain returned 0; 2 commands failed\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// Lines passed over by their condition and lines read otherwise than they were likely meant are
+// told with their line, but the run stays a success; so does a section with nothing in it.
+TEST_F(CairnsetCommandTest, ConditionsAndDoubtfulReadingsAreToldAndLeaveTheExitStatus) {
+  WriteRun(root_,
+           std::string(kCommandGeneral) +
+               "[INSTALL-SCRIPT]\nMKDIR C:\\\\Program Files\nREGSETVALDW Sheets 16\nMKDIR C:\\Data\n\n[DELETE-SCRIPT]\n",
+           "box ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"warning for script line 6 \"MKDIR C:\\\\Program Files\": \"Files\" after its arguments is not read: an "
+        "argument with blanks is written in double quotes\n",
+        "skipped script line 7 \"REGSETVALDW Sheets 16\": it runs only when option row 16 is checked, and there is "
+        "no option row 16 (a number at the end of a line is a condition)\n",
+        "warning for script line 8 \"MKDIR C:\\Data\": \\D read as nothing: a backslash is written \\\\ in a script\n",
+        "\"Install completed.\" answer ok\n", "change mkdir C:\\Program\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+
+  for (const char* section : {"[INSTALL-SCRIPT]\n\n\n[DELETE-SCRIPT]\nMKDIR C:\\\\X\n", "[INSTALL-SCRIPT]\n"}) {
+    SCOPED_TRACE(section);
+    WriteRun(root_, std::string(kCommandGeneral) + section, "box ok\n");
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+    log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find("\"Install completed.\" answer ok\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("incomplete"), std::string::npos) << log;
+  }
 }
 
 // Shortcuts go into the machine's shell folders, which a scenario line may move or take away;
@@ -279,10 +377,55 @@ TEST_F(CairnsetCommandTest, ALaunchLineAnswersTheStartsOfTheProgramItNames) {
       << log;
   EXPECT_EQ(log.find("failed script line 8"), std::string::npos) << log;
   EXPECT_NE(log.find("change run C:\\Tools\\FIX.EXE show 0\n"), std::string::npos) << log;
-  EXPECT_NE(log.find("\"Install completed.\" answer ok"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"The installation did not complete.\\nCommands that failed: 1.\" answer ok"), std::string::npos)
+      << log;
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed; 1 launch answers unused (NOTEPAD)\n"),
             std::string::npos)
       << log;
+}
+
+// A drive's free space is what the program's writes may take: an edit of a start-up file, a
+// merge and a copy that do not fit are each a failed command, and each leaves what was there.
+TEST_F(CairnsetCommandTest, ADiskThatFillsFailsTheCommandsAndLosesNothing) {
+  std::string autoexec = "@ECHO OFF\r\nPATH C:\\WINDOWS\r\n";
+  while (autoexec.size() < 220035) autoexec += "REM " + std::string(60, 'x') + "\r\n";
+  const std::string part1(85 << 10, '1'), part2(90 << 10, '2'), plugin(200 << 10, 'p');
+  std::ofstream(root_ / "AUTOEXEC.BAT", std::ios::binary) << autoexec;
+  std::ofstream(root_ / "PART1.CSV", std::ios::binary) << part1;
+  std::ofstream(root_ / "PART2.CSV", std::ios::binary) << part2;
+  std::ofstream(root_ / "BIG.AIP", std::ios::binary) << plugin;
+  std::ofstream(root_ / "CAIRNSET.INI", std::ios::binary)
+      << kCommandGeneral
+      << "[INSTALL-SCRIPT]\nADDPATH \"C:\\\\BadgeTool\"\nMERGE C:\\\\Data\\\\NAMES.CSV C:\\\\Data\\\\PART1.CSV "
+         "C:\\\\Data\\\\PART2.CSV\nMKDIR C:\\\\Plug\nFLCOPY BIG.AIP C:\\\\Plug\\\\\n";
+  std::ofstream(root_ / "s.scenario") << "drive C fixed 150\ndrive D cdrom\n"
+                                      << "copy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
+                                      << "copy-in BIG.AIP D:\\SETUP\\BIG.AIP\n"
+                                      << "copy-in AUTOEXEC.BAT C:\\AUTOEXEC.BAT\n"
+                                      << "copy-in PART1.CSV C:\\Data\\PART1.CSV\n"
+                                      << "copy-in PART2.CSV C:\\Data\\PART2.CSV\n"
+                                      << "key enter\nbox ok\nbox ok\nbox ok\n";
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"failed script line 6 \"ADDPATH \"C:\\\\BadgeTool\"\": C:\\AUTOEXEC.BAT could not be written: it stays as it "
+        "was\n",
+        "failed script line 7 \"MERGE C:\\\\Data\\\\NAMES.CSV C:\\\\Data\\\\PART1.CSV C:\\\\Data\\\\PART2.CSV\": "
+        "merging into C:\\Data\\NAMES.CSV failed: it and its sources stay as they were\n",
+        "failed script line 9 \"FLCOPY BIG.AIP C:\\\\Plug\\\\\": copying BIG.AIP to C:\\Plug\\BIG.AIP failed\n",
+        "; 3 commands failed"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  auto holds = [](const fs::path& path, const std::string& bytes) {
+    const std::string held = Read(path);
+    EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes";
+  };
+  holds(root_ / "C" / "AUTOEXEC.BAT", autoexec);
+  holds(root_ / "C" / "Data" / "PART1.CSV", part1);
+  holds(root_ / "C" / "Data" / "PART2.CSV", part2);
+  EXPECT_FALSE(fs::exists(root_ / "C" / "Data" / "NAMES.CSV"));
+  EXPECT_TRUE(fs::is_empty(root_ / "C" / "Plug"));
+  for (const auto& e : fs::recursive_directory_iterator(root_ / "C"))
+    EXPECT_EQ(e.path().filename().string().rfind("~CS", 0), std::string::npos) << e.path();  // nothing left beside
 }
 
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {

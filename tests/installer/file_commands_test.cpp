@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,15 +34,6 @@ class FileCommandsTest : public testing::InstallFixture {
     if (!nest_) return;
     EXPECT_EQ(nest_->Outside(), "") << "written outside the sandbox";
     nest_.reset();
-  }
-  static std::string Names(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(WinScript::HostPath(folder)))
-      names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::string out;
-    for (const auto& n : names) out += n + " ";
-    return out;
   }
 
   // A set-up disk that takes writes, unlike the CD-ROM of the machine.
@@ -227,6 +219,100 @@ TEST_F(FileCommandsTest, MovesAndMerges) {
   Put("D:\\SETUP\\Folder\\f.txt", "f");
   EXPECT_EQ(MoveFiles("C:\\Dest\\Moved", "Folder"), 1);  // a folder moves whole
   EXPECT_EQ(Bytes("C:\\Dest\\Moved\\f.txt"), "f");
+}
+
+// The merged file is written beside the destination: a disk that fills half way through the
+// second part, or one that takes no writes, leaves the old destination and both parts.
+TEST_F(FileCommandsTest, AMergeThatCannotBeWrittenWholeKeepsTheDestinationAndItsSources) {
+  const std::string part1(85 << 10, '1'), part2(90 << 10, '2');
+  auto holds = [](const std::string& path, const std::string& bytes) {
+    const std::string held = Bytes(path);
+    EXPECT_TRUE(held == bytes) << path << " holds " << held.size() << " bytes";
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> machine;
+  } cases[] = {
+      {"a disk that fills",
+       [] { WinScript::SetDrives({{'C', DRIVE_FIXED, 150 << 10}, {'D', DRIVE_REMOVABLE, 1ull << 20}}); }},
+      {"every write refused",
+       [] {
+         UseFloppySetupDisk();
+         WinScript::FailFiles("C:\\*", ERROR_DISK_FULL, 0, win::kFileWrite);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Put("D:\\SETUP\\PART1.CSV", part1);
+    Put("D:\\SETUP\\PART2.CSV", part2);
+    Put("C:\\Data\\NAMES.CSV", "the old list");
+    c.machine();
+    Answer(IDOK);  // the existing destination
+    MergeFiles("C:\\Data\\NAMES.CSV", {"PART1.CSV", "PART2.CSV"});
+    EXPECT_EQ(Bytes("C:\\Data\\NAMES.CSV").substr(0, 80), "the old list");  // a cut merge prints 80 bytes
+    EXPECT_EQ(Names("C:\\Data"), "NAMES.CSV ");
+    holds("D:\\SETUP\\PART1.CSV", part1);
+    holds("D:\\SETUP\\PART2.CSV", part2);
+    EXPECT_EQ(testing::g_failures,
+              std::vector<std::string>{"merging into C:\\Data\\NAMES.CSV failed: it and its sources stay as they were"});
+  }
+  // A source that names the destination is read into it, and stays as the merged file.
+  WinScript::ClearFailures();
+  WinScript::SetDrives({{'C', DRIVE_FIXED, 1ull << 20}, {'D', DRIVE_REMOVABLE, 1ull << 20}});
+  Answer(IDOK);
+  MergeFiles("C:\\Data\\NAMES.CSV", {"C:\\DATA\\names.csv", "PART1.CSV", "PART2.CSV"});
+  holds("C:\\Data\\NAMES.CSV", "the old list" + part1 + part2);
+  EXPECT_EQ(Names("C:\\Data"), "NAMES.CSV ");
+  EXPECT_FALSE(Exists("D:\\SETUP\\PART1.CSV"));
+  EXPECT_FALSE(Exists("D:\\SETUP\\PART2.CSV"));
+}
+
+// A copy, an expansion or a tree copy that cannot finish leaves what stood at the destination
+// (its marks too), or nothing: never a cut file that the host would load.
+TEST_F(FileCommandsTest, ACopyThatCannotFinishLeavesWhatStoodThere) {
+  const std::string plugin(200 << 10, 'p');
+  struct Case {
+    const char* name;
+    std::function<int()> copy;
+    const char* target;
+    const char* old;  // null: none there before
+    const char* why;
+  } cases[] = {
+      {"FLCOPY over a read-only file", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
+       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed"},
+      {"FLCOPY to a new name", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
+       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed"},
+      {"LZCOPY over a read-only file", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AI_", true, false); },
+       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed"},
+      {"LZCOPY to a new name", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AI_", true, false); },
+       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed"},
+      {"XFLCOPY", [] { return CopyTree("C:\\Plug", "TREE", false); }, "C:\\Plug\\F.AIP", nullptr,
+       "copying TREE\\F.AIP to C:\\Plug\\F.AIP failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    WinScript::SetDrives({{'C', DRIVE_FIXED, 150 << 10}, {'D', DRIVE_CDROM, 0}});
+    Put("D:\\SETUP\\PLUG\\F.AIP", plugin);
+    Put("D:\\SETUP\\PLUG\\F.AI_", win::PackSzddLiterals(plugin, 'P'));
+    Put("D:\\SETUP\\TREE\\F.AIP", plugin);
+    Folder("C:\\Plug");
+    if (c.old != nullptr) {
+      Put(c.target, c.old);
+      WinScript::SetReadOnly(c.target, true);
+      Answer(IDOK);  // write over it
+    }
+    EXPECT_EQ(c.copy(), 1);
+    EXPECT_EQ(Bytes(c.target).substr(0, 80), c.old != nullptr ? c.old : "<missing>");  // a cut copy prints 80 bytes
+    EXPECT_EQ(Names("C:\\Plug"), c.old != nullptr ? "F.AIP " : "");
+    if (c.old != nullptr) {
+      EXPECT_EQ(WinScript::Attributes(c.target) & FILE_ATTRIBUTE_READONLY, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    }
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{c.why});
+  }
 }
 
 TEST_F(FileCommandsTest, AttributesAndShortcuts) {

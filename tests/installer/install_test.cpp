@@ -122,6 +122,76 @@ TEST_F(InstallTest, AnEmptySectionEndsOnTheFirstTick) {
   EXPECT_FALSE(Exists("C:\\X"));
 }
 
+// A section of nothing but empty lines has nothing to do, and is done: only lines that name no
+// command make a report of work left undone.
+TEST_F(InstallTest, ASectionOfEmptyLinesEndsAsComplete) {
+  struct Case {
+    const char* name;
+    std::string script;
+    const char* closing;
+  } cases[] = {
+      {"install", std::string(kGeneral) + "[INSTALL-SCRIPT]\n\n\r\n\n[DELETE-SCRIPT]\nREMOVE C:\\\\X\n",
+       "0x40 Install completed."},
+      {"install at the end", std::string(kGeneral) + "[INSTALL-SCRIPT]\n", "0x40 Install completed."},
+      {"uninstall",
+       "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Remove,SD\n\n[INSTALL-SCRIPT]\nMKDIR C:\\\\X\n[DELETE-SCRIPT]\n\n",
+       "0x40 Uninstall completed."},
+      {"a disk line is a line", std::string(kGeneral) + "[INSTALL-SCRIPT]\n:DISK2 Second disk\n",
+       "0x30 The [INSTALL-SCRIPT] section of the setup script holds no command.\nNothing was installed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    InstallAnsweringOk(c.script);
+    ASSERT_EQ(boxes_.size(), 2u);
+    EXPECT_EQ(boxes_[1], c.closing);
+    EXPECT_FALSE(Exists("C:\\X"));
+  }
+}
+
+// Commands that failed leave the installation incomplete, and the closing box says so, with
+// how many failed (a command that failed for several files counts once); a restart it needs
+// is still asked for after it.
+TEST_F(InstallTest, FailedCommandsTurnTheClosingBoxIntoAWarningWithTheirCount) {
+  struct Case {
+    const char* name;
+    int language;
+    const char* set;
+    const char* extra;
+    std::vector<std::string> closing;
+  } cases[] = {
+      {"English", kEnglish, "SI", "", {"0x30 The installation did not complete.\nCommands that failed: 2."}},
+      {"uninstall", kEnglish, "SD", "", {"0x30 The uninstallation did not complete.\nCommands that failed: 2."}},
+      // "インストールは完了しませんでした。\n2 個のコマンドが失敗しました。"
+      {"Japanese", kJapanese, "SI", "",
+       {"0x30 \x83\x43\x83\x93\x83\x58\x83\x67\x81\x5B\x83\x8B\x82\xCD\x8A\xAE\x97\xB9\x82\xB5\x82\xDC\x82\xB9\x82"
+        "\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42\n2 \x8C\xC2\x82\xCC\x83\x52\x83\x7D\x83\x93\x83\x68\x82\xAA\x8E\xB8"
+        "\x94\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42"}},
+      // "설치가 완료되지 않았습니다.\n실패한 명령: 2개."
+      {"Korean", kKorean, "SI", "",
+       {"0x30 \xBC\xB3\xC4\xA1\xB0\xA1 \xBF\xCF\xB7\xE1\xB5\xC7\xC1\xF6 \xBE\xCA\xBE\xD2\xBD\xC0\xB4\xCF\xB4\xD9.\n"
+        "\xBD\xC7\xC6\xD0\xC7\xD1 \xB8\xED\xB7\xC9: 2\xB0\xB3."}},
+      {"a restart still asked for", kEnglish, "SI", "ADDCONF \"FILES=40\"\n",
+       {"0x30 The installation did not complete.\nCommands that failed: 2.",
+        "0x40 System files was changed.\nIt is necessary to restart the computer."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    Put("D:\\SETUP\\PLUG\\A.AIP", "a");
+    Put("D:\\SETUP\\PLUG\\B.AIP", "b");
+    Put("C:\\CONFIG.SYS", "FILES=30\r\n");
+    const std::string commands = std::string("FLCOPY PLUG\\\\*.AIP C:\\\\Nowhere\\\\\nMKDIR C:\\\\Made\n") +
+                                 "FLCOPY NAMECARD.DLL C:\\\\Made\\\\\n" + c.extra;
+    InstallAnsweringOk(std::string("[GENERAL]\nINSTALLSET1=Set,") + c.set + "\n\n[INSTALL-SCRIPT]\n" + commands +
+                           "[DELETE-SCRIPT]\n" + commands,
+                       c.closing.size(), c.language);
+    EXPECT_TRUE(Exists("C:\\Made"));
+    ASSERT_EQ(boxes_.size(), c.closing.size() + 1);
+    EXPECT_EQ(std::vector<std::string>(boxes_.begin() + 1, boxes_.end()), c.closing);
+  }
+}
+
 // The buffer ends in the middle of "XREMOVE C:\\Tools\\Folio\\Old": what is left of that line
 // names the whole install folder, and must not run.
 TEST_F(InstallTest, AScriptLongerThanTheBufferRunsNoCutLineAndSaysWhereItWasCut) {
@@ -168,13 +238,8 @@ TEST_F(InstallTest, AScriptWithoutItsCommandSectionReportsThatNothingWasDone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();  // a fresh installer and machine for each script
-    SetUp();
-    boxes_.clear();
-    Begin(c.script);
-    Answer(IDOK);
-    Answer(IDOK);
-    Install();
+    Afresh();
+    InstallAnsweringOk(c.script);
     ASSERT_EQ(boxes_.size(), 2u);
     EXPECT_EQ(boxes_[1], c.report);
     EXPECT_FALSE(Exists("C:\\X"));

@@ -49,18 +49,20 @@ TEST_F(MessageCatalogTest, EveryRowFitsAndEveryBlockHasItsKeys) {
   keys.push_back(1040);
   keys.push_back(1041);
   for (int k = 1031; k <= 1039; ++k) keys.push_back(k);
-  for (int k = 1042; k <= 1047; ++k) keys.push_back(k);
-  ASSERT_EQ(keys.size(), 68u);
+  for (int k = 1042; k <= 1049; ++k) keys.push_back(k);
+  ASSERT_EQ(keys.size(), 70u);
+  const int block = kCatalogRows / 3;
+  ASSERT_EQ(block, 72);
   const int offsets[] = {kJapanese, kEnglish, kKorean};
   for (int b = 0; b < 3; ++b) {
     for (std::size_t i = 0; i < keys.size(); ++i) {
-      const CatalogRow& row = MessageCatalog[b * 70 + static_cast<int>(i)];
+      const CatalogRow& row = MessageCatalog[b * block + static_cast<int>(i)];
       EXPECT_EQ(row.key, keys[i] + offsets[b]);
       EXPECT_LE(std::strlen(row.text), 127u) << row.key;
       EXPECT_NE(row.text[0], 0) << row.key;  // the Korean texts left open are written too
     }
-    EXPECT_EQ(MessageCatalog[b * 70 + 68].key, 0);
-    EXPECT_EQ(MessageCatalog[b * 70 + 69].key, 0);
+    EXPECT_EQ(MessageCatalog[b * block + 70].key, 0);
+    EXPECT_EQ(MessageCatalog[b * block + 71].key, 0);
   }
   // Placeholders of the Korean renderings follow the English ones.
   for (int key : keys) {

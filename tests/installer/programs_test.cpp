@@ -43,7 +43,8 @@ TEST_F(ProgramsTest, RegistryNumbersAndFailures) {
   EXPECT_EQ(boxes_, (std::vector<std::string>{
                         boxes_[0], "0x40 >RegSetValueEx is Failed. \nERRCODE = 6",
                         "0x40 >RegSetValueEx is Failed. \nERRCODE = 6", "0x40 >RegOpenKey is Failed. \nERRCODE = 2",
-                        "0x40 >RegDeleteKey is Failed. \nERRCODE = 5", "0x40 Install completed."}));
+                        "0x40 >RegDeleteKey is Failed. \nERRCODE = 5",
+                        "0x30 The installation did not complete.\nCommands that failed: 4."}));
 }
 
 TEST_F(ProgramsTest, ServersAreRegisteredAndWaitedFor) {

@@ -93,7 +93,18 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
        "the program manager could not be reached"},
       {"a start-up file that cannot be written",
        [] { WinScript::FailFiles("C:\\CONFIG.*", ERROR_ACCESS_DENIED); },
-       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be opened"},
+       "ADDCONF \"DEVICE=C:\\\\FOLIO.SYS\"", {IDOK}, "C:\\CONFIG.ADD could not be written: it stays as it was"},
+      // What the script names without a wildcard must be there; a pattern may match nothing.
+      {"a file named that the disk lacks", [] {}, "FLCOPY NAMECARD.DLL $A\\\\", {}, "there is no file NAMECARD.DLL"},
+      {"a folder named as a file", [] { Put("D:\\SETUP\\PLUG\\A.AIP", "a"); }, "LZCOPY PLUG $A\\\\", {},
+       "PLUG is a folder, not a file"},
+      {"a move of a file that is not there", [] {}, "FLMOVE old.txt C:\\\\new.txt", {}, "there is no file old.txt"},
+      {"a tree that is not there", [] {}, "XFLCOPY PLUG $A", {}, "there is no folder PLUG"},
+      // A program waited for tells by its exit code whether it did its work.
+      {"a registration that fails", [] { WinScript::ScriptLaunch({33, 0, 4, 0}); }, "REGSVR C:\\\\x.dll", {},
+       "C:\\WINDOWS\\SYSTEM32\\REGSVR32 /s \"C:\\x.dll\" ended with exit code 4"},
+      {"a program waited for that fails", [] { WinScript::ScriptLaunch({33, 0, 1, 100}); },
+       "WINEXECSYNC \"fix.exe /q\" HIDE", {}, "fix.exe /q ended with exit code 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -141,7 +152,11 @@ TEST_F(RunNotesTest, LinesPassedOverAfterTheLastCommandAreTold) {
     const char* report;
   } cases[] = {
       {"after the last command", "MKDIR C:\\\\A\nmkdir C:\\\\B\n\n:DISK2 Two\nFLCPY x y\nMKDIR C:\\\\C 5\n",
-       {"9: no command of that name", "12: no command of that name"}, "0x40 Install completed."},
+       {"9: no command of that name", "12: no command of that name",
+        "13: it runs only when option row 5 is checked, and there is no option row 5 (a number at the end of a "
+        "line is a condition)"},
+       "0x40 Install completed."},
+      {"empty lines only", "\n\r\n\n", {}, "0x40 Install completed."},
       {"misspelt only", "mkdir C:\\\\A\nMKDIRS C:\\\\B\n",
        {"8: no command of that name", "9: no command of that name"},
        "0x30 The [INSTALL-SCRIPT] section of the setup script holds no command.\nNothing was installed."},
@@ -153,17 +168,79 @@ TEST_F(RunNotesTest, LinesPassedOverAfterTheLastCommandAreTold) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
-    boxes_.clear();
-    Begin(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.section + "[DELETE-SCRIPT]\nbogus\n");
-    Answer(IDOK);
-    Answer(IDOK);
-    Install();
+    Afresh();
+    InstallAnsweringOk(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.section + "[DELETE-SCRIPT]\nbogus\n");
     EXPECT_EQ(Notes(RunNote::kSkipped), c.skipped);
     ASSERT_FALSE(boxes_.empty());
     EXPECT_EQ(boxes_.back(), c.report);
     EXPECT_EQ(Notes(RunNote::kIncomplete).size(), std::string(c.report).find("holds no command") != std::string::npos ? 1u : 0u);
+  }
+}
+
+// A line skipped by its condition is told with the row or mode it waited for, plainly when the
+// script has no such row or mode (a number meant as an argument reads as a condition), both
+// between the commands that run and after the last.
+TEST_F(RunNotesTest, LinesSkippedByTheirConditionAreToldWithWhatTheyWaitedFor) {
+  Begin(
+      "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Set,CI,0,0\nOPTION0=Program,100\nOPTION1=Manual,20\n"
+      "INSTALLMODE1=:17E64\nINSTALLMODE2=E32\n\n[INSTALL-SCRIPT]\n"
+      "MKDIR C:\\\\Program 0\nMKDIR C:\\\\Manual 1\nREGSETVALDW Sheets 16\nMKDIR C:\\\\For32 2 0\nMKDIR C:\\\\For64 1 -1\n"
+      "MKDIR C:\\\\Other 7 -1\nmkdir C:\\\\lower 1\nMKDIR C:\\\\Always -1\nMKDIR C:\\\\Last 1\n");
+  g_setup->hostCount = 1;  // a 64-bit host 17, of install mode 1
+  g_setup->hosts[0].major = 17;
+  g_setup->hosts[0].is64 = 1;
+  Answer(IDOK);
+  Answer(IDOK);
+  Install();
+  const std::string unchecked = "it runs only when option row 1 is checked, and it is not";
+  EXPECT_EQ(Notes(RunNote::kSkipped),
+            (std::vector<std::string>{
+                "11: " + unchecked,
+                "12: it runs only when option row 16 is checked, and there is no option row 16 (a number at the end "
+                "of a line is a condition)",
+                "13: it runs only for a host of install mode 2, and the chosen host is of install mode 1",
+                "15: it runs only for a host of install mode 7, and there is no install mode 7 (two numbers at the "
+                "end of a line are a condition)",
+                "16: " + unchecked, "18: " + unchecked}));
+  EXPECT_TRUE(Exists("C:\\Program"));
+  EXPECT_TRUE(Exists("C:\\For64"));
+  EXPECT_TRUE(Exists("C:\\Always"));
+  EXPECT_FALSE(Exists("C:\\Manual"));
+  EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
+}
+
+// A backslash before a character that makes no escape, and a blank outside quotes, read as the
+// script's language has them; the command runs so, but is warned of, and nothing fails.
+TEST_F(RunNotesTest, LinesReadOtherwiseThanMeantAreWarnedOfAndRunAsRead) {
+  struct Case {
+    const char* command;
+    const char* warning;  // "" for none
+    const char* made;     // what the command made
+  } cases[] = {
+      {"MKDIR $A\\Data", "\\D read as nothing: a backslash is written \\\\ in a script", "C:\\Tools\\Folioata"},
+      {"MKDIR C:\\\\Tools\\\\Folio\\Cards\\Backs", "\\C, \\B read as nothing: a backslash is written \\\\ in a script",
+       "C:\\Tools\\Folioardsacks"},
+      {"MKDIR C:\\\\Tools\\release", "\\r read as nothing: a backslash is written \\\\ in a script", "C:\\Toolselease"},
+      {"MKDIR C:\\\\Program Files", "\"Files\" after its arguments is not read: an argument with blanks is written in "
+       "double quotes", "C:\\Program"},
+      {"MKDIR C:\\\\Program Files\\\\Folio 0", "\"Files\\\\Folio\" after its arguments is not read: an argument "
+       "with blanks is written in double quotes", "C:\\Program"},
+      {"MKDIR \"C:\\\\Program Files\"", "", "C:\\Program Files"},
+      {"MKDIR C:\\\\v1\\.0 -1", "", "C:\\v1.0"},
+      {"MERGE C:\\\\all.txt C:\\\\a.txt C:\\\\b.txt 0", "", "C:\\all.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Afresh();
+    Put("C:\\a.txt", "a");
+    Put("C:\\b.txt", "b");
+    Folder("C:\\Tools\\Folio");
+    InstallAnsweringOk(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.command + "\n");
+    EXPECT_EQ(Notes(RunNote::kWarning),
+              c.warning[0] == 0 ? std::vector<std::string>{} : std::vector<std::string>{std::string("8: ") + c.warning});
+    EXPECT_TRUE(Exists(c.made));
+    EXPECT_EQ(Notes(RunNote::kFailed), std::vector<std::string>{});
+    EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
   }
 }
 

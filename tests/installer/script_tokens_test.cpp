@@ -97,6 +97,30 @@ TEST_F(ScriptTokensTest, DoubleByteTrailBackslashSurvivesOnlyInDoubleByteLanguag
   EXPECT_EQ(Token(Line(bytes)), "\x95\x09");
 }
 
+// What a token lost to escapes that make nothing, as the script wrote it, for the warning.
+TEST_F(ScriptTokensTest, EscapesReadAsNothingAreListedAsWritten) {
+  struct Case {
+    const char* line;
+    std::string dropped;
+  } cases[] = {
+      {"C:\\BadgeTool\\README.TXT", "\\B, \\R"},
+      {"$A\\NAMECARD.EXE", "\\N"},
+      {"a\\rb", "\\r"},
+      {"C:\\1\\-", "\\1, \\-"},
+      {"$A\\\\x.dll \\t\\n\\,\\0", ""},
+      {"a\\", ""},  // a lone backslash at the end stays
+  };
+  TakeDroppedEscapes();
+  for (const Case& c : cases) {
+    Token(c.line, '\0');
+    EXPECT_EQ(TakeDroppedEscapes(), c.dropped) << c.line;
+  }
+  // A double-byte character whose trail byte is a backslash is no escape.
+  g_setup->languageOffset = kJapanese;
+  Token(Line("C:\\\\\x95\x5C\\\x95\x5C"), '\0');
+  EXPECT_EQ(TakeDroppedEscapes(), "\\\x95\x5C");
+}
+
 TEST_F(ScriptTokensTest, ReadScriptLineCountsBytesAndLeavesTheCursorOnTheLineFeed) {
   const std::string script = "ab\r\n\nlast";
   SetScriptText(script.data(), static_cast<int>(script.size()));

@@ -269,7 +269,7 @@ TEST_F(SettingsTest, OptionListPlacesHostRowsThenOptionRows) {
   int low = -1, high = -1;
   GetScrollRange(g_setup->optionList, SB_VERT, &low, &high);
   EXPECT_EQ(low, 0);
-  EXPECT_EQ(high, 76);
+  EXPECT_EQ(high, 0);  // the rows, a blank one between the groups, fit in the eight shown
   EXPECT_EQ(g_setup->focusedRow, 1300);
   EXPECT_EQ(g_setup->highlightedRow, Row(1300));
   EXPECT_EQ(g_setup->checkedHostRow, 1);
@@ -288,8 +288,17 @@ TEST_F(SettingsTest, OptionListPlacesHostRowsThenOptionRows) {
   GetRowPosition(Row(1001), &at);
   EXPECT_EQ(at.y, 21);
   GetScrollRange(g_setup->optionList, SB_VERT, &low, &high);
-  EXPECT_EQ(high, 19);
+  EXPECT_EQ(high, 0);
   EXPECT_EQ(g_setup->rowCount, 2);
+
+  // Two hosts, the blank row and seven options are ten rows: the list scrolls by two.
+  std::string seven = "[GENERAL]\nINSTALLSET1=Full,CI,0,-1\n";
+  for (int i = 0; i < 7; ++i) seven += "OPTION" + std::to_string(i) + "=O,1\n";
+  Parse(seven);
+  g_setup->hostCount = 2;
+  BuildOptionList();
+  GetScrollRange(g_setup->optionList, SB_VERT, &low, &high);
+  EXPECT_EQ(high, 2 * 19);
 }
 
 TEST_F(SettingsTest, RowTableGrowsTenRowsAtATime) {

@@ -289,8 +289,9 @@ TEST_F(OptionListTest, ArrowKeysScrollARowAtATimeAndTheBarIsClamped) {
     int code;
     int before, after;
   };
-  const Case cases[] = {{SB_LINEDOWN, 0, 19}, {SB_LINEUP, 19, 0}, {SB_PAGEDOWN, 0, 152}, {SB_PAGEDOWN, 152, 209},
-                        {SB_TOP, 100, 0},      {SB_BOTTOM, 0, 209}, {SB_LINEUP, 0, 0}};
+  // Twelve rows scroll until the twelfth is the eighth shown: four rows of 19 pixels.
+  const Case cases[] = {{SB_LINEDOWN, 0, 19}, {SB_LINEUP, 19, 0}, {SB_PAGEDOWN, 0, 76}, {SB_BOTTOM, 0, 76},
+                        {SB_TOP, 50, 0},      {SB_LINEUP, 0, 0}};
   for (const Case& c : cases) {
     SetScrollPos(list, SB_VERT, c.before, FALSE);
     SendMessageA(list, WM_VSCROLL, static_cast<WPARAM>(c.code), 0);

@@ -145,7 +145,11 @@ TEST_F(MemoryShellTest, ShellFoldersLieAtTheirUsualPlacesAndExist) {
       {0x23, "C:\\ProgramData"},
       {0x24, "C:\\WINDOWS"},
       {0x25, "C:\\WINDOWS\\SYSTEM32"},
-      {0x26, "C:\\Program Files"},
+      // A 32-bit program's program files on a 64-bit Windows.
+      {0x26, "C:\\Program Files (x86)"},
+      {0x2A, "C:\\Program Files (x86)"},
+      {0x2B, "C:\\Program Files (x86)\\Common Files"},
+      {0x2C, "C:\\Program Files (x86)\\Common Files"},
       {0x28, "C:\\Users\\standin"},
       {0x2E, "C:\\Users\\Public\\Documents"},
   };

@@ -1,7 +1,7 @@
 #pragma once
 // The registry: four roots, keys compared ignoring case (their case is kept), string and
-// double-word values. Kept in memory and written to "registry.json" in the sandbox root after
-// every change (see win/testing/WinScript.h).
+// double-word values. Kept in memory, read from "registry.json" in the sandbox root when the
+// root is set and written to it after every change (see win/testing/WinScript.h).
 
 #include <windef.h>
 #include <winbase.h>
@@ -35,7 +35,9 @@ typedef DWORD REGSAM;
 #define REG_OPENED_EXISTING_KEY 2
 
 // Every call returns an error code (ERROR_SUCCESS, ERROR_FILE_NOT_FOUND for a missing key or
-// value, ERROR_ACCESS_DENIED for a key with subkeys, ERROR_INVALID_HANDLE, ERROR_MORE_DATA).
+// value, ERROR_ACCESS_DENIED for a key with subkeys, ERROR_INVALID_HANDLE, ERROR_MORE_DATA; a
+// change fails with ERROR_REGISTRY_IO_FAILED when its file cannot be written and with
+// ERROR_REGISTRY_CORRUPT when that file was damaged; a key goes no deeper than 512 levels).
 LONG WINAPI RegOpenKeyA(HKEY key, LPCSTR subkey, PHKEY result);
 LONG WINAPI RegOpenKeyExA(HKEY key, LPCSTR subkey, DWORD options, REGSAM access, PHKEY result);
 // Makes the missing keys on the way; the disposition tells whether the last one was new.

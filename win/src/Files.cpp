@@ -1,11 +1,14 @@
-// File calls over the sandbox. Handles come from a counter and are never reused.
+// File calls over the sandbox. Handles come from a counter and are never reused. What a file
+// holds takes room on its drive: a write past the drive's free space fails as on a full disk.
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "FileMeta.h"
@@ -36,6 +39,42 @@ DWORD ErrorFromErrno(int e) {
 
 DWORD MissingError(const ResolvedPath& p) {
   return p.parentExists ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+}
+
+char DriveLetter(const std::string& windowsPath) { return windowsPath.empty() ? '\0' : windowsPath[0]; }
+
+// The bytes an entry holds on its drive: a file's size, the files of a folder's tree (never
+// through a link), nothing for anything else.
+std::uint64_t BytesOf(const std::filesystem::path& host) {
+  struct stat st;
+  if (::lstat(host.c_str(), &st) != 0) return 0;
+  if (S_ISREG(st.st_mode)) return static_cast<std::uint64_t>(st.st_size);
+  if (!S_ISDIR(st.st_mode)) return 0;
+  std::uint64_t bytes = 0;
+  std::error_code ec;
+  for (std::filesystem::recursive_directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec))
+    if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) bytes += static_cast<std::uint64_t>(st.st_size);
+  return bytes;
+}
+
+std::uint64_t SizeOf(int fd) {
+  struct stat st;
+  return ::fstat(fd, &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// Copies a file into a new one of a fresh name beside the target, which takes the target's
+// place only when it is whole: a copy that fails half way leaves nothing of itself, and what
+// stood at the target stays.
+std::error_code CopyBeside(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::string beside = (to.parent_path() / ".copy-XXXXXX").string();
+  int fd = ::mkostemp(beside.data(), O_CLOEXEC);
+  if (fd < 0) return {errno, std::generic_category()};
+  ::close(fd);
+  std::error_code ec;
+  std::filesystem::copy_file(from, beside, std::filesystem::copy_options::overwrite_existing, ec);
+  if (!ec && ::rename(beside.c_str(), to.c_str()) != 0) ec = {errno, std::generic_category()};
+  if (ec) ::unlink(beside.c_str());
+  return ec;
 }
 
 // Opens or creates a file; returns the handle number or 0.
@@ -96,11 +135,13 @@ std::uintptr_t OpenFileHandle(const char* path, bool read, bool write, DWORD dis
   flags |= osRead && osWrite ? O_RDWR : osWrite ? O_WRONLY : O_RDONLY;
   if (creating) flags |= O_CREAT | O_EXCL;
   if (truncating) flags |= O_TRUNC;
+  const std::uint64_t emptied = truncating ? BytesOf(p.host) : 0;
   int fd = ::open(p.host.c_str(), flags, 0666);
   if (fd < 0) {
     SetError(ErrorFromErrno(errno));
     return 0;
   }
+  GiveDriveRoom(DriveLetter(p.windows), emptied);
   if (creating || truncating) {
     if (creating) StampCreated(p.host); else StampWritten(p.host);
     LogChange((creating ? "create " : "write ") + p.windows);
@@ -181,12 +222,21 @@ bool WriteBytes(std::uintptr_t id, const void* buffer, std::size_t count, std::s
     return false;
   }
   if (FileCallMustFail(kFileWrite, file->windowsPath)) return false;
+  // What the write adds to the file is taken from the drive first: on a full drive nothing of
+  // it is written.
+  const char drive = DriveLetter(file->windowsPath);
+  const off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+  const std::uint64_t size = SizeOf(file->fd), end = static_cast<std::uint64_t>(at < 0 ? 0 : at) + count;
+  const std::uint64_t growth = end > size ? end - size : 0;
+  if (!TakeDriveRoom(drive, growth)) return false;
   const auto* in = static_cast<const char*>(buffer);
   while (done < count) {
     ssize_t n = ::write(file->fd, in + done, count - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       SetError(errno == ENOSPC ? ERROR_DISK_FULL : ERROR_WRITE_FAULT);
+      const std::uint64_t now = SizeOf(file->fd), grown = now > size ? now - size : 0;
+      GiveDriveRoom(drive, growth > grown ? growth - grown : 0);
       return false;
     }
     done += static_cast<std::size_t>(n);
@@ -267,10 +317,15 @@ UINT WINAPI _lwrite(HFILE file, LPCSTR buffer, UINT count) {
       return static_cast<UINT>(HFILE_ERROR);
     }
     off_t at = ::lseek(open->fd, 0, SEEK_CUR);
+    const std::uint64_t size = SizeOf(open->fd), cut = static_cast<std::uint64_t>(at < 0 ? 0 : at);
+    const char drive = DriveLetter(open->windowsPath);
+    if (cut > size && !TakeDriveRoom(drive, cut - size)) return static_cast<UINT>(HFILE_ERROR);
     if (::ftruncate(open->fd, at) != 0) {
+      if (cut > size) GiveDriveRoom(drive, cut - size);
       SetError(ERROR_WRITE_FAULT);
       return static_cast<UINT>(HFILE_ERROR);
     }
+    if (size > cut) GiveDriveRoom(drive, size - cut);
     NoteWritten(*open);
     return 0;
   }
@@ -398,10 +453,12 @@ BOOL WINAPI DeleteFileA(LPCSTR path) {
     SetError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
+  const std::uint64_t freed = BytesOf(p->host);
   if (::unlink(p->host.c_str()) != 0) {
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  GiveDriveRoom(DriveLetter(p->windows), freed);
   DropMeta(p->host);
   LogChange("delete " + p->windows);
   return TRUE;
@@ -443,10 +500,18 @@ BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
   }
   if (OnReadOnlyMedium(*source) || OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileMove, source->windows) || FileCallMustFail(kFileMove, target->windows)) return FALSE;
+  // Across drives the bytes move to the target's drive; a file replaced gives its room back.
+  const char sourceDrive = DriveLetter(source->windows), targetDrive = DriveLetter(target->windows);
+  const std::uint64_t moved = sourceDrive != targetDrive ? BytesOf(source->host) : 0;
+  const std::uint64_t replaced = destination != source->host ? BytesOf(destination) : 0;
+  if (moved > replaced && !TakeDriveRoom(targetDrive, moved - replaced)) return FALSE;
   if (::rename(source->host.c_str(), destination.c_str()) != 0) {
+    if (moved > replaced) GiveDriveRoom(targetDrive, moved - replaced);
     SetError(ErrorFromErrno(errno));
     return FALSE;
   }
+  GiveDriveRoom(sourceDrive, moved);
+  if (replaced > moved) GiveDriveRoom(targetDrive, replaced - moved);
   if (destination != source->host) DropMeta(destination);
   MoveMeta(source->host, destination);
   LogChange("move " + source->windows + " -> " + target->windows);
@@ -496,13 +561,15 @@ BOOL WINAPI CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
   }
   if (OnReadOnlyMedium(*target)) return FALSE;
   if (FileCallMustFail(kFileCopy, source->windows) || FileCallMustFail(kFileCopy, target->windows)) return FALSE;
-  std::error_code ec;
-  std::filesystem::copy_file(source->host, target->host,
-                             std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) {
+  const char drive = DriveLetter(target->windows);
+  const std::uint64_t bytes = BytesOf(source->host), replaced = target->exists ? BytesOf(target->host) : 0;
+  if (bytes > replaced && !TakeDriveRoom(drive, bytes - replaced)) return FALSE;
+  if (std::error_code ec = CopyBeside(source->host, target->host)) {
+    if (bytes > replaced) GiveDriveRoom(drive, bytes - replaced);
     SetError(ErrorFromErrno(ec.value()));
     return FALSE;
   }
+  if (replaced > bytes) GiveDriveRoom(drive, replaced - bytes);
   // The copy keeps the source's attributes and last-write time; it is new otherwise.
   DWORD attributes = AttributesOf(source->host);
   FileMeta times = TimesOf(source->host);

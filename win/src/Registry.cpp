@@ -1,6 +1,7 @@
-// The registry: a tree in memory, written whole to "registry.json" in the sandbox root after
-// every change (names sorted, case ignored). Key and value names arrive as code-page bytes and
-// are kept in UTF-8; every component of a key path is a name as it stands (".." included).
+// The registry: a tree in memory, read from "registry.json" in the sandbox root when the root is
+// set and written whole to it after every change (RegistryFile.cpp). Key and value names arrive
+// as code-page bytes and are kept in UTF-8; every component of a key path is a name as it
+// stands (".." included).
 
 #include <windows.h>
 
@@ -10,36 +11,24 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <system_error>
 #include <vector>
 
+#include "RegistryFile.h"
 #include "Sandbox.h"
 #include "win/testing/WinScript.h"
 
 namespace win::detail {
 namespace {
 
-struct Value {
-  std::string name;
-  DWORD type = REG_NONE;
-  std::string bytes;
-};
-
-struct Key {
-  std::string name;
-  std::map<std::u16string, std::unique_ptr<Key>> children;  // by folded name
-  std::map<std::u16string, Value> values;
-};
-
-const char* const kRootNames[4] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS"};
-
 struct RegistryState {
-  Key roots[4];
+  RegistryRoots roots;
   // Open handles: the root and the folded names below it.
   std::map<std::uintptr_t, std::pair<int, std::vector<std::u16string>>> open;
   std::uintptr_t next = 0x7000;
-  RegistryState() {
-    for (int i = 0; i < 4; ++i) roots[i].name = kRootNames[i];
-  }
+  std::string onDisk;    // the file's text as last read or written; empty when there is none
+  bool refused = false;  // the root's file was damaged: it is never written over
 };
 
 RegistryState& R() {
@@ -47,11 +36,8 @@ RegistryState& R() {
   return *state;
 }
 
-std::u16string Fold(const std::u16string& s) {
-  std::u16string out = s;
-  for (char16_t& c : out) c = FoldCase(c);
-  return out;
-}
+using Key = RegistryKey;
+using Value = RegistryValue;
 
 std::optional<std::u16string> Decode(const char* bytes) {
   std::u16string out;
@@ -104,14 +90,14 @@ std::optional<Where> Locate(HKEY key, const char* subkey, LONG& error) {
     return std::nullopt;
   }
   for (const std::u16string& part : Split(*text)) {
-    w.path.push_back(Fold(part));
+    w.path.push_back(FoldName(part));
     w.names.push_back(part);
   }
   return w;
 }
 
 Key* Walk(const Where& w, bool create, bool* made = nullptr) {
-  Key* k = &R().roots[w.root];
+  Key* k = &R().roots.keys[w.root];
   for (std::size_t i = 0; i < w.path.size(); ++i) {
     auto it = k->children.find(w.path[i]);
     if (it == k->children.end()) {
@@ -127,8 +113,8 @@ Key* Walk(const Where& w, bool create, bool* made = nullptr) {
 }
 
 std::string PathText(const Where& w) {
-  std::string out = kRootNames[w.root];
-  Key* k = &R().roots[w.root];
+  std::string out = kRegistryRootNames[w.root];
+  Key* k = &R().roots.keys[w.root];
   for (const std::u16string& part : w.path) {
     auto it = k->children.find(part);
     if (it == k->children.end()) break;
@@ -138,89 +124,22 @@ std::string PathText(const Where& w) {
   return out;
 }
 
-std::string JsonText(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20) {
-      char buffer[8];
-      std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-      out += buffer;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "\"";
-}
+std::filesystem::path RegistryPath() { return Root() / "registry.json"; }
 
-std::string ValueText(const Value& v) {
-  if (v.type == REG_DWORD && v.bytes.size() == 4) {
-    std::uint32_t n;
-    std::memcpy(&n, v.bytes.data(), 4);
-    return std::to_string(n);
+// Writes the registry whole to its file. When that cannot be done the registry goes back to
+// what the file holds, and the change's call fails with the error given here.
+LONG Save() {
+  RegistryState& r = R();
+  std::string text = RegistryFileText(r.roots);
+  if (!r.refused && ReplaceHostFile(RegistryPath(), text)) {
+    r.onDisk = std::move(text);
+    return ERROR_SUCCESS;
   }
-  if (v.type == REG_SZ || v.type == REG_EXPAND_SZ) {
-    std::string bytes = v.bytes.substr(0, v.bytes.find('\0'));
-    std::u16string wide;
-    DecodeMultiByte(CP_ACP, bytes.data(), bytes.size(), false, wide);
-    return Utf16ToUtf8String(wide);
-  }
-  static const char* hex = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : v.bytes) {
-    out += hex[c >> 4];
-    out += hex[c & 15];
-  }
-  return out;
-}
-
-const char* TypeName(DWORD type) {
-  switch (type) {
-    case REG_SZ: return "REG_SZ";
-    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
-    case REG_BINARY: return "REG_BINARY";
-    case REG_DWORD: return "REG_DWORD";
-    default: return "REG_NONE";
-  }
-}
-
-void WriteKey(std::ostream& out, const Key& k, const std::string& indent) {
-  out << "{";
-  bool first = true;
-  auto comma = [&] {
-    out << (first ? "\n" : ",\n");
-    first = false;
-  };
-  if (!k.values.empty()) {
-    comma();
-    out << indent << "  \"@values\": {";
-    bool firstValue = true;
-    for (const auto& [folded, v] : k.values) {
-      out << (firstValue ? "\n" : ",\n") << indent << "    " << JsonText(v.name) << ": {\"type\": \""
-          << TypeName(v.type) << "\", \"data\": " << (v.type == REG_DWORD ? ValueText(v) : JsonText(ValueText(v)))
-          << "}";
-      firstValue = false;
-    }
-    out << "\n" << indent << "  }";
-  }
-  for (const auto& [folded, child] : k.children) {
-    comma();
-    out << indent << "  " << JsonText(child->name) << ": ";
-    WriteKey(out, *child, indent + "  ");
-  }
-  out << (first ? "}" : "\n" + indent + "}");
-}
-
-void Save() {
-  std::ofstream out(Root() / "registry.json", std::ios::binary | std::ios::trunc);
-  out << "{";
-  for (int i = 0; i < 4; ++i) {
-    out << (i == 0 ? "\n" : ",\n") << "  " << JsonText(kRootNames[i]) << ": ";
-    WriteKey(out, R().roots[i], "  ");
-  }
-  out << "\n}\n";
+  if (r.onDisk.empty())
+    r.roots = RegistryRoots{};
+  else
+    ReadRegistryFileText(r.onDisk, r.roots);
+  return r.refused ? ERROR_REGISTRY_CORRUPT : ERROR_REGISTRY_IO_FAILED;
 }
 
 HKEY NewHandle(const Where& w) {
@@ -242,6 +161,32 @@ Key* OpenedKey(HKEY key, LONG& error) {
 
 void ResetRegistry() { R() = RegistryState{}; }
 
+// Takes up the registry file of the root just set (WinScript::SetSandboxRoot).
+std::string LoadRegistry() {
+  RegistryState& r = R();
+  r.roots = RegistryRoots{};
+  r.onDisk.clear();
+  r.refused = false;
+  const std::filesystem::path file = RegistryPath();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return "";  // a machine without one yet
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (std::filesystem::is_regular_file(status) && in) text << in.rdbuf();
+  if (!std::filesystem::is_regular_file(status) || !in || in.bad()) {
+    r.refused = true;
+    return file.string() + ": cannot be read as the registry's file";
+  }
+  const std::string error = ReadRegistryFileText(text.str(), r.roots);
+  if (!error.empty()) {
+    r.refused = true;
+    return file.string() + ":" + error;
+  }
+  r.onDisk = text.str();
+  return "";
+}
+
 }  // namespace win::detail
 
 namespace win {
@@ -253,18 +198,18 @@ std::optional<WinScript::RegistryValue> WinScript::Registry(const std::string& k
   if (parts.empty()) return std::nullopt;
   Where w;
   for (int i = 0; i < 4; ++i)
-    if (Fold(parts[0]) == Utf8ToUtf16String(kRootNames[i])) w.root = i;
+    if (FoldName(parts[0]) == Utf8ToUtf16String(kRegistryRootNames[i])) w.root = i;
   if (w.root < 0) return std::nullopt;
-  for (std::size_t i = 1; i < parts.size(); ++i) w.path.push_back(Fold(parts[i]));
+  for (std::size_t i = 1; i < parts.size(); ++i) w.path.push_back(FoldName(parts[i]));
   Key* k = Walk(w, false);
   if (k == nullptr) return std::nullopt;
   if (nameUtf8 == "*") return RegistryValue{REG_NONE, {}};  // the key alone
-  auto it = k->values.find(Fold(Utf8ToUtf16String(nameUtf8)));
+  auto it = k->values.find(FoldName(Utf8ToUtf16String(nameUtf8)));
   if (it == k->values.end()) return std::nullopt;
   return RegistryValue{it->second.type, it->second.bytes};
 }
 
-std::filesystem::path WinScript::RegistryFile() { return detail::Root() / "registry.json"; }
+std::filesystem::path WinScript::RegistryFile() { return detail::RegistryPath(); }
 
 std::size_t WinScript::OpenRegistryKeyCount() { return detail::R().open.size(); }
 
@@ -300,11 +245,13 @@ LONG WINAPI RegCreateKeyExA(HKEY key, LPCSTR subkey, DWORD, LPSTR, DWORD, REGSAM
     if (disposition != nullptr) *disposition = REG_OPENED_EXISTING_KEY;
     return ERROR_SUCCESS;
   }
+  if (w->path.size() > kRegistryMaxDepth) return ERROR_INVALID_PARAMETER;
   bool made = false;
   Walk(*w, true, &made);
   if (made) {
-    LogChange("reg create " + PathText(*w));
-    Save();
+    const std::string change = "reg create " + PathText(*w);
+    if (LONG saved = Save(); saved != ERROR_SUCCESS) return saved;
+    LogChange(change);
   }
   if (disposition != nullptr) *disposition = made ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   *result = NewHandle(*w);
@@ -327,8 +274,8 @@ LONG WINAPI RegDeleteKeyA(HKEY key, LPCSTR subkey) {
   Where parent = *w;
   parent.path.pop_back();
   Walk(parent, false)->children.erase(w->path.back());
+  if (LONG saved = Save(); saved != ERROR_SUCCESS) return saved;
   LogChange("reg delete " + text);
-  Save();
   return ERROR_SUCCESS;
 }
 
@@ -344,10 +291,12 @@ LONG WINAPI RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE*
   v.name = Utf16ToUtf8String(*decoded);
   v.type = type;
   v.bytes.assign(reinterpret_cast<const char*>(data), size);
-  k->values[Fold(*decoded)] = v;
+  k->values[FoldName(*decoded)] = v;
   auto w = Locate(key, nullptr, error);
-  LogChange("reg set " + PathText(*w) + " [" + v.name + "] " + TypeName(type) + " " + ValueText(v));
-  Save();
+  const std::string change =
+      "reg set " + PathText(*w) + " [" + v.name + "] " + RegistryTypeName(type) + " " + RegistryValueText(v);
+  if (LONG saved = Save(); saved != ERROR_SUCCESS) return saved;
+  LogChange(change);
   return ERROR_SUCCESS;
 }
 
@@ -357,7 +306,7 @@ LONG WINAPI RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYT
   if (k == nullptr) return error;
   auto decoded = Decode(name);
   if (!decoded) return ERROR_INVALID_PARAMETER;
-  auto it = k->values.find(Fold(*decoded));
+  auto it = k->values.find(FoldName(*decoded));
   if (it == k->values.end()) return ERROR_FILE_NOT_FOUND;
   const Value& v = it->second;
   if (type != nullptr) *type = v.type;
@@ -376,10 +325,11 @@ LONG WINAPI RegDeleteValueA(HKEY key, LPCSTR name) {
   if (k == nullptr) return error;
   auto decoded = Decode(name);
   if (!decoded) return ERROR_INVALID_PARAMETER;
-  if (k->values.erase(Fold(*decoded)) == 0) return ERROR_FILE_NOT_FOUND;
+  if (k->values.erase(FoldName(*decoded)) == 0) return ERROR_FILE_NOT_FOUND;
   auto w = Locate(key, nullptr, error);
-  LogChange("reg delete " + PathText(*w) + " [" + Utf16ToUtf8String(*decoded) + "]");
-  Save();
+  const std::string change = "reg delete " + PathText(*w) + " [" + Utf16ToUtf8String(*decoded) + "]";
+  if (LONG saved = Save(); saved != ERROR_SUCCESS) return saved;
+  LogChange(change);
   return ERROR_SUCCESS;
 }
 

@@ -2,7 +2,9 @@
 // folders under C:\Users\standin, the common ones under C:\ProgramData and C:\Users\Public,
 // and the system's under the Windows folder (they follow it when it moves). Folders of the
 // shell's namespace that are no file-system folders (the printers, the network, ...) have no
-// path. Names on disk are the English ones; the shell only shows them translated.
+// path. Names on disk are the English ones; the shell only shows them translated. The Windows
+// is a 64-bit one and its programs here (the installer) are 32-bit ones: the shell gives them
+// the 32-bit program files folder for the program files, as it gives every 32-bit program.
 
 #include <cstring>
 #include <system_error>
@@ -12,7 +14,7 @@
 namespace win::detail {
 namespace {
 
-enum Base { kProfile, kPublic, kProgramData, kProgramFiles, kProgramFilesX86, kWindows, kSystem };
+enum Base { kProfile, kPublic, kProgramData, kProgramFilesX86, kWindows, kSystem };
 
 struct Default {
   int csidl;
@@ -57,12 +59,12 @@ constexpr Default kDefaults[] = {
     {0x23, kProgramData, ""},                                               // common application data
     {0x24, kWindows, ""},                                                   // Windows
     {0x25, kSystem, ""},                                                    // system
-    {0x26, kProgramFiles, ""},                                              // program files
+    {0x26, kProgramFilesX86, ""},                                           // program files
     {0x27, kProfile, "\\Pictures"},                                         // pictures
     {0x28, kProfile, ""},                                                   // the user's profile
     {0x29, kWindows, "\\SysWOW64"},                                         // 32-bit system
     {0x2A, kProgramFilesX86, ""},                                           // 32-bit program files
-    {0x2B, kProgramFiles, "\\Common Files"},                                // common files
+    {0x2B, kProgramFilesX86, "\\Common Files"},                             // common files
     {0x2C, kProgramFilesX86, "\\Common Files"},                             // 32-bit common files
     {0x2D, kProgramData, "\\Microsoft\\Windows\\Templates"},                // common templates
     {0x2E, kPublic, "\\Documents"},                                         // common documents
@@ -84,7 +86,6 @@ std::string BasePath(Base base) {
     case kProfile: return "C:\\Users\\standin";
     case kPublic: return "C:\\Users\\Public";
     case kProgramData: return "C:\\ProgramData";
-    case kProgramFiles: return "C:\\Program Files";
     case kProgramFilesX86: return "C:\\Program Files (x86)";
     case kWindows: return WindowsFolderUtf8();
     case kSystem: return SystemFolderUtf8();

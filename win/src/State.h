@@ -97,6 +97,11 @@ std::string WindowsFolderUtf8();
 std::string SystemFolderUtf8();
 // The kind of the drive of that letter, as GetDriveType gives it (System.cpp).
 UINT DriveTypeOf(char letter);
+// The drive's free space as the layer's writes use it (System.cpp). Take fails, with
+// ERROR_DISK_FULL and taking nothing, when the drive has less left; Give returns what a file
+// that shrank or went held. A letter the machine has no drive for is not counted.
+bool TakeDriveRoom(char letter, std::uint64_t bytes);
+void GiveDriveRoom(char letter, std::uint64_t bytes);
 
 void SetError(DWORD code);
 void LogChange(std::string line);

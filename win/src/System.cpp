@@ -1,11 +1,13 @@
 // The installer's view of the machine: its command line and module path, the Windows and
-// system folders, the working folder, the drives with their kinds and free space, and the
-// system library whose procedures are looked up by name (one of them can be hidden).
+// system folders, the working folder, the drives with their kinds and free space (which the
+// layer's writes take and its deletions give back), and the system library whose procedures
+// are looked up by name (one of them can be hidden).
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <set>
 #include <string>
@@ -50,16 +52,21 @@ DWORD CopyFolder(const std::string& bytes, char* buffer, DWORD size) {
 }
 
 // The drive a path names by its letter ("C:", "c:\x"); the working folder's for a relative one.
-const WinScript::Drive* DriveOf(const char* path) {
+WinScript::Drive* DriveOf(const char* path) {
   char letter = 0;
   if (path != nullptr && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':')
     letter = path[0];
   else if (path == nullptr || (path[0] != '\\' && path[0] != '/'))
     letter = GetState().currentDirectory.empty() ? 0 : GetState().currentDirectory[0];
   letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  for (const WinScript::Drive& d : Sys().drives)
+  for (WinScript::Drive& d : Sys().drives)
     if (std::toupper(static_cast<unsigned char>(d.letter)) == letter) return &d;
   return nullptr;
+}
+
+WinScript::Drive* DriveOfLetter(char letter) {
+  const char root[] = {letter, ':', '\\', 0};
+  return DriveOf(root);
 }
 
 std::string UpperName(const char* name) {
@@ -77,10 +84,26 @@ HMODULE const kProgram = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0
 void ResetSystem() { Sys() = Defaults(); }
 
 UINT DriveTypeOf(char letter) {
-  const char root[] = {letter, ':', '\\', 0};
-  const WinScript::Drive* d = DriveOf(root);
+  const WinScript::Drive* d = DriveOfLetter(letter);
   return d == nullptr ? DRIVE_NO_ROOT_DIR : d->type;
 }
+
+bool TakeDriveRoom(char letter, std::uint64_t bytes) {
+  WinScript::Drive* d = DriveOfLetter(letter);
+  if (d == nullptr || bytes == 0) return true;
+  if (bytes > d->freeBytes) {
+    SetError(ERROR_DISK_FULL);
+    return false;
+  }
+  d->freeBytes -= bytes;
+  return true;
+}
+
+void GiveDriveRoom(char letter, std::uint64_t bytes) {
+  WinScript::Drive* d = DriveOfLetter(letter);
+  if (d != nullptr) d->freeBytes = bytes > ~0ull - d->freeBytes ? ~0ull : d->freeBytes + bytes;
+}
+
 std::string WindowsFolderUtf8() { return Sys().windowsFolder; }
 std::string SystemFolderUtf8() { return Sys().systemFolder; }
 

@@ -23,7 +23,8 @@ NestedSandbox::NestedSandbox(int depth) {
   root_ = folder_;
   for (int level = 1; level < depth; ++level) root_ /= std::to_string(level);
   root_ /= "root";
-  WinScript::SetSandboxRoot(root_);
+  // A folder of its own holds no registry that could be refused.
+  if (!WinScript::SetSandboxRoot(root_).empty()) std::abort();
 }
 
 NestedSandbox::~NestedSandbox() {

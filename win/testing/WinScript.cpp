@@ -10,6 +10,7 @@ namespace win {
 namespace detail {
 void ResetSystem();    // System.cpp
 void ResetRegistry();  // Registry.cpp
+std::string LoadRegistry();  // Registry.cpp
 void ResetProcesses(); // Processes.cpp
 void ResetDde();       // Dde.cpp
 }  // namespace detail
@@ -43,13 +44,14 @@ void WinScript::Reset() {
   detail::Root();
 }
 
-void WinScript::SetSandboxRoot(const std::filesystem::path& root) {
+std::string WinScript::SetSandboxRoot(const std::filesystem::path& root) {
   detail::ReleaseRoot();
   detail::State& state = GetState();
   std::filesystem::create_directories(root);
   state.root = root;
   state.rootOwned = false;
   detail::CreateSpecialFolders();
+  return detail::LoadRegistry();
 }
 
 std::filesystem::path WinScript::SandboxRoot() { return detail::Root(); }

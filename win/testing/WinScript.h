@@ -32,8 +32,12 @@ struct WinScript {
   // Documents, Windows and system folders created, no injected failures, empty logs. Open handles are closed.
   static void Reset();
 
-  // Sandbox. Drive X of a Windows path lives in <root>/X/.
-  static void SetSandboxRoot(const std::filesystem::path& root);
+  // Sandbox. Drive X of a Windows path lives in <root>/X/, the registry in <root>/registry.json.
+  // Setting a root takes up the registry that a run before left there (none: an empty one).
+  // Returns "" when it could, or what is wrong with its file ("<file>:<line>:<column>: what,
+  // in which key"): the registry is then empty, the file stays as it is, and every change of
+  // the registry fails with ERROR_REGISTRY_CORRUPT instead of writing over it.
+  [[nodiscard]] static std::string SetSandboxRoot(const std::filesystem::path& root);
   static std::filesystem::path SandboxRoot();
   // Where a Windows path (UTF-8, "C:\dir\file") lands on the real file system.
   static std::filesystem::path HostPath(const std::string& windowsPathUtf8);
@@ -71,9 +75,10 @@ struct WinScript {
   static void FailAllocations(unsigned nth = 0);
   static void ClearFailures();
 
-  // Shell folders: each at its usual place on a Japanese Windows (CSIDL_PERSONAL is
-  // C:\Users\standin\Documents, CSIDL_PROGRAMS the Start menu's Programs under
-  // C:\Users\standin\AppData\Roaming, CSIDL_FONTS the Windows folder's Fonts). Documents and
+  // Shell folders: each at its usual place on a Japanese 64-bit Windows, as it gives them to a
+  // 32-bit program (CSIDL_PERSONAL is C:\Users\standin\Documents, CSIDL_PROGRAMS the Start
+  // menu's Programs under C:\Users\standin\AppData\Roaming, CSIDL_FONTS the Windows folder's
+  // Fonts, CSIDL_PROGRAM_FILES C:\Program Files (x86)). Documents and
   // the Windows and system folders come with the sandbox, the others when first asked for.
   // This moves one (and makes it); nullopt makes it fail.
   static void SetSpecialFolder(int csidl, std::optional<std::string> windowsPathUtf8);
@@ -95,6 +100,9 @@ struct WinScript {
   struct Drive {
     char letter = 'C';
     UINT type = DRIVE_FIXED;
+    // The free space: what files written through the layer add takes it, what files cut,
+    // replaced or deleted held gives it back, and the free-space queries answer it. A write past
+    // it fails with ERROR_DISK_FULL and writes nothing; a copy past it leaves the target as it was.
     ULONGLONG freeBytes = 0;
   };
   static void SetCommandLine(const std::string& utf8);
@@ -111,7 +119,9 @@ struct WinScript {
     std::string bytes;  // as stored (a REG_SZ with its NUL)
   };
   static std::optional<RegistryValue> Registry(const std::string& keyUtf8, const std::string& nameUtf8);
-  static std::filesystem::path RegistryFile();  // rewritten after every change
+  // Replaced whole after every change (a change it cannot write fails with
+  // ERROR_REGISTRY_IO_FAILED and is undone).
+  static std::filesystem::path RegistryFile();
   static std::size_t OpenRegistryKeyCount();
 
   // A program start takes the first scripted answer not yet taken that names its program (or

@@ -214,13 +214,7 @@ TEST_F(StoryTest, RangesAreValuesAndStaleOnesAreRefused) {
   EXPECT_STREQ(bytes, "?\x82\xa0");
 }
 
-}  // namespace
-
-namespace {
-
 const host::doc::Story& ModelStory(ArtHandle frame) { return *host::doc::findArt(frame)->text->thread->story; }
-
-}  // namespace
 
 TEST_F(StoryTest, EqualLocalSetsAreSharedAndAnEditReachesOnlyItsOwnCharacters) {
   ArtHandle one = PointText({0, 0}, u"ab");
@@ -272,3 +266,5 @@ TEST_F(StoryTest, AFeaturesObjectReadsWhatWasWrittenOverWhatItWasReadAs) {
   EXPECT_EQ(fresh.getReal(kCharHorizontalScale, &assigned), 1);
   EXPECT_FALSE(assigned);
 }
+
+}  // namespace

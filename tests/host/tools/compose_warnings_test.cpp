@@ -1,8 +1,8 @@
 // What a compose loses without a word is told by the runner as warnings that leave the exit
-// status alone: scripts (an IF left open, tags the engine does not know, barcode types no maker
-// draws, missing pictures), a CSV record whose quote never closes, a document with nothing to
-// compose; and a damaged record file beside the engine's own alert. Each case composes a small
-// fixture through FOLIX_RUNNER (RunnerProcess.h).
+// status alone: scripts (an IF left open, tags the engine does not know, ^# references that
+// swallow text, barcode types no maker draws, missing pictures), a CSV record whose quote never
+// closes, a document with nothing to compose; and a damaged record file beside the engine's own
+// alert. Each case composes a small fixture through FOLIX_RUNNER (RunnerProcess.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +38,14 @@ class ComposeWarningTest : public runner::SandboxTest {
     return Compose(nlohmann::json::array({Group(Frame(script))}), csv);
   }
 
+  // The texts of the composed document's stories, one a line.
+  std::string Composed() const {
+    std::string texts;
+    const nlohmann::json doc = nlohmann::json::parse(runner::ReadFile(dir / "out" / "doc.json"));
+    for (const auto& story : doc.at("stories")) texts += story.at("text").get<std::string>() + "\n";
+    return texts;
+  }
+
   static std::string Warnings(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += "folix-host: warning: " + line + "\n";
@@ -48,34 +56,55 @@ class ComposeWarningTest : public runner::SandboxTest {
 TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
   const std::string frame = kFrame;
   const std::string pictures = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\IMAGE\\";
+  const std::string swallowRule =
+      "a ^# value ends before the first character that is not a digit, a Latin letter or . - _ \\ $ #, and the "
+      "reference runs on to the next \"(\", \")\", \"<\" or \">\" (30 bytes at most)";
   struct Case {
     std::string script;
     std::vector<std::string> warnings;
+    std::string composed;  // a text the composed stories hold, when the case shows one
   };
   const Case cases[] = {
-      // Closed conditions, known tags inside and outside the HTML part, a known barcode type:
-      // nothing to tell.
+      // Closed conditions, known tags inside and outside the HTML part, a known barcode type,
+      // ^# references that end at their slices, an empty argument list or a tag: nothing to tell.
       {"<IF ^#[code] = \"X\">gold</IF><ELSE>plain</IF>a<B>b</B><FONT SIZE=+1>c</FONT><FIXW W=90>d</FIXW>"
        "<HTML><BODY><CENTER><U>e</U></CENTER><TABLE><TR><TD>f</TD></TR></TABLE><FIXW W=50><I>g</I></FIXW>"
        "<BARCODE TYPE=jan_long DATA=\"4901234567894\"></BODY></HTML>",
-       {}},
+       {}, ""},
+      {"<IF ^#[code](0,0,0,1) = \"X\" & ^#[name] != \"\">^#[name]() and ^#[code]<B>!</B></IF>", {}, "Alice and X!"},
       // The condition is false for the record: all that follows it is gone.
       {"Dear <IF ^#[code] = \"GOLD\">gold member</IF><IF ^#[code] = \"B\">[name], thank you",
        {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is "
-                "dropped: \"Alice, thank you\""}},
+                "dropped: \"Alice, thank you\""}, ""},
       {"<ELSE>everything after an ELSE without its /IF",
        {frame + ": <ELSE> is never closed by </IF>: while it is false, everything after it is dropped: "
-                "\"everything after an ELSE without its /IF\""}},
-      // Outside the HTML part an unknown tag shows as text; inside it is dropped, its attributes
-      // (a picture's name) with it, also inside a block tag.
+                "\"everything after an ELSE without its /IF\""}, ""},
+      // Outside the HTML part an unknown tag shows as text; inside it the tag alone is dropped (a
+      // picture's name with it), also inside a block tag, and the text it encloses stays.
       {"a<BOLD>b</BOLD>c<P>",
        {frame + ": <BOLD> is no tag the engine knows: it is printed as text",
         frame + ": </BOLD> is no tag the engine knows: it is printed as text",
-        frame + ": <P> is no tag the engine knows: it is printed as text"}},
+        frame + ": <P> is no tag the engine knows: it is printed as text"}, ""},
       {"<HTML><BODY>a<IMAGE SRC=\"FILE://cup.png\">b<FIXW W=50><SPAN>c</FIXW></BODY></HTML>",
-       {frame + ": <IMAGE SRC=\"FILE://cup.png\"> is no tag the engine knows: inside <HTML> it is dropped with "
-                "what it holds",
-        frame + ": <SPAN> is no tag the engine knows: inside <HTML> it is dropped with what it holds"}},
+       {frame + ": <IMAGE SRC=\"FILE://cup.png\"> is no tag the engine knows: inside <HTML> the tag alone is "
+                "dropped, the text around it is kept",
+        frame + ": <SPAN> is no tag the engine knows: inside <HTML> the tag alone is dropped, the text around it "
+                "is kept"},
+       "abc"},
+      {"<HTML><BODY>a<FOO>b</FOO>c</BODY></HTML>",
+       {frame + ": <FOO> is no tag the engine knows: inside <HTML> the tag alone is dropped, the text around it is "
+                "kept",
+        frame + ": </FOO> is no tag the engine knows: inside <HTML> the tag alone is dropped, the text around it is "
+                "kept"},
+       "abc"},
+      // A ^# value ends at a blank or a kanji, but the reference takes in what follows: in running
+      // text it is not shown, in a condition not compared.
+      {"Code ^#[code] is yours<B>,</B> ^#山田 太郎<B>!</B>",
+       {frame + ": ^#X swallowed \" is yours\": " + swallowRule,
+        frame + ": ^# swallowed \"山田 太郎\": " + swallowRule},
+       "Code X, !"},
+      {"<IF ^#山田 太郎(0,0,0,4) = \"山田\">yes</IF><ELSE>no</IF>",
+       {frame + ": <IF ^#山田 太郎(0,0,0,4) = \"山田\">: ^# swallowed \"山田太郎\": " + swallowRule}, "no"},
       // A type by a name that no maker knows, by number, from a field, or none: nothing is drawn.
       {"<HTML><BODY><BARCODE TYPE=ean13 DATA=\"4901234567894\"><BARCODE TYPE=18 DATA=\"1\">"
        "<BARCODE TYPE=\"[code]\" DATA=\"1\"><BARCODE DATA=\"1\"></BODY></HTML>",
@@ -83,23 +112,30 @@ TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
                 "is drawn",
         frame + ": <BARCODE TYPE=18 DATA=\"1\">: no barcode maker knows the type 18, so nothing is drawn",
         frame + ": <BARCODE TYPE=\"X\" DATA=\"1\">: no barcode maker knows the type X, so nothing is drawn",
-        frame + ": <BARCODE DATA=\"1\">: it names no TYPE, so nothing is drawn"}},
-      // A picture named by the record, in the IMAGE folder and by a drive path.
+        frame + ": <BARCODE DATA=\"1\">: it names no TYPE, so nothing is drawn"}, ""},
+      // A picture named by the record, in the IMAGE folder and by a drive path; its red frame is
+      // as large as the WIDTH and HEIGHT given.
       {"<HTML><BODY><IMG SRC=\"FILE://[name].png\"><IMG SRC=\"file://D:\\pics\\[code].png\" WIDTH=20 "
-       "HEIGHT=20></BODY></HTML>",
+       "HEIGHT=20><IMG SRC=\"FILE://w.png\" WIDTH=20><IMG SRC=\"FILE://h.png\" HEIGHT=20></BODY></HTML>",
        {frame + ": picture file " + pictures +
-            "Alice.png is missing: a red frame stands in its place, of no size without WIDTH and HEIGHT",
-        frame + ": picture file D:\\pics\\X.png is missing: a red frame stands in its place, of no size "
-                "without WIDTH and HEIGHT"}},
+            "Alice.png is missing: a red frame of no size stands in its place (WIDTH and HEIGHT would size it)",
+        frame + ": picture file D:\\pics\\X.png is missing: a red frame of its WIDTH and HEIGHT stands in its place",
+        frame + ": picture file " + pictures + "w.png is missing: a red frame stands in its place, of no height "
+                                               "without HEIGHT",
+        frame + ": picture file " + pictures + "h.png is missing: a red frame stands in its place, of no width "
+                                               "without WIDTH"}, ""},
       // Long texts are quoted in part.
       {"<IF ^#[code] = \"B\">" + std::string(80, 'x'),
        {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is dropped: \"" +
-        std::string(60, 'x') + "…\""}},
+        std::string(60, 'x') + "…\""}, ""},
   };
   for (const Case& c : cases) {
     const RunResult run = ComposeScript(c.script);
     EXPECT_EQ(run.code, 0) << c.script << "\n" << run.output;
     EXPECT_EQ(run.output, Warnings(c.warnings)) << c.script;
+    if (!c.composed.empty()) {
+      EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
+    }
   }
 }
 
@@ -115,7 +151,7 @@ TEST_F(ComposeWarningTest, MissingPicturesAreToldForTheRecordThatNamesThem) {
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(run.output, Warnings({"layers[0].art[0].art[0]: picture file "
                                   "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\IMAGE\\Bob.png is missing: "
-                                  "a red frame stands in its place, of no size without WIDTH and HEIGHT"}));
+                                  "a red frame of no size stands in its place (WIDTH and HEIGHT would size it)"}));
 }
 
 TEST_F(ComposeWarningTest, ARecordWhoseQuoteNeverClosesIsToldWithTheLinesItSwallowed) {
@@ -129,6 +165,13 @@ TEST_F(ComposeWarningTest, ARecordWhoseQuoteNeverClosesIsToldWithTheLinesItSwall
        "records.csv: record 1 (line 2) opens a quote that never closes: it swallowed the 2 lines after it"},
       {"name,code\nAlice,X\n\nBob,\"Y\nCarol,Z", "records.csv: record 2 (line 4) opens a quote that never closes: "
                                                  "it swallowed the 1 line after it"},
+      // On the last line a quote can swallow no line: it takes the file's last line break into
+      // its cell, or just ends with the file.
+      {"name,code\r\nAlice,\"X\r\n",
+       "records.csv: record 1 (line 2) opens a quote that never closes: its last cell takes in the line break that "
+       "ends the file"},
+      {"name,code\nAlice,\"X", "records.csv: record 1 (line 2) opens a quote that never closes: its last cell runs to "
+                               "the end of the file"},
       // The titles swallow the only record: the warning tells why there is none to compose.
       {"name,\"code\rAlice,X\r",
        "records.csv: record 0 (line 1) opens a quote that never closes: it swallowed the 1 line after it", 1},

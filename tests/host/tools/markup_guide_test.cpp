@@ -7,7 +7,8 @@
 // of the engine's data folder (Documents\Adobe\Illustrator); "script" an example in the frame's
 // script tag, "script text" one written into the frame's own text; after an example, "shows"
 // lines of text the composed document holds and "draws" names of SVG elements the picture holds,
-// or "bold" and a text it draws in a bold face.
+// or "bold" and a text it draws in a bold face; "warns" the runner's warnings, one a line (an
+// example without them must compose without a word).
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -168,7 +169,7 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
   fs::copy_file(FOLIX_SOURCE_DIR "/examples/artdb/logo.png", data / "ORBA/Parts.DAT/0/logo.png");
 
   int examples = 0;
-  std::string lastSvg, lastTexts, lastWhere;
+  std::string lastSvg, lastTexts, lastWhere, unwarned;
   for (const Block& b : blocks) {
     const std::string where = "docs/markup.md:" + std::to_string(b.line);
     if (b.info == "csv") {
@@ -183,9 +184,10 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
       ++examples;
       fs::remove_all(dir / out);
       std::ofstream(dir / "my.json", std::ios::binary) << Document(b.text, b.info == "script text");
+      EXPECT_EQ(unwarned, "") << lastWhere;
       const runner::RunResult run = Runner(command, dir);
       EXPECT_EQ(run.code, 0) << where << "\n" << b.text << run.output;
-      EXPECT_EQ(run.output, "") << where << "\n" << b.text;
+      unwarned = run.output;
       lastSvg = ReadFile(dir / out / "my.svg");
       lastTexts = StoryTexts(dir / out / "my.json");
       lastWhere = where + "\n" + b.text;
@@ -193,6 +195,11 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
       for (const std::string& line : Lines(b.text))
         EXPECT_NE(WithoutBlanks(lastTexts).find(WithoutBlanks(line)), std::string::npos)
             << lastWhere << "shows " << line << "\nin:\n" << lastTexts;
+    } else if (b.info == "warns") {
+      std::string warnings;
+      for (const std::string& line : Lines(b.text)) warnings += "folix-host: warning: " + line + "\n";
+      EXPECT_EQ(unwarned, warnings) << lastWhere;
+      unwarned.clear();
     } else if (b.info == "draws") {
       for (const std::string& element : Lines(b.text)) {
         if (element.rfind("bold ", 0) == 0) {
@@ -203,6 +210,7 @@ TEST(MarkupGuideTest, EveryExampleComposesAsTheGuideSays) {
       }
     }
   }
+  EXPECT_EQ(unwarned, "") << lastWhere;
   EXPECT_GT(examples, 15) << "the guide's examples were found";
   fs::remove_all(dir);
 }

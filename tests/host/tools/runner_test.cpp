@@ -136,6 +136,10 @@ TEST_F(RunnerTest, ComposeErrorsNameTheUsersFilesAndArguments) {
   std::ofstream(dir / "my.csv", std::ios::binary) << "name\r\nA\r\nB\r\nC\r\n";
   std::ofstream(dir / "nul.csv", std::ios::binary) << std::string("name\r\nA\0B\r\n", 10);
   fs::copy_file(FOLIX_SOURCE_DIR "/examples/demo/document.json", dir / "my.json");
+  // A story that no frame shows.
+  nlohmann::json spare = runner::Document(nlohmann::json::array({runner::Group(runner::Frame("[name]"))}));
+  spare["stories"].push_back({{"text", "spare"}});
+  std::ofstream(dir / "spare.json", std::ios::binary) << spare.dump();
   const struct {
     std::string arguments, firstLine;
     int code;
@@ -146,6 +150,7 @@ TEST_F(RunnerTest, ComposeErrorsNameTheUsersFilesAndArguments) {
        "UTF-16) (FOLIX2: CSVファイルの文字コードを判別できません。)",
        1},
       {"compose --document my.json --csv gone.csv --out o", "folix-host: gone.csv: no such file", 1},
+      {"compose --document spare.json --csv my.csv --out o", "folix-host: spare.json: story 1 has no frame", 1},
       {"compose --document my.json --out o", "folix-host: compose wants --csv <records.csv>; see --help", 2},
       {"compose --document my.json --csv my.csv --from x --out o",
        "folix-host: --from x: a record number from 1 is wanted; see --help", 2},
@@ -208,12 +213,21 @@ TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
   std::ofstream(dir / "few.csv", std::ios::binary) << "氏名,注文番号\r\n山田,A-1\r\n";
   const RunResult run = Runner("compose --document " + demo + "document.json --csv few.csv --out o", dir);
   EXPECT_EQ(run.code, 0) << run.output;
+  // Each name with the frames that refer to it. The condition's reference, left unfilled,
+  // swallows its brackets and tests an empty value.
   EXPECT_EQ(run.output,
-            "folix-host: warning: no column of few.csv is named: 会員コード, 発送日, 会員区分\n"
+            "folix-host: warning: no column of few.csv is named: 会員コード (in layers[0].art[3].art[0]), 発送日 (in "
+            "layers[0].art[3].art[0], layers[0].art[3].art[1]), 会員区分 (in layers[0].art[3].art[1])\n"
             "folix-host: warning: 2 of 3 targets left unfilled, the records ran out: layers[0].art[0], "
-            "layers[0].art[2]\n");
+            "layers[0].art[2]\n"
+            "folix-host: warning: layers[0].art[3].art[0]: <IF ^#[会員コード] = \"GOLD\">: ^# swallowed "
+            "\"[会員コード]\": a ^# value ends before the first character that is not a digit, a Latin letter or "
+            ". - _ \\ $ #, and the reference runs on to the next \"(\", \")\", \"<\" or \">\" (30 bytes at most)\n");
   const RunResult help = Runner("--help");
   EXPECT_NE(help.output.find("needs no ticks"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("(naming the frames that hold\nthem)"), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("inside the HTML part dropped alone, the text\naround them kept"), std::string::npos)
+      << help.output;
 }
 
 TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
@@ -236,6 +250,20 @@ TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {
   EXPECT_NE(text.find("\r\nkurikaesi = 7\r\n"), std::string::npos);
   EXPECT_TRUE(fs::exists(root / "C/Users/standin/Documents/records.csv"));
   EXPECT_FALSE(fs::exists(prefs.string() + ".new"));
+}
+
+// The sandbox's registry is the stand-in Windows's, read when the root is set: a damaged one
+// stops the runner as it stops the installer, and stays as it was.
+TEST_F(RunnerTest, ARootWhoseRegistryIsDamagedIsRefused) {
+  const fs::path root = dir / "profile";
+  fs::create_directories(root);
+  std::ofstream(root / "registry.json", std::ios::binary) << "{\"HKEY_NOWHERE\": {}}\n";
+  const RunResult run = Runner("--root " + root.string() + " --scenario " + Scenario("tick 1\n").string() + " --out " +
+                               (dir / "o").string());
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.output, "folix-host: the sandbox's registry is damaged; nothing was run: " +
+                            (root / "registry.json").string() + ":1:2: \"HKEY_NOWHERE\" is no root of the registry\n");
+  EXPECT_EQ(ReadFile(root / "registry.json"), "{\"HKEY_NOWHERE\": {}}\n");
 }
 
 TEST_F(RunnerTest, UnusedAnswersAndUnansweredDialogsFailByLine) {

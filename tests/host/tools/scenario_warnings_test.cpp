@@ -46,7 +46,7 @@ TEST_F(ScenarioWarningTest, ScriptsAreReadWithTheRecordEachComposeReallyUsed) {
   const std::string frame = "layers[0].art[0].art[0]";
   const std::string ifOpen = "<IF ^#[code] = \"B\">[name], thank you";
   const std::string picture = "<HTML><BODY><IMG SRC=\"FILE://[name].png\"></BODY></HTML>";
-  const std::string missing = " is missing: a red frame stands in its place, of no size without WIDTH and HEIGHT";
+  const std::string missing = " is missing: a red frame of no size stands in its place (WIDTH and HEIGHT would size it)";
   const std::string images = "C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\IMAGE\\";
   struct Case {
     std::string script, commands, output;
@@ -67,8 +67,8 @@ TEST_F(ScenarioWarningTest, ScriptsAreReadWithTheRecordEachComposeReallyUsed) {
       // named by the record.
       {"a<BOLD>b<HTML><BODY><SPAN>c<BARCODE TYPE=\"[code]\" DATA=\"1\"></BODY></HTML>", "flyout FOLIX2 4\n",
        "s.txt:7: warning: " + frame + ": <BOLD> is no tag the engine knows: it is printed as text\n"
-       "s.txt:7: warning: " + frame + ": <SPAN> is no tag the engine knows: inside <HTML> it is dropped with what "
-                                      "it holds\n"
+       "s.txt:7: warning: " + frame + ": <SPAN> is no tag the engine knows: inside <HTML> the tag alone is "
+                                      "dropped, the text around it is kept\n"
        "s.txt:7: warning: " + frame + ": <BARCODE TYPE=\"X\" DATA=\"1\">: no barcode maker knows the type X, so "
                                       "nothing is drawn\n"},
       // A script that loses nothing is not told of.
