@@ -93,15 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const auto* p = reinterpret_cast<const unsigned char*>(all.data());
     long long sjisA = 0, sjisB = 0, utf8A = 0, utf8B = 0, straysA = 0, straysB = 0;
+    bool throughoutA = true, throughoutB = true;
     std::size_t sjisAtA = 0, sjisAtB = 0, utf8AtA = 0, utf8AtB = 0;
     for (std::size_t to = 0; to < all.size();) {
       to = std::min(all.size(), to + piece * 7);
       const std::size_t n = std::min(all.size(), to + EncodingScan::kKeep);
       sjisAtA = TallyShiftJisPairs(p, sjisAtA, to, n, sjisA);
       sjisAtB = TallyShiftJisPairsPlain(p, sjisAtB, to, n, sjisB);
-      utf8AtA = TallyUtf8(p, utf8AtA, to, n, utf8A, straysA);
-      utf8AtB = TallyUtf8Plain(p, utf8AtB, to, n, utf8B, straysB);
-      Check(sjisA == sjisB && utf8A == utf8B && straysA == straysB);
+      utf8AtA = TallyUtf8(p, utf8AtA, to, n, utf8A, straysA, throughoutA);
+      utf8AtB = TallyUtf8Plain(p, utf8AtB, to, n, utf8B, straysB, throughoutB);
+      Check(sjisA == sjisB && utf8A == utf8B && straysA == straysB && throughoutA == throughoutB);
     }
   }
 

@@ -36,10 +36,12 @@ std::size_t EncodingScan::Feed(std::string_view bytes, bool last) {
   }
   const std::size_t take = last ? n : n > kKeep ? n - kKeep : 0;
   if (base_ == 0 && !markChecked_ && (take > 0 || last)) {
-    // A UTF-8 byte-order mark counts for no reading: the text after it is tested as it stands.
+    // A UTF-8 byte-order mark counts for UTF-8 as any character of three bytes does, and for no
+    // other reading: the text after it is tested as it stands.
     markChecked_ = true;
-    byteOrderMark_ = ByteOrderMarkLength(bytes) != 0;
-    if (byteOrderMark_) atSjis_ = atEuc_ = atEucForm_ = atUtf8_ = ByteOrderMarkLength(bytes);
+    const std::size_t mark = ByteOrderMarkLength(bytes);
+    atSjis_ = atEuc_ = atEucForm_ = atUtf8_ = mark;
+    utf8_ = static_cast<long long>(mark);
   }
 
   // Without early exits, many bytes a step.
@@ -167,7 +169,7 @@ void EncodingScan::Score(const Byte* p, std::size_t to, std::size_t n) {
 
   // UTF-8 sequences, and bytes of 0x80 and above that start no UTF-8 sequence of one lead and
   // its continuation bytes: half-width katakana of Shift_JIS mostly stand alone like this.
-  atUtf8_ = base_ + TallyUtf8(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_, utf8Bad_);
+  atUtf8_ = base_ + TallyUtf8(p, static_cast<std::size_t>(atUtf8_ - base_), to, n, utf8_, utf8Bad_, utf8Throughout_);
 }
 
 namespace {
@@ -196,8 +198,8 @@ void EncodingScan::DecideIfBound(std::uint64_t end) {
   const long long utf8Most = utf8_ + SequenceGain(atUtf8_, end) - 2 * utf8Bad_;
   const long long utf8Least = utf8_ - 2 * (utf8Bad_ + static_cast<long long>(end - std::min(end, atUtf8_)));
   const long long sjisMost = sjis_ + PairGain(atSjis_, end);
-  // After a byte-order mark, a text without a stray so far may still turn out UTF-8 throughout.
-  if (sjis_ > eucMost && sjis_ > utf8Most && !(byteOrderMark_ && utf8Bad_ == 0)) {
+  // A text that is UTF-8 so far may still turn out UTF-8 throughout, which no score outweighs.
+  if (sjis_ > eucMost && sjis_ > utf8Most && !utf8Throughout_) {
     decided_ = kEncodingShiftJis;
   } else if (utf8Least > sjisMost && utf8Least > eucMost) {
     decided_ = kEncodingUtf8;
@@ -211,10 +213,11 @@ int EncodingScan::Verdict() const {
   if (decided_ != 0) return decided_;
   const long long euc = eucIllFormed_ ? 0 : euc_;
   const long long utf8 = utf8_ - 2 * utf8Bad_;
-  // A text that is UTF-8 throughout is UTF-8 when a byte-order mark says so, or when no other
-  // reading scores more: a character outside the Basic Multilingual Plane reads as two pairs
-  // of Shift_JIS as often as not.
-  if (utf8Bad_ == 0 && (byteOrderMark_ || (utf8_ > 0 && utf8_ >= sjis_ && utf8_ >= euc))) return kEncodingUtf8;
+  // A text that is UTF-8 throughout, with a character of more than one byte (a byte-order mark
+  // among them), is UTF-8 whatever the other scores: Shift_JIS and EUC-JP text hardly ever
+  // is, while UTF-8 kana and characters outside the Basic Multilingual Plane often pair up as
+  // Shift_JIS characters as well.
+  if (utf8Throughout_ && utf8_ > 0) return kEncodingUtf8;
   if (euc > sjis_ && euc > utf8) return kEncodingEucJp;
   if (sjis_ > euc && sjis_ > utf8) return kEncodingShiftJis;
   if (utf8 > euc && utf8 > sjis_) return kEncodingUtf8;

@@ -50,7 +50,8 @@ class EncodingScan {
   std::uint64_t atSjis_ = 0, atEuc_ = 0, atEucForm_ = 0, atUtf8_ = 0;
   long long sjis_ = 0, euc_ = 0, utf8_ = 0, utf8Bad_ = 0;
   bool eucIllFormed_ = false;
-  bool markChecked_ = false, byteOrderMark_ = false;
+  bool utf8Throughout_ = true;  // no byte so far keeps the text from being UTF-8
+  bool markChecked_ = false;
 };
 
 }  // namespace datamerge

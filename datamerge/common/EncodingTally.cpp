@@ -18,14 +18,6 @@ bool IsShiftJisTrail(Byte d) { return InByteRange(d, 0x40, 0x7E) || InByteRange(
 // and 99 for a byte that leads nothing.
 std::size_t TrailCount(Byte c) { return c < 0x80 ? 0 : c < 0xC0 ? 99 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF8 ? 3 : 99; }
 
-// Whether a four-byte sequence with this lead and second byte is a character: U+10000 to
-// U+10FFFF, in no more bytes than it needs.
-bool IsCharacterOfFour(Byte lead, Byte second) {
-  return lead == 0xF0 ? InByteRange(second, 0x90, 0xBF)
-         : lead == 0xF4 ? InByteRange(second, 0x80, 0x8F)
-                        : InByteRange(lead, 0xF1, 0xF3);
-}
-
 }  // namespace
 
 std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t to, std::size_t n,
@@ -36,7 +28,7 @@ std::size_t TallyShiftJisPairsPlain(const Byte* p, std::size_t from, std::size_t
 }
 
 std::size_t TallyUtf8Plain(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                           long long& strays) {
+                           long long& strays, bool& throughout) {
   std::size_t k = from;
   while (k < to) {
     const std::size_t trail = TrailCount(p[k]);
@@ -48,10 +40,14 @@ std::size_t TallyUtf8Plain(const Byte* p, std::size_t from, std::size_t to, std:
     for (std::size_t i = 1; ok && i <= trail && k + i < n; ++i) ok = InByteRange(p[k + i], 0x80, 0xBF);
     if (!ok) {
       ++strays;
+      throughout = false;
       ++k;
       continue;
     }
-    if (k + trail < n && (trail < 3 || IsCharacterOfFour(p[k], p[k + 1]))) score += static_cast<long long>(trail) + 1;
+    // A lead alone at the end is judged by the seconds it could take.
+    const bool character = k + 1 < n ? BeginsUtf8Character(p[k], p[k + 1]) : InByteRange(p[k], 0xC2, 0xF4);
+    throughout = throughout && character;
+    if (k + trail < n && (trail < 3 || character)) score += static_cast<long long>(trail) + 1;
     k += trail + 1;
   }
   return k;
@@ -82,16 +78,49 @@ __m128i Within(__m128i v, Byte low, Byte high) {
   return _mm_cmpeq_epi8(_mm_max_epu8(off, span), span);
 }
 
+// The lanes of the test on the 16 bytes from p, as bits.
+template <typename Test>
+std::uint64_t Lanes(const Byte* p, Test test) {
+  return static_cast<unsigned>(_mm_movemask_epi8(test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))));
+}
+
+// Written out rather than looped: the compiler keeps a loop of four here.
 template <typename Test>
 Classes Classify(const Byte* p, Test test) {
   Classes c;
-  for (std::size_t i = 0; i < kStep; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    c.bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(test(v)))) << i;
-  }
-  c.next = static_cast<unsigned>(
-      _mm_movemask_epi8(test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + kStep)))));
+  c.bits = Lanes(p, test) | Lanes(p + 16, test) << 16 | Lanes(p + 32, test) << 32 | Lanes(p + 48, test) << 48;
+  c.next = static_cast<unsigned>(Lanes(p + kStep, test));
   return c;
+}
+
+// The bytes of one class and not of another: with classes of bytes from a bound up, those
+// from the one bound up to the other.
+Classes Below(const Classes& from, const Classes& to) { return {from.bits & ~to.bits, from.next & ~to.next}; }
+
+// Bytes of `low` and above.
+__m128i AtLeast(__m128i v, Byte low) {
+  return _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(low))), v);
+}
+
+// Whether a byte of the 64 of a step passes the test: fewer steps than Classify, for bytes
+// that are seldom there.
+template <typename Test>
+bool AnyOf(const Byte* p, Test test) {
+  __m128i any = _mm_setzero_si128();
+  for (std::size_t i = 0; i < kStep; i += 16) {
+    any = _mm_or_si128(any, test(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i))));
+  }
+  return _mm_movemask_epi8(any) != 0;
+}
+
+// The leads whose second byte BeginsUtf8Character narrows, but those of four bytes: C0, C1,
+// E0 and ED.
+__m128i LeadOfNarrowSecond(__m128i v) {
+  const __m128i c0 = _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))),
+                                    _mm_set1_epi8(static_cast<char>(0xC0)));
+  const __m128i e0 = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xE0)));
+  const __m128i ed = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(0xED)));
+  return _mm_or_si128(c0, _mm_or_si128(e0, ed));
 }
 
 // Set bits, by halves; the builtin would be a library call on the machines without the
@@ -131,30 +160,37 @@ std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, 
 }
 
 std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                      long long& strays) {
+                      long long& strays, bool& throughout) {
   std::size_t k = from;
   while (k < to && k + kSeen <= n) {
-    const Classes cont = Classify(p + k, [](__m128i v) { return Within(v, 0x80, 0xBF); });
-    const Classes four = Classify(p + k, [](__m128i v) { return Within(v, 0xF0, 0xF7); });
+    // Bytes from each bound up, as the classes of bytes between them.
+    const Classes high = Classify(p + k, [](__m128i v) { return v; });
+    const Classes fromC0 = Classify(p + k, [](__m128i v) { return AtLeast(v, 0xC0); });
+    const Classes fromF0 = Classify(p + k, [](__m128i v) { return AtLeast(v, 0xF0); });
+    const Classes cont = Below(high, fromC0);
     const std::uint64_t visited = Visited(k, to);
     const std::size_t seen = to - k >= kStep ? kStep : to - k;
     const std::uint64_t c1 = cont.Ahead(1), c2 = c1 & cont.Ahead(2), c3 = c2 & cont.Ahead(3);
-    // Whether a whole sequence of four bytes is a character depends on its second byte: such
-    // steps, rare in Japanese text, are read a character at a time.
-    if ((four.bits & c3 & visited) != 0) {
-      k = TallyUtf8Plain(p, k, k + seen, n, score, strays);
+    // Whether a whole sequence of four bytes is a character depends on its second byte, and so
+    // does whether one of C0, C1, E0 or ED begins a character at all: such steps, rare in
+    // Japanese text, are read a character at a time. Once the text is known to be no UTF-8,
+    // only those of four bytes still count.
+    if ((fromF0.bits & c3 & visited) != 0 || (throughout && AnyOf(p + k, LeadOfNarrowSecond))) {
+      k = TallyUtf8Plain(p, k, k + seen, n, score, strays, throughout);
       continue;
     }
-    const Classes two = Classify(p + k, [](__m128i v) { return Within(v, 0xC0, 0xDF); });
-    const Classes three = Classify(p + k, [](__m128i v) { return Within(v, 0xE0, 0xEF); });
-    const Classes none = Classify(p + k, [](__m128i v) { return Within(v, 0xF8, 0xFF); });
-    const std::uint64_t whole2 = two.bits & c1, whole3 = three.bits & c2;
+    const Classes fromE0 = Classify(p + k, [](__m128i v) { return AtLeast(v, 0xE0); });
+    const Classes fromF8 = Classify(p + k, [](__m128i v) { return AtLeast(v, 0xF8); });
+    const std::uint64_t two = fromC0.bits & ~fromE0.bits, three = fromE0.bits & ~fromF0.bits;
+    const std::uint64_t whole2 = two & c1, whole3 = three & c2;
     // Leads are never taken by a lead before them, so every one is met; a continuation byte
-    // is taken by a whole sequence that reaches it, and met (a stray) otherwise.
+    // is taken by a whole sequence that reaches it, and met (a stray) otherwise. No whole
+    // sequence of four bytes is here.
     const std::uint64_t taken = whole2 << 1 | whole3 << 1 | whole3 << 2;
-    const std::uint64_t leads = two.bits | three.bits | four.bits;
-    const std::uint64_t missed = (none.bits | (leads & ~(whole2 | whole3)) | (cont.bits & ~taken)) & visited;
+    const std::uint64_t leads = fromC0.bits & ~fromF8.bits;
+    const std::uint64_t missed = (fromF8.bits | (leads & ~(whole2 | whole3)) | (cont.bits & ~taken)) & visited;
     strays += Count(missed);
+    throughout = throughout && missed == 0;
     score += 2 * Count(whole2 & visited) + 3 * Count(whole3 & visited);
     std::size_t next = k + seen;
     // A whole sequence that starts before `to` and ends after it is read whole.
@@ -165,7 +201,7 @@ std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size
     }
     k = next;
   }
-  return TallyUtf8Plain(p, k, to, n, score, strays);
+  return TallyUtf8Plain(p, k, to, n, score, strays, throughout);
 }
 
 #else
@@ -175,8 +211,8 @@ std::size_t TallyShiftJisPairs(const Byte* p, std::size_t from, std::size_t to, 
 }
 
 std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                      long long& strays) {
-  return TallyUtf8Plain(p, from, to, n, score, strays);
+                      long long& strays, bool& throughout) {
+  return TallyUtf8Plain(p, from, to, n, score, strays, throughout);
 }
 
 #endif

@@ -51,16 +51,33 @@ std::size_t CountCharacters(const unsigned char* p, std::size_t k, std::size_t t
 
 std::size_t TallyShiftJisPairs(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
                                long long& score);
+// Whether a lead byte and the byte after it can begin a character in UTF-8 as the standard
+// has it: no form longer than it needs (C0, C1, E0 80 to E0 9F, F0 80 to F0 8F), no surrogate
+// (ED A0 to ED BF), nothing past U+10FFFF (F4 90 and up, F5 to FF). Every other byte of such a
+// character is a continuation byte of any value.
+inline bool BeginsUtf8Character(unsigned char lead, unsigned char second) {
+  switch (lead) {
+    case 0xE0: return InByteRange(second, 0xA0, 0xBF);
+    case 0xED: return InByteRange(second, 0x80, 0x9F);
+    case 0xF0: return InByteRange(second, 0x90, 0xBF);
+    case 0xF4: return InByteRange(second, 0x80, 0x8F);
+    default: return (InByteRange(lead, 0xC2, 0xEF) || InByteRange(lead, 0xF1, 0xF3)) && InByteRange(second, 0x80, 0xBF);
+  }
+}
+
 // UTF-8 read a sequence at a time (a lead and its continuation bytes): score counts the bytes of
 // sequences of two and three bytes and of four-byte ones that are characters (F0 90 to F4 8F
 // and two more); strays, the high bytes that start no whole sequence. A sequence cut by n is let
-// pass.
+// pass. Both counts take a sequence of two or three bytes whatever its second byte. throughout
+// is cleared at the first byte that keeps the text from being UTF-8 as the standard has it (a
+// stray, or a sequence that BeginsUtf8Character refuses, cut or whole); once it is clear, the
+// wide reading no longer looks for such sequences.
 std::size_t TallyUtf8(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                      long long& strays);
+                      long long& strays, bool& throughout);
 
 std::size_t TallyShiftJisPairsPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
                                     long long& score);
 std::size_t TallyUtf8Plain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                           long long& strays);
+                           long long& strays, bool& throughout);
 
 }  // namespace datamerge

@@ -132,6 +132,26 @@ TEST_F(CsvFile, Utf8OutsideTheBasicPlaneIsUtf8) {
   EXPECT_EQ(DecodeToUtf8(text), kEncodingShiftJis);
 }
 
+// UTF-8 kana and kanji often pair up as Shift_JIS characters too, and score more so: a file
+// that is UTF-8 throughout is UTF-8 all the same. A byte-order mark counts for UTF-8 beside a
+// stray byte, as a character of three bytes would.
+TEST_F(CsvFile, Utf8ThroughoutOrAfterAMarkIsUtf8) {
+  std::string many = "名前\r\n";
+  Rows manyRows = {{"名前"}};
+  while (many.size() < 200000) {
+    many += "りんごA\r\n";
+    manyRows.push_back({"りんごA"});
+  }
+  const LoadCase cases[] = {
+      {"kana that Shift_JIS outscores", "名前\r\nりんごA\r\n", {{"名前"}, {"りんごA"}}},
+      {"many of them, read in pieces", many, manyRows},
+      {"mark and a stray degree sign", "\xEF\xBB\xBF品名,温度\r\nお茶,80\xB0\r\n", {{"品名", "温度"}, {"お茶", "80\xB0"}}},
+      {"mark, an accent and a stray degree sign", "\xEF\xBB\xBFname,temp\r\nJosé,25\xB0",
+       {{"name", "temp"}, {"José", "25\xB0"}}},
+  };
+  for (const LoadCase& c : cases) ExpectLoads(c);
+}
+
 // A UTF-8 byte-order mark is never part of the first title, whatever encoding follows it, and
 // a ^Z that ends a file (an old end-of-file mark) makes no record: each fixture, so marked,
 // gives its own cells.

@@ -1,6 +1,7 @@
 // The encoding test's byte counts, 64 bytes a step, against the same counts a character a step.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -10,14 +11,15 @@
 namespace datamerge {
 namespace {
 
-using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&, long long&);
+using Tally = std::size_t (*)(const unsigned char*, std::size_t, std::size_t, std::size_t, long long&, long long&,
+                              bool&);
 
 std::size_t ShiftJisPairs(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
-                          long long&) {
+                          long long&, bool&) {
   return TallyShiftJisPairs(p, from, to, n, score);
 }
 std::size_t ShiftJisPairsPlain(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n,
-                               long long& score, long long&) {
+                               long long& score, long long&, bool&) {
   return TallyShiftJisPairsPlain(p, from, to, n, score);
 }
 
@@ -41,10 +43,13 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
       {"\x82\xA0", "\x88\x9F", "\xB1", "\x81", "\x81\x81", "\xE0\x40", "\xFC\xFC", "a", ",", "\r\n"},
       {"\xE3\x81\x82", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xE3\x81", "\xC3", "\x80", "\xBF", "\xF8", "a", "\n",
        "\xF0\x80\x80\x80", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xF0\xA0"},
+      // Mostly UTF-8 throughout, now and then a sequence that the standard refuses.
+      {"\xE3\x81\x82", "\xE3\x81\x82", "\xE3\x81\x82", "\xC3\xA9", "a", "abcdefgh", "\r\n", "\xC1\xB0", "\xE0\x9F\xBF",
+       "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF0\x9F\x98\x80"},
       {"\x82\xA0", "\xE3\x81\x82", "\xC3\xA9", "\x81\x40", "\xEF\xBF\xBF", "\xFF", "\xF4\x8F", "abcdefgh", "\x7F"},
   };
-  for (int round = 0; round < 3000; ++round) {
-    const std::vector<std::string>& pieces = kinds[round % 3];
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<std::string>& pieces = kinds[round % std::size(kinds)];
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1), length(0, 400);
     std::string text;
     for (std::size_t i = length(random); i > 0; --i) text += pieces[pick(random)];
@@ -53,15 +58,88 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
     std::uniform_int_distribution<std::size_t> step(1, 300);
     for (const Reading& reading : kReadings) {
       long long wide = 0, plain = 0, wideStrays = 0, plainStrays = 0;
+      bool wideUtf8 = true, plainUtf8 = true;
       std::size_t atWide = 0, atPlain = 0;
       for (std::size_t to = 0; to < size;) {
         to = round % 5 == 0 ? size : std::min(size, to + step(random));
         const std::size_t n = to == size ? size : std::min(size, to + 8);
-        atWide = reading.wide(p, atWide, to, n, wide, wideStrays);
-        atPlain = reading.plain(p, atPlain, to, n, plain, plainStrays);
+        atWide = reading.wide(p, atWide, to, n, wide, wideStrays, wideUtf8);
+        atPlain = reading.plain(p, atPlain, to, n, plain, plainStrays, plainUtf8);
         ASSERT_EQ(wide, plain) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
         ASSERT_EQ(wideStrays, plainStrays) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
+        ASSERT_EQ(wideUtf8, plainUtf8) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
         ASSERT_GE(atWide, std::min(to, n - 1)) << reading.name;
+      }
+    }
+  }
+}
+
+// Sequences that the standard takes as UTF-8 or refuses, with the text going on after them in
+// ASCII and with the text ending in them: a sequence cut by the end is let pass when bytes that
+// complete it could still come.
+struct Utf8Case {
+  const char* name;
+  std::string bytes;
+  bool followed, ending;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"TwoBytes", "\xC3\xA9", true, true},
+    {"LowestOfTwo", "\xC2\x80", true, true},
+    {"OverlongTwoC0", "\xC0\x80", false, false},
+    {"OverlongTwoC1", "\xC1\xBF", false, false},
+    {"EucPairAfterAnotherAsOverlongTwo", "\xCC\xBE\xC1\xB0", false, false},
+    {"Three", "\xE3\x81\x82", true, true},
+    {"LowestOfThree", "\xE0\xA0\x80", true, true},
+    {"OverlongThree", "\xE0\x9F\xBF", false, false},
+    {"OverlongThreeOfZero", "\xE0\x80\x80", false, false},
+    {"BeforeTheSurrogates", "\xED\x9F\xBF", true, true},
+    {"FirstSurrogate", "\xED\xA0\x80", false, false},
+    {"LastSurrogate", "\xED\xBF\xBF", false, false},
+    {"AfterTheSurrogates", "\xEE\x80\x80", true, true},
+    {"ByteOrderMark", "\xEF\xBB\xBF", true, true},
+    {"LastOfTheBasicPlane", "\xEF\xBF\xBF", true, true},
+    {"LowestOfFour", "\xF0\x90\x80\x80", true, true},
+    {"OverlongFour", "\xF0\x8F\xBF\xBF", false, false},
+    {"OverlongFourOfSpace", "\xF0\x80\x82\xA0", false, false},
+    {"LastCharacter", "\xF4\x8F\xBF\xBF", true, true},
+    {"PastTheLastCharacter", "\xF4\x90\x80\x80", false, false},
+    {"LeadF5", "\xF5\x80\x80\x80", false, false},
+    {"LeadF8", "\xF8\x80\x80\x80\x80", false, false},
+    {"LeadFF", "\xFF", false, false},
+    {"ContinuationAlone", "\x80", false, false},
+    {"CutTwo", "\xC3", false, true},
+    {"CutThree", "\xE3\x81", false, true},
+    {"CutFour", "\xF0\x9F\x98", false, true},
+    {"CutOverlongTwo", "\xC1", false, false},
+    {"CutOverlongThree", "\xE0\x9F", false, false},
+    {"CutSurrogate", "\xED\xA0", false, false},
+    {"CutPastTheLastCharacter", "\xF4\x90", false, false},
+    {"CutLeadF5", "\xF5", false, false},
+};
+
+// Each case at every place of a 64-byte step (and across two), read 64 bytes a step and a
+// character a step: both readings tell whether the text is UTF-8 throughout as the table has it.
+TEST(EncodingTally, BothReadingsTellUtf8AsTheStandardHasIt) {
+  for (const Utf8Case& c : kUtf8Cases) {
+    for (const bool ending : {false, true}) {
+      for (std::size_t before = 0; before <= 70; ++before) {
+        // Kana before the case, so that the step it falls in is no ASCII run.
+        std::string text;
+        while (text.size() < before) text += before % 2 == 0 ? "\xE3\x81\x82" : "a";
+        text += c.bytes + (ending ? "" : std::string(100, 'a'));
+        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+        long long scores[2] = {}, strays[2] = {};
+        bool utf8[2] = {true, true};
+        TallyUtf8(p, 0, text.size(), text.size(), scores[0], strays[0], utf8[0]);
+        TallyUtf8Plain(p, 0, text.size(), text.size(), scores[1], strays[1], utf8[1]);
+        for (int reading = 0; reading < 2; ++reading) {
+          EXPECT_EQ(utf8[reading], ending ? c.ending : c.followed)
+              << c.name << (reading == 0 ? " wide" : " plain") << (ending ? " ending" : " followed") << " after "
+              << before;
+        }
+        EXPECT_EQ(scores[0], scores[1]) << c.name;
+        EXPECT_EQ(strays[0], strays[1]) << c.name;
       }
     }
   }

@@ -74,6 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         // Longer than it needs, or past U+10FFFF: no character.
         DetectCase{"OverlongFourBytesAreNoUtf8", "\xF0\x80\x82\xA0", kEncodingShiftJis},
         DetectCase{"FourBytesPastTheLastCharacter", "\xF4\x90\x82\xA0", kEncodingShiftJis},
+        // UTF-8 throughout is UTF-8 though Shift_JIS scores more: it reads 16 bytes of pairs in
+        // the 15 of these kana and kanji.
+        DetectCase{"Utf8KanaThatShiftJisOutscores", "名前\r\nりんごA\r\n", kEncodingUtf8},
+        // Sequences that the standard refuses leave the scores to decide, here a tie: EUC-JP
+        // 名前, whose second pair is an overlong form, and the kana above with a surrogate or
+        // an overlong form of three bytes after them.
+        DetectCase{"EucPairThatIsAnOverlongFormTies", "\xCC\xBE\xC1\xB0", kEncodingUndecided},
+        DetectCase{"SurrogateIsNoUtf8", "名前\r\nりんごA\r\n\xED\xA0\x80", kEncodingUndecided},
+        DetectCase{"OverlongThreeBytesAreNoUtf8", "名前\r\nりんごA\r\n\xE0\x80\x80", kEncodingUndecided},
         // Shift_JIS and EUC-JP both read E0 A1 as one character: equal highest scores.
         DetectCase{"ShiftJisAndEucTie", "\xE0\xA1", kEncodingUndecided},
         DetectCase{"BytesAfterNulDoNotCount", std::string("ab\0\xFF", 4), kEncodingAscii}),
@@ -93,6 +102,33 @@ TEST(DetectTextEncoding, ShiftJisRichInHalfWidthKatakanaIsShiftJis) {
   EXPECT_EQ(DetectTextEncoding(DataFile("kana.sjis.csv")), kEncodingShiftJis);
 }
 
+// Whether a text is UTF-8 as the standard has it, decoded: every character written in as few
+// bytes as it takes, no surrogate, nothing past U+10FFFF. A character cut by the end of the
+// text passes when some continuation bytes would complete it.
+bool IsUtf8Throughout(std::string_view t) {
+  for (std::size_t k = 0; k < t.size();) {
+    const unsigned c = static_cast<unsigned char>(t[k]);
+    const std::size_t length = c < 0x80 ? 1 : c < 0xC0 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 0;
+    if (length == 0) return false;
+    if (k + length > t.size()) {
+      for (const char fill : {'\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF'}) {
+        if (IsUtf8Throughout(std::string(t.substr(k)) + std::string(k + length - t.size(), fill))) return true;
+      }
+      return false;
+    }
+    char32_t code = c & (0x7Fu >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      const unsigned d = static_cast<unsigned char>(t[k + i]);
+      if (d < 0x80 || d > 0xBF) return false;
+      code = code << 6 | (d & 0x3F);
+    }
+    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    k += length;
+  }
+  return true;
+}
+
 // The encoding test as its rules state it, one pass per score and one byte at a time.
 int ReferenceDetect(std::string_view text) {
   const std::string_view t = text.substr(0, text.find('\0'));
@@ -109,9 +145,9 @@ int ReferenceDetect(std::string_view text) {
   for (const char* escape : {"\x1B$@", "\x1B$B", "\x1B(B", "\x1B(J", "\x1B(I", "\x1B$(D", "\x1B&@\x1B$B"}) {
     if (t.find(escape) != std::string_view::npos) return kEncodingIso2022Jp;
   }
-  // A byte-order mark counts for no reading.
+  // A byte-order mark counts for UTF-8 alone, as a character of three bytes.
   const std::size_t start = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
-  long sjis = 0, euc = 0, utf8 = 0, strays = 0;
+  long sjis = 0, euc = 0, utf8 = static_cast<long>(start), strays = 0;
   for (std::size_t k = start; k + 1 < n;) {
     const bool pair = (in(at(k), 0x81, 0x9F) || in(at(k), 0xE0, 0xFC)) && (in(at(k + 1), 0x40, 0x7E) || in(at(k + 1), 0x80, 0xFC));
     sjis += pair ? 2 : 0;
@@ -167,8 +203,8 @@ int ReferenceDetect(std::string_view text) {
       ++k;
     }
   }
-  // UTF-8 throughout: the mark decides, or a score that no other passes.
-  if (strays == 0 && (start == 3 || (utf8 > 0 && utf8 >= sjis && utf8 >= euc))) return kEncodingUtf8;
+  // UTF-8 throughout, with a character of more than one byte, whatever the scores.
+  if (utf8 > 0 && IsUtf8Throughout(t)) return kEncodingUtf8;
   utf8 -= 2 * strays;
   if (euc > sjis && euc > utf8) return kEncodingEucJp;
   if (sjis > euc && sjis > utf8) return kEncodingShiftJis;
@@ -200,7 +236,8 @@ TEST(DetectTextEncoding, OnePassInPiecesGivesWhatTheRulesGive) {
   const std::string pieces[] = {"a,", "\r\n", "\x82\xA0", "\x88\x9F", "\xB1", "\xDE", "\xA4\xA2", "\x8E\xB1",
                                 "\x8F\xB0\xA1", "\xE3\x81\x82", "\xC3\xA9", "\xE0\xA1", "\xF0\x9F\x98\x80", "\xEF\xBB\xBF",
                                 "\x1B$B", "\x1B", "\x03", "0123456789", "\xFC\x40", "\x80", "\xF0\xA0\xAE\xB7",
-                                "\xF0\xA9\xB8\xBD", "\xF0\x80\x82\xA0", "\xF4\x8F\xBF\xBF"};
+                                "\xF0\xA9\xB8\xBD", "\xF0\x80\x82\xA0", "\xF4\x8F\xBF\xBF", "\xE3\x82\x8A",
+                                "\xE3\x81\x94" "A", "\xC1\xB0", "\xED\xA0\x80", "\xE0\x80\x80", "\xE0\xA0\x80"};
   std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), length(0, 40), rare(0, 30);
   int decided[kEncodingUtf8 + 2] = {};
   for (int round = 0; round < 6000; ++round) {
@@ -296,7 +333,8 @@ TEST(DetectTextEncoding, EarlyVerdictStillSeesControlBytesAndEscapes) {
   EXPECT_EQ(DetectInPieces(utf8 + std::string(250000, '\x82'), 4096, true), ReferenceDetect(utf8 + std::string(250000, '\x82')));
 }
 
-// A byte-order mark counts for no reading; it decides UTF-8 when no stray byte follows it.
+// A byte-order mark counts for UTF-8 alone, as a character of three bytes: it decides UTF-8
+// when the text is UTF-8 throughout, and otherwise weighs beside the rest.
 TEST(DetectTextEncoding, ByteOrderMarkDecidesUtf8ThroughoutAndOtherwiseTheRestDecides) {
   const std::string mark = "\xEF\xBB\xBF";
   const DetectCase cases[] = {
@@ -304,6 +342,13 @@ TEST(DetectTextEncoding, ByteOrderMarkDecidesUtf8ThroughoutAndOtherwiseTheRestDe
       {"ASCII after it", mark + "a,b", kEncodingUtf8},
       {"Japanese that ties Shift_JIS", mark + "\xE5\x90\x8D\xE5\x89\x8D", kEncodingUtf8},
       {"outside the plane", mark + "\xF0\xA0\xAE\xB7\xE7\x94\xB0", kEncodingUtf8},
+      // One stray Latin-1 degree sign: UTF-8 21 less 2, Shift_JIS 16.
+      {"UTF-8 with a stray byte", mark + "品名,温度\r\nお茶,80\xB0\r\n", kEncodingUtf8},
+      // UTF-8 2 + 3 less 2 for the stray; EUC-JP 2 for é.
+      {"an accent and a stray byte", mark + "name,temp\r\nJos\xC3\xA9,25\xB0", kEncodingUtf8},
+      {"the same without the mark", "name,temp\r\nJos\xC3\xA9,25\xB0", kEncodingEucJp},
+      // No character: UTF-8 3 for the mark, Shift_JIS 4.
+      {"an overlong form", mark + "\xF0\x80\x82\xA0", kEncodingShiftJis},
       {"Shift_JIS", mark + "\x8E\x81\x96\xBC,\x94\xD4\x8D\x86", kEncodingShiftJis},
       {"EUC-JP", mark + "\xBB\xE1\xCC\xBE,\xA4\xA2", kEncodingEucJp},
       {"JIS", mark + "\x1B$B$\"\x1B(B", kEncodingIso2022Jp},
