@@ -5,11 +5,6 @@
 
 #include "RegistryFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -451,29 +446,6 @@ std::string RegistryFileText(const RegistryRoots& roots) {
 std::string ReadRegistryFileText(const std::string& text, RegistryRoots& roots) {
   roots = RegistryRoots{};
   return Reader(text).Read(roots);
-}
-
-bool ReplaceHostFile(const std::filesystem::path& file, const std::string& bytes) {
-  // A name of its own that mkstemp makes sure no other file has, short enough for any folder
-  // that holds the file.
-  std::string temporary = (file.parent_path() / ".regXXXXXX").string();
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return false;
-  struct stat old {};
-  ::fchmod(fd, ::stat(file.c_str(), &old) == 0 ? old.st_mode & 07777 : 0644);
-  bool whole = true;
-  for (std::size_t done = 0; whole && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    whole = n > 0;
-    if (whole) done += static_cast<std::size_t>(n);
-  }
-  // On the disk before its name replaces the old one's: a crash then leaves one whole file.
-  whole = whole && ::fsync(fd) == 0;
-  whole = ::close(fd) == 0 && whole;
-  whole = whole && ::rename(temporary.c_str(), file.c_str()) == 0;
-  if (!whole) ::unlink(temporary.c_str());
-  return whole;
 }
 
 }  // namespace win::detail

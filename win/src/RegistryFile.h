@@ -53,8 +53,4 @@ std::string RegistryFileText(const RegistryRoots& roots);
 // Strings are taken into the code page in use.
 std::string ReadRegistryFileText(const std::string& text, RegistryRoots& roots);
 
-// Writes bytes to a new file beside file and renames it over file once all of them are on the
-// disk; false when that could not be done, with file as it was and nothing left beside it.
-bool ReplaceHostFile(const std::filesystem::path& file, const std::string& bytes);
-
 }  // namespace win::detail
