@@ -53,7 +53,7 @@ class InlineRun {
   }
 
  private:
-  bool Active() const { return levels_.Active(); }
+  bool Active() const { return levels_.ActiveAt(state_->if_depth); }
 
   void Emit(const char* text, int limit, const CharEntry& source) {
     EmitStyledChar(state_, source.style, source.paragraph, text, limit);
@@ -78,11 +78,12 @@ class InlineRun {
     const ConditionTag condition = ConditionTagOf(text);
     if (condition == ConditionTag::kIf || condition == ConditionTag::kElif) {
       const char* terms = ConditionTextOf(text, condition).data();
-      levels_.Condition(condition == ConditionTag::kElif, [&] { return EvaluateInlineCondition(terms, cache_); });
+      levels_.Condition(state_->if_depth, condition == ConditionTag::kElif,
+                        [&] { return EvaluateInlineCondition(terms, cache_); });
     } else if (condition == ConditionTag::kElse) {
-      levels_.Else();
+      levels_.Else(state_->if_depth);
     } else if (condition == ConditionTag::kEnd) {
-      levels_.EndIf();
+      levels_.EndIf(state_->if_depth);
     } else if (Active()) {
       InlineTagRecord record;
       if (ParseInlineTag(state_, text.c_str(), InlineOutputList.count, &record, width_) == 0) {
@@ -235,7 +236,7 @@ class InlineRun {
   double height_;
   InlineTagRecord tags_[kInlineTagStack] = {};
   int tag_count_ = 0;
-  ConditionLevels levels_{state_->if_depth};
+  ConditionLevels levels_;
   ConditionCache cache_;
 };
 

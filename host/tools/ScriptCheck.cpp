@@ -132,13 +132,13 @@ class FrameCheck {
       switch (kind) {
         case ConditionTag::kEnd:
           if (!open_.empty()) open_.pop_back();
-          levels_.EndIf();
+          levels_.EndIf(depth_);
           break;
         case ConditionTag::kNone:
           Other(tag);
           break;
         case ConditionTag::kElse:
-          levels_.Else();
+          levels_.Else(depth_);
           open_.push_back(&tag);
           break;
         default:
@@ -174,7 +174,7 @@ class FrameCheck {
   // it, and the ^# references that its terms test, their blanks dropped.
   void Condition(const ScriptTag& tag, ConditionTag kind) {
     const std::string condition(ConditionTextOf(tag.text, kind));
-    levels_.Condition(kind == ConditionTag::kElif, [&] {
+    levels_.Condition(depth_, kind == ConditionTag::kElif, [&] {
       const std::string text = host::Utf8ToPlatform(condition);
       return Readers().Run([&] { return EvaluateInlineCondition(text.c_str(), cache_); });
     });
@@ -308,7 +308,7 @@ class FrameCheck {
   bool kept_;
   InlineState state_{};
   int16_t depth_ = 0;
-  ConditionLevels levels_{depth_};
+  ConditionLevels levels_;
   ConditionCache cache_;
   std::vector<const ScriptTag*> open_;  // the tags of the open levels, outermost first
   std::optional<ReaderEngine> readers_;
