@@ -44,10 +44,12 @@ std::size_t TallyUtf8Plain(const Byte* p, std::size_t from, std::size_t to, std:
       ++k;
       continue;
     }
-    // A lead alone at the end is judged by the seconds it could take.
-    const bool character = k + 1 < n ? BeginsUtf8Character(p[k], p[k + 1]) : InByteRange(p[k], 0xC2, 0xF4);
+    // A sequence that the text ends inside is no character, whatever bytes could have
+    // completed it.
+    const bool whole = k + trail < n;
+    const bool character = whole && BeginsUtf8Character(p[k], p[k + 1]);
     throughout = throughout && character;
-    if (k + trail < n && (trail < 3 || character)) score += static_cast<long long>(trail) + 1;
+    if (whole && (trail < 3 || character)) score += static_cast<long long>(trail) + 1;
     k += trail + 1;
   }
   return k;

@@ -1,6 +1,7 @@
 // The encoding test's byte counts, 64 bytes a step, against the same counts a character a step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -75,8 +76,7 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
 }
 
 // Sequences that the standard takes as UTF-8 or refuses, with the text going on after them in
-// ASCII and with the text ending in them: a sequence cut by the end is let pass when bytes that
-// complete it could still come.
+// ASCII and with the text ending in them: a text that ends inside a sequence is no UTF-8.
 struct Utf8Case {
   const char* name;
   std::string bytes;
@@ -108,9 +108,13 @@ const Utf8Case kUtf8Cases[] = {
     {"LeadF8", "\xF8\x80\x80\x80\x80", false, false},
     {"LeadFF", "\xFF", false, false},
     {"ContinuationAlone", "\x80", false, false},
-    {"CutTwo", "\xC3", false, true},
-    {"CutThree", "\xE3\x81", false, true},
-    {"CutFour", "\xF0\x9F\x98", false, true},
+    {"CutTwo", "\xC3", false, false},
+    {"CutThree", "\xE3\x81", false, false},
+    {"CutFour", "\xF0\x9F\x98", false, false},
+    // Shift_JIS 遙つ and EUC-JP 涓畉: a whole sequence, then a lead that the text ends after or
+    // inside.
+    {"ShiftJisEndingInALead", "\xEA\xA1\x82\xC2", false, false},
+    {"EucEndingInsideAThree", "\xDE\xB2\xE1\xBA", false, false},
     {"CutOverlongTwo", "\xC1", false, false},
     {"CutOverlongThree", "\xE0\x9F", false, false},
     {"CutSurrogate", "\xED\xA0", false, false},
@@ -120,26 +124,38 @@ const Utf8Case kUtf8Cases[] = {
 
 // Each case at every place of a 64-byte step (and across two), read 64 bytes a step and a
 // character a step: both readings tell whether the text is UTF-8 throughout as the table has it.
+// And each character cut short at every byte by the end of the text, which is then no UTF-8 (a
+// lead alone among them); the text read in pieces, that end anywhere before it, tells the same.
 TEST(EncodingTally, BothReadingsTellUtf8AsTheStandardHasIt) {
+  auto expect = [](const std::string& text, bool want, const std::string& what) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    long long scores[3] = {}, strays[3] = {};
+    bool utf8[3] = {true, true, true};
+    TallyUtf8(p, 0, text.size(), text.size(), scores[0], strays[0], utf8[0]);
+    TallyUtf8Plain(p, 0, text.size(), text.size(), scores[1], strays[1], utf8[1]);
+    // Pieces of 5 bytes with the eight of look-ahead that the encoding test gives them.
+    for (std::size_t at = 0, to = 0; to < text.size();) {
+      to = std::min(text.size(), to + 5);
+      at = TallyUtf8(p, at, to, to == text.size() ? to : std::min(text.size(), to + 8), scores[2], strays[2], utf8[2]);
+    }
+    for (int reading = 0; reading < 3; ++reading) {
+      EXPECT_EQ(utf8[reading], want) << what << (reading == 0 ? " wide" : reading == 1 ? " plain" : " in pieces");
+    }
+    EXPECT_EQ(scores[0], scores[1]) << what;
+    EXPECT_EQ(scores[0], scores[2]) << what;
+    EXPECT_EQ(strays[0], strays[1]) << what;
+    EXPECT_EQ(strays[0], strays[2]) << what;
+  };
   for (const Utf8Case& c : kUtf8Cases) {
-    for (const bool ending : {false, true}) {
-      for (std::size_t before = 0; before <= 70; ++before) {
-        // Kana before the case, so that the step it falls in is no ASCII run.
-        std::string text;
-        while (text.size() < before) text += before % 2 == 0 ? "\xE3\x81\x82" : "a";
-        text += c.bytes + (ending ? "" : std::string(100, 'a'));
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        long long scores[2] = {}, strays[2] = {};
-        bool utf8[2] = {true, true};
-        TallyUtf8(p, 0, text.size(), text.size(), scores[0], strays[0], utf8[0]);
-        TallyUtf8Plain(p, 0, text.size(), text.size(), scores[1], strays[1], utf8[1]);
-        for (int reading = 0; reading < 2; ++reading) {
-          EXPECT_EQ(utf8[reading], ending ? c.ending : c.followed)
-              << c.name << (reading == 0 ? " wide" : " plain") << (ending ? " ending" : " followed") << " after "
-              << before;
-        }
-        EXPECT_EQ(scores[0], scores[1]) << c.name;
-        EXPECT_EQ(strays[0], strays[1]) << c.name;
+    for (std::size_t before = 0; before <= 70; ++before) {
+      // Kana before the case, so that the step it falls in is no ASCII run.
+      std::string text;
+      while (text.size() < before) text += before % 2 == 0 ? "\xE3\x81\x82" : "a";
+      const std::string after = " after " + std::to_string(before);
+      expect(text + c.bytes + std::string(100, 'a'), c.followed, c.name + std::string(" followed") + after);
+      expect(text + c.bytes, c.ending, c.name + std::string(" ending") + after);
+      for (std::size_t cut = 1; c.followed && cut < c.bytes.size(); ++cut) {
+        expect(text + c.bytes.substr(0, cut), false, c.name + std::string(" cut at ") + std::to_string(cut) + after);
       }
     }
   }
