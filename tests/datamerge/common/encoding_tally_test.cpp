@@ -37,7 +37,8 @@ const Reading kReadings[] = {
 // Texts of pieces that make runs of possible pairs of every length, leads cut short, stray
 // continuation bytes and sequences of every length, in the shares that Shift_JIS, UTF-8 and
 // mixed text have them; read in pieces as the encoding test reads a file (eight bytes of look
-// ahead), and whole. After each piece both readings must have counted the same.
+// ahead, or the whole text after the piece, as in its blocks), and whole. After each piece both
+// readings must have counted the same.
 TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
   std::mt19937 random(21);
   const std::vector<std::string> kinds[] = {
@@ -48,6 +49,10 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
       {"\xE3\x81\x82", "\xE3\x81\x82", "\xE3\x81\x82", "\xC3\xA9", "a", "abcdefgh", "\r\n", "\xC1\xB0", "\xE0\x9F\xBF",
        "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF0\x9F\x98\x80"},
       {"\x82\xA0", "\xE3\x81\x82", "\xC3\xA9", "\x81\x40", "\xEF\xBF\xBF", "\xFF", "\xF4\x8F", "abcdefgh", "\x7F"},
+      // Thai and Korean, whose leads E0 and ED begin a character only before some seconds, now
+      // and then with such a lead before another.
+      {"\xE0\xB8\x81", "\xE0\xB9\x80", "\xE0\xB8\xB2", "\xED\x95\x9C", "\xED\x9E\xA3", "\xEA\xB5\xAD", " ", ",",
+       "\r\n", "\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xC1\xBF"},
   };
   for (int round = 0; round < 4000; ++round) {
     const std::vector<std::string>& pieces = kinds[round % std::size(kinds)];
@@ -62,8 +67,8 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
       bool wideUtf8 = true, plainUtf8 = true;
       std::size_t atWide = 0, atPlain = 0;
       for (std::size_t to = 0; to < size;) {
-        to = round % 5 == 0 ? size : std::min(size, to + step(random));
-        const std::size_t n = to == size ? size : std::min(size, to + 8);
+        to = round % 7 == 0 ? size : std::min(size, to + step(random));
+        const std::size_t n = to == size || round % 3 == 1 ? size : std::min(size, to + 8);
         atWide = reading.wide(p, atWide, to, n, wide, wideStrays, wideUtf8);
         atPlain = reading.plain(p, atPlain, to, n, plain, plainStrays, plainUtf8);
         ASSERT_EQ(wide, plain) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
@@ -148,9 +153,10 @@ TEST(EncodingTally, BothReadingsTellUtf8AsTheStandardHasIt) {
   };
   for (const Utf8Case& c : kUtf8Cases) {
     for (std::size_t before = 0; before <= 70; ++before) {
-      // Kana before the case, so that the step it falls in is no ASCII run.
+      // Kana or Thai before the case, so that the step it falls in is no ASCII run; Thai
+      // leads all need their seconds looked at.
       std::string text;
-      while (text.size() < before) text += before % 2 == 0 ? "\xE3\x81\x82" : "a";
+      while (text.size() < before) text += before % 3 == 0 ? "\xE3\x81\x82" : before % 3 == 1 ? "a" : "\xE0\xB8\x81";
       const std::string after = " after " + std::to_string(before);
       expect(text + c.bytes + std::string(100, 'a'), c.followed, c.name + std::string(" followed") + after);
       expect(text + c.bytes, c.ending, c.name + std::string(" ending") + after);
