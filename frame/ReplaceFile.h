@@ -2,14 +2,15 @@
 // beside it, are flushed to the disk, and only a new file that was written completely takes the
 // old one's place, in one step. The old file is never deleted first. The new file gets a short
 // name of its own, made only where no file is: it never stands on another file of the folder,
-// and it fits beside a target of the longest name.
+// and it fits wherever the target fits (a shorter name still where a deep folder leaves no room
+// for the usual one).
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 
-// The new file's name: this prefix, eight hexadecimal digits and this extension.
+// The new file's usual name: this prefix, eight hexadecimal digits and this extension.
 inline constexpr char kReplacementPrefix[] = "~fx";
 inline constexpr char kReplacementExtension[] = ".tmp";
 

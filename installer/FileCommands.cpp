@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "installer/ErrorWords.h"
 #include "installer/Executor.h"
 #include "installer/FileBeside.h"
 #include "installer/RunNotes.h"
@@ -131,27 +132,43 @@ std::string ExpandedDestination(const std::string& destination, const std::strin
 }
 
 // The expanded source goes into a file beside the destination, which takes its place when whole.
-bool Expand(const std::string& source, const std::string& destination) {
+// On failure, error is the system's error of the step that failed.
+bool Expand(const std::string& source, const std::string& destination, DWORD& error) {
   OFSTRUCT info;
   std::string src = source;
   INT in = LZOpenFileA(src.data(), &info, OF_READ);
-  if (in < 0) return false;
+  if (in < 0) {
+    error = GetLastError();
+    return false;
+  }
   FileBeside expanded(destination);
   std::string dst = expanded.Path();
   INT out = dst.empty() ? -1 : LZOpenFileA(dst.data(), &info, OF_CREATE);
   bool ok = out >= 0 && LZCopy(in, out) >= 0;
+  if (!ok) error = GetLastError();
   LZClose(in);
   if (out >= 0) LZClose(out);
-  return ok && expanded.Replace();
+  if (ok && !expanded.Replace()) {
+    error = GetLastError();
+    ok = false;
+  }
+  return ok;
 }
 
-// A copy that fails leaves what stood at the destination, its attributes too.
-bool CopyOne(const std::string& source, const std::string& destination, bool expand) {
+// A copy that fails leaves what stood at the destination, its attributes too; error is then
+// the system's.
+bool CopyOne(const std::string& source, const std::string& destination, bool expand, DWORD& error) {
   Times t = TimesOf(source.c_str());
   // An agreed overwrite must not fail on a read-only or hidden file.
   const DWORD old = GetFileAttributesA(destination.c_str());
   if (old != INVALID_FILE_ATTRIBUTES) SetFileAttributesA(destination.c_str(), FILE_ATTRIBUTE_NORMAL);
-  bool ok = expand ? Expand(source, destination) : CopyFileA(source.c_str(), destination.c_str(), FALSE) != FALSE;
+  bool ok = true;
+  if (expand) {
+    ok = Expand(source, destination, error);
+  } else if (!CopyFileA(source.c_str(), destination.c_str(), FALSE)) {
+    error = GetLastError();
+    ok = false;
+  }
   if (!ok) {
     if (old != INVALID_FILE_ATTRIBUTES && old != FILE_ATTRIBUTE_NORMAL) SetFileAttributesA(destination.c_str(), old);
     return false;
@@ -358,7 +375,8 @@ int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expan
     }
     result = answer;
     if (answer == 5) continue;
-    if (!CopyOne(source, target, expand)) NoteFailed("copying " + source + " to " + target + " failed");
+    if (DWORD error = 0; !CopyOne(source, target, expand, error))
+      NoteFailed(WithCause("copying " + source + " to " + target + " failed", error));
   } while (FindNextFileA(find, &d));
   FindClose(find);
   if (!recursive && !fileFound && result != 3) NoteNoSourceFile(sourcePattern, folderFound);
@@ -405,24 +423,29 @@ int MoveFiles(const char* destinationSpec, const char* sourcePattern) {
     result = answer;
     if (answer == 5 || source == target) continue;
     Times t = TimesOf(source.c_str());
-    // The old destination steps aside and comes back when the move fails.
+    // The old destination steps aside ("NAME.$MV", or a shorter name where that would pass the
+    // length limit) and comes back when the move fails.
     std::string aside;
-    DWORD old = GetFileAttributesA(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY)) {
-      aside = target + ".$MV";
+    DWORD error = 0;
+    const DWORD old = GetFileAttributesA(target.c_str());
+    const bool oldFile = old != INVALID_FILE_ATTRIBUTES && !(old & FILE_ATTRIBUTE_DIRECTORY);
+    if (oldFile) {
       SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!MoveFileA(target.c_str(), aside.c_str())) aside.clear();
+      aside = MakeBeside(
+          target, [&target](unsigned) { return target + ".$MV"; }, 1,
+          [&target](const std::string& path) { return MoveFileA(target.c_str(), path.c_str()) != FALSE; });
+      // A destination that could not step aside (held by another program) is why the move fails.
+      if (aside.empty()) error = GetLastError();
     }
     if (MoveFileA(source.c_str(), target.c_str())) {
       if (!aside.empty()) DeleteFileA(aside.c_str());
       GiveTimes(target.c_str(), t);
       continue;
     }
-    NoteFailed("moving " + source + " to " + target + " failed");
-    if (!aside.empty()) {
-      MoveFileA(aside.c_str(), target.c_str());
-      SetFileAttributesA(target.c_str(), old);
-    }
+    if (error == 0) error = GetLastError();
+    NoteFailed(WithCause("moving " + source + " to " + target + " failed", error));
+    if (!aside.empty()) MoveFileA(aside.c_str(), target.c_str());
+    if (oldFile) SetFileAttributesA(target.c_str(), old);
   } while (FindNextFileA(find, &d));
   FindClose(find);
   return result;
@@ -442,6 +465,7 @@ bool AppendAll(HANDLE in, HANDLE out) {
 void MergeFiles(const char* destination, const std::vector<std::string>& sources) {
   if (sources.empty()) return;
   if (ConfirmOverwrite(destination, sources[0].c_str(), false) == 3) return;
+  const std::string unread = std::string("no source could be read: ") + destination + " stays as it was";
   // Without a source to read, the old destination stays.
   bool any = false;
   for (const std::string& s : sources) {
@@ -449,33 +473,48 @@ void MergeFiles(const char* destination, const std::vector<std::string>& sources
     any = any || (a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY));
   }
   if (!any) {
-    NoteFailed(std::string("no source could be read: ") + destination + " stays as it was");
+    NoteFailed(unread);
     return;
   }
   // The sources go into a new file beside the destination, which takes its place only when
   // all of them are in it; only then are they deleted.
   FileBeside merged(destination);
+  DWORD error = merged.Path().empty() ? GetLastError() : 0;
   HANDLE out = merged.Path().empty() ? INVALID_HANDLE_VALUE
                                      : CreateFileA(merged.Path().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                    FILE_ATTRIBUTE_NORMAL, nullptr);
   bool whole = out != INVALID_HANDLE_VALUE;
+  if (!whole && error == 0) error = GetLastError();
   Times t;
   std::vector<std::string> read;
   for (std::size_t i = 0; whole && i < sources.size(); ++i) {
     const char* source = sources[i].c_str();
     HANDLE in = CreateFileA(source, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (in == INVALID_HANDLE_VALUE) {
-      NoteFailed(std::string("appending ") + source + " to " + destination + " failed");
+      NoteFailed(WithCause(std::string("appending ") + source + " to " + destination + " failed", GetLastError()));
       continue;
     }
     if (!t.known) t = TimesOf(source);
     whole = AppendAll(in, out);
+    if (!whole) error = GetLastError();
     CloseHandle(in);
     read.push_back(sources[i]);
   }
-  if (out != INVALID_HANDLE_VALUE) whole = CloseHandle(out) && whole;
+  if (out != INVALID_HANDLE_VALUE && !CloseHandle(out) && whole) {
+    whole = false;
+    error = GetLastError();
+  }
+  // Sources that were there but could not be opened (held by another program) leave nothing
+  // to merge: the old destination stays, not an empty file in its place.
+  if (whole && read.empty()) {
+    NoteFailed(unread);
+    return;
+  }
   if (!whole || !merged.Replace()) {
-    NoteFailed(std::string("merging into ") + destination + " failed: it and its sources stay as they were");
+    if (whole) error = GetLastError();
+    const std::string cause = ErrorInWords(error);
+    NoteFailed(std::string("merging into ") + destination + " failed: " + (cause.empty() ? "" : cause + "; ") +
+               "it and its sources stay as they were");
     return;
   }
   GiveTimes(destination, t);

@@ -15,8 +15,8 @@
 #include "host/io/JsonDocument.h"
 #include "host/io/JsonNames.h"
 #include "host/io/JsonWriter.h"
-#include "host/io/OutputFile.h"
 #include "sdk/suites/TextFrameSuite.h"
+#include "win/io/OutputFile.h"
 
 namespace host::io {
 
@@ -728,7 +728,7 @@ std::string SaveDocument(const Document& doc, std::string* error) {
 
 bool SaveDocumentFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
   try {
-    return WriteOutputFile(file, error, [&](std::ostream& out) { write(doc, out); });
+    return win::io::WriteOutputFile(file, error, [&](std::ostream& out) { write(doc, out); });
   } catch (const Refusal& r) {
     if (error) *error = file.string() + ": " + r.what();
     return false;

@@ -12,9 +12,9 @@
 #include "host/doc/Geometry.h"
 #include "host/doc/TextLayout.h"
 #include "host/io/Base64.h"
-#include "host/io/OutputFile.h"
 #include "host/io/PngHeader.h"
 #include "host/io/SandboxFile.h"
+#include "win/io/OutputFile.h"
 
 namespace host::io {
 
@@ -457,7 +457,7 @@ std::string ExportSvg(const Document& doc) { return Writer(doc).run(); }
 void ExportSvg(const Document& doc, std::ostream& out) { Writer(doc, &out).run(); }
 
 bool ExportSvgFile(const Document& doc, const std::filesystem::path& file, std::string* error) {
-  return WriteOutputFile(file, error, [&](std::ostream& out) { ExportSvg(doc, out); });
+  return win::io::WriteOutputFile(file, error, [&](std::ostream& out) { ExportSvg(doc, out); });
 }
 
 }  // namespace host::io

@@ -60,6 +60,41 @@ TEST_F(ReplaceFileTest, TheNewFileStandsOnNoOtherFileAndFitsBesideAnyName) {
   }
 }
 
+// In a folder so deep that the usual new name would make the path too long, a target whose own
+// path fits is still replaced beside itself, through a shorter name; a target past the limit is
+// refused, and nothing is left.
+TEST_F(ReplaceFileTest, ATargetWithinTheLengthLimitIsReplacedInTheDeepestFolder) {
+  struct Case {
+    const char* what;
+    std::string name, utf8Name;
+    std::size_t characters;  // of the whole path
+    ReplaceResult result;
+  } cases[] = {
+      {"a short name", "A.CSV", "A.CSV", 259, ReplaceResult::kReplaced},
+      {"a name of one character", "A", "A", 259, ReplaceResult::kReplaced},
+      {"a double-byte name whose trail byte is a backslash", "\x95\x5C", "\xE8\xA1\xA8", 259,  // 表
+       ReplaceResult::kReplaced},
+      {"a path past the limit", "A.CSV", "A.CSV", 260, ReplaceResult::kCannotCreate},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    win::WinScript::Reset();
+    const std::size_t nameCharacters = c.name.size() == c.utf8Name.size() ? c.name.size() : 1;
+    std::string folder = "C:";
+    while (c.characters - nameCharacters - folder.size() > 101) folder += "\\" + std::string(100, 'd');
+    folder += "\\" + std::string(c.characters - nameCharacters - folder.size() - 2, 'd') + "\\";
+    const std::filesystem::path host = win::WinScript::HostPath(folder);  // the target past the limit has none
+    std::filesystem::create_directories(host);
+    std::ofstream(host / c.utf8Name, std::ios::binary) << "old";
+
+    EXPECT_EQ(ReplaceFileContents((folder + c.name).c_str(),
+                                  [](HFILE file) { return _lwrite(file, "new", 3) == 3; }),
+              c.result);
+    EXPECT_EQ(ReadHostFile(host / c.utf8Name), c.result == ReplaceResult::kReplaced ? "new" : "old");
+    EXPECT_EQ(FolderNames(host), std::vector<std::string>{c.utf8Name});
+  }
+}
+
 TEST_F(ReplaceFileTest, ANameThatIsTakenIsPassedOver) {
   Put("a.ini", "old");
   win::WinScript::FailFiles(kTemporaries, ERROR_FILE_EXISTS, 1, win::kFileCreate);

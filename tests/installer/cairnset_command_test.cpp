@@ -272,7 +272,7 @@ TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
   std::string log = Read(root_ / "cairnset.log");
   EXPECT_NE(log.find("failed script line 6 \"FLCOPY A.AIP C:\\\\Host\\\\Plug-ins\\\\\": copying A.AIP to "
-                     "C:\\Host\\Plug-ins\\A.AIP failed\n"),
+                     "C:\\Host\\Plug-ins\\A.AIP failed: the folder does not exist\n"),
             std::string::npos)
       << log;
   EXPECT_NE(log.find("box \"Message\" type 0x30 \"The installation did not complete.\\nCommands that failed: 1.\" "
@@ -411,8 +411,9 @@ TEST_F(CairnsetCommandTest, ADiskThatFillsFailsTheCommandsAndLosesNothing) {
        {"failed script line 6 \"ADDPATH \"C:\\\\BadgeTool\"\": C:\\AUTOEXEC.BAT could not be written: it stays as it "
         "was\n",
         "failed script line 7 \"MERGE C:\\\\Data\\\\NAMES.CSV C:\\\\Data\\\\PART1.CSV C:\\\\Data\\\\PART2.CSV\": "
-        "merging into C:\\Data\\NAMES.CSV failed: it and its sources stay as they were\n",
-        "failed script line 9 \"FLCOPY BIG.AIP C:\\\\Plug\\\\\": copying BIG.AIP to C:\\Plug\\BIG.AIP failed\n",
+        "merging into C:\\Data\\NAMES.CSV failed: the disk is full; it and its sources stay as they were\n",
+        "failed script line 9 \"FLCOPY BIG.AIP C:\\\\Plug\\\\\": copying BIG.AIP to C:\\Plug\\BIG.AIP failed: the disk "
+        "is full\n",
         "; 3 commands failed"})
     EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
   auto holds = [](const fs::path& path, const std::string& bytes) {

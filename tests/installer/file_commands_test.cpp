@@ -2,6 +2,7 @@
 // and removals around links, moves, merges, attributes and shortcuts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -256,7 +257,8 @@ TEST_F(FileCommandsTest, AMergeThatCannotBeWrittenWholeKeepsTheDestinationAndIts
     holds("D:\\SETUP\\PART1.CSV", part1);
     holds("D:\\SETUP\\PART2.CSV", part2);
     EXPECT_EQ(testing::g_failures,
-              std::vector<std::string>{"merging into C:\\Data\\NAMES.CSV failed: it and its sources stay as they were"});
+              std::vector<std::string>{"merging into C:\\Data\\NAMES.CSV failed: the disk is full; it and its sources "
+                                       "stay as they were"});
   }
   // A source that names the destination is read into it, and stays as the merged file.
   WinScript::ClearFailures();
@@ -267,6 +269,153 @@ TEST_F(FileCommandsTest, AMergeThatCannotBeWrittenWholeKeepsTheDestinationAndIts
   EXPECT_EQ(Names("C:\\Data"), "NAMES.CSV ");
   EXPECT_FALSE(Exists("D:\\SETUP\\PART1.CSV"));
   EXPECT_FALSE(Exists("D:\\SETUP\\PART2.CSV"));
+}
+
+// Sources that are there but held by another program cannot be opened: the merge leaves each
+// of them out and says why, and with none left the destination stays as it was.
+TEST_F(FileCommandsTest, AMergeOfSourcesHeldByAnotherProgramKeepsTheDestination) {
+  UseFloppySetupDisk();  // the sources change where they are
+  const std::string held = ": the file is in use by another program";
+  struct Case {
+    const char* name;
+    const char* heldSources;  // a pattern of the sources that cannot be opened
+    const char* merged;       // what the destination holds afterwards
+    std::vector<std::string> failures;
+    const char* left;  // the sources still on the disk
+  } cases[] = {
+      {"every source held", "D:\\SETUP\\PART?.CSV", "the old list",
+       {"appending PART1.CSV to C:\\Data\\NAMES.CSV failed" + held,
+        "appending PART2.CSV to C:\\Data\\NAMES.CSV failed" + held,
+        "no source could be read: C:\\Data\\NAMES.CSV stays as it was"},
+       "PART1.CSV PART2.CSV "},
+      {"one source held", "D:\\SETUP\\PART1.CSV", "two", {"appending PART1.CSV to C:\\Data\\NAMES.CSV failed" + held},
+       "PART1.CSV "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    UseFloppySetupDisk();
+    Put("D:\\SETUP\\PART1.CSV", "one");
+    Put("D:\\SETUP\\PART2.CSV", "two");
+    Put("C:\\Data\\NAMES.CSV", "the old list");
+    WinScript::FailFiles(c.heldSources, ERROR_SHARING_VIOLATION, 0, win::kFileOpen);
+    Answer(IDOK);  // the existing destination
+    MergeFiles("C:\\Data\\NAMES.CSV", {"PART1.CSV", "PART2.CSV"});
+    EXPECT_EQ(Bytes("C:\\Data\\NAMES.CSV"), c.merged);
+    EXPECT_EQ(Names("C:\\Data"), "NAMES.CSV ");  // nothing left beside it
+    EXPECT_EQ(Names("D:\\SETUP"), c.left);
+    EXPECT_EQ(testing::g_failures, c.failures);
+  }
+}
+
+// A destination with no backslash before its name ("C:NAME", as a script written with single
+// backslashes gives it) or with forward slashes lies where the system finds it, and so does the
+// new file written beside it: never in the working folder, the set-up disk that takes no writes.
+TEST_F(FileCommandsTest, ADestinationWithoutABackslashIsWrittenWhereTheSystemFindsIt) {
+  struct Case {
+    const char* name;
+    const char* current;  // the working folder
+    std::function<void()> command;
+    const char* written;
+  } cases[] = {
+      {"LZCOPY to C:NAME", "D:\\SETUP", [] { CopyFiles("C:NEW.EXE", "D:\\SETUP\\SETUP.EX_", true, false); },
+       "C:\\NEW.EXE"},
+      {"LZCOPY to C:/folder/NAME", "D:\\SETUP",
+       [] { CopyFiles("C:/Out/NEW.EXE", "D:\\SETUP\\SETUP.EX_", true, false); }, "C:\\Out\\NEW.EXE"},
+      {"LZCOPY to C:NAME from a working folder on C:", "C:\\Work",
+       [] { CopyFiles("C:NEW.EXE", "D:\\SETUP\\SETUP.EX_", true, false); }, "C:\\Work\\NEW.EXE"},
+      {"FLCOPY to C:NAME", "D:\\SETUP", [] { CopyFiles("C:NEW.EXE", "D:\\SETUP\\SETUP.EXE", false, false); },
+       "C:\\NEW.EXE"},
+      {"MERGE into C:NAME", "D:\\SETUP", [] { MergeFiles("C:NEW.EXE", {"C:\\Out\\A.BIN", "C:\\Out\\B.BIN"}); },
+       "C:\\NEW.EXE"},
+      {"MERGE into C:/folder/NAME", "D:\\SETUP",
+       [] { MergeFiles("C:/Out/NEW.EXE", {"C:\\Out\\A.BIN", "C:\\Out\\B.BIN"}); }, "C:\\Out\\NEW.EXE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Put("D:\\SETUP\\SETUP.EX_", win::PackSzddLiterals("MZ setup", 'E'));
+    Put("D:\\SETUP\\SETUP.EXE", "MZ setup");
+    Put("C:\\Out\\A.BIN", "MZ ");
+    Put("C:\\Out\\B.BIN", "setup");
+    Folder("C:\\Work");
+    WinScript::SetCurrentDirectory(c.current);
+    c.command();
+    EXPECT_EQ(Bytes(c.written), "MZ setup");
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+    for (const auto& e : std::filesystem::recursive_directory_iterator(WinScript::HostPath("C:\\")))
+      EXPECT_EQ(e.path().filename().string().rfind("~", 0), std::string::npos) << e.path();  // nothing left beside
+  }
+}
+
+// The characters of a UTF-8 text.
+std::size_t Characters(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// "C:\d...\d..." of exactly that many characters.
+std::string DeepFolder(std::size_t length) {
+  std::string folder = "C:";
+  while (length - folder.size() > 101) folder += "\\" + std::string(100, 'd');
+  return folder + "\\" + std::string(length - folder.size() - 1, 'd');
+}
+
+// A path within the length limit (259 characters) is written even where the usual name of the
+// file made beside it ("~CS0000.TMP", "NAME.$MV") would pass the limit: a shorter name, never
+// the destination's own, takes its place. A path past the limit fails, says why, and loses nothing.
+TEST_F(FileCommandsTest, APathWithinTheLengthLimitIsWrittenWhateverTheFileBesideIt) {
+  struct Case {
+    const char* name;
+    std::string destination;  // code-page bytes
+    std::string utf8;         // the same in UTF-8
+    std::function<void(const std::string& destination)> command;
+    const char* written;  // at 259 characters
+  } cases[] = {
+      {"MERGE into a name of five characters", "A.CSV", "A.CSV",
+       [](const std::string& d) { MergeFiles(d.c_str(), {"C:\\Src\\A.BIN", "C:\\Src\\B.BIN"}); }, "ab"},
+      {"MERGE into a name of one character", "A", "A",
+       [](const std::string& d) { MergeFiles(d.c_str(), {"C:\\Src\\A.BIN", "C:\\Src\\B.BIN"}); }, "ab"},
+      {"MERGE into a double-byte name", "\x82\xA0", "\xE3\x81\x82",  // あ
+       [](const std::string& d) { MergeFiles(d.c_str(), {"C:\\Src\\A.BIN", "C:\\Src\\B.BIN"}); }, "ab"},
+      {"LZCOPY", "A.EXE", "A.EXE", [](const std::string& d) { CopyFiles(d.c_str(), "C:\\Src\\A.EX_", true, false); },
+       "MZ"},
+      {"FLMOVE onto a file", "A.TXT", "A.TXT",
+       [](const std::string& d) { MoveFiles(d.c_str(), "C:\\Src\\A.BIN"); }, "a"},
+      {"FLMOVE onto a file named as the first shorter name", "~0000", "~0000",
+       [](const std::string& d) { MoveFiles(d.c_str(), "C:\\Src\\A.BIN"); }, "a"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t length : {259u, 260u}) {
+      SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(length) + " characters");
+      TearDown();
+      SetUp();
+      const std::string folder = DeepFolder(length - 1 - Characters(c.utf8));
+      const std::string destination = folder + "\\" + c.destination, utf8 = folder + "\\" + c.utf8;
+      Folder(folder);
+      Put("C:\\Src\\A.BIN", "a");
+      Put("C:\\Src\\B.BIN", "b");
+      Put("C:\\Src\\A.EX_", win::PackSzddLiterals("MZ", 'E'));
+      if (std::string(c.name).rfind("FLMOVE", 0) == 0 && length == 259) {
+        Put(utf8, "the old file");
+        Answer(IDOK);  // write over it
+      }
+      c.command(destination);
+      if (length == 259) {
+        EXPECT_EQ(Bytes(utf8), c.written);
+        EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+        EXPECT_EQ(Names(folder), c.utf8 + " ");  // nothing left beside it
+      } else {
+        EXPECT_EQ(testing::g_failures.size(), 1u);
+        for (const std::string& why : testing::g_failures)
+          EXPECT_NE(why.find("the path is too long"), std::string::npos) << why;
+        EXPECT_EQ(Names(folder), "");
+        EXPECT_EQ(Names("C:\\Src"), "A.BIN A.EX_ B.BIN ");
+      }
+    }
+  }
 }
 
 // A copy, an expansion or a tree copy that cannot finish leaves what stood at the destination
@@ -281,15 +430,15 @@ TEST_F(FileCommandsTest, ACopyThatCannotFinishLeavesWhatStoodThere) {
     const char* why;
   } cases[] = {
       {"FLCOPY over a read-only file", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
-       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed"},
+       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed: the disk is full"},
       {"FLCOPY to a new name", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
-       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed"},
+       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed: the disk is full"},
       {"LZCOPY over a read-only file", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AI_", true, false); },
-       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed"},
+       "C:\\Plug\\F.AIP", "the old plug-in", "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed: the disk is full"},
       {"LZCOPY to a new name", [] { return CopyFiles("C:\\Plug\\", "PLUG\\F.AI_", true, false); },
-       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed"},
+       "C:\\Plug\\F.AIP", nullptr, "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed: the disk is full"},
       {"XFLCOPY", [] { return CopyTree("C:\\Plug", "TREE", false); }, "C:\\Plug\\F.AIP", nullptr,
-       "copying TREE\\F.AIP to C:\\Plug\\F.AIP failed"},
+       "copying TREE\\F.AIP to C:\\Plug\\F.AIP failed: the disk is full"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -313,6 +462,58 @@ TEST_F(FileCommandsTest, ACopyThatCannotFinishLeavesWhatStoodThere) {
     }
     EXPECT_EQ(testing::g_failures, std::vector<std::string>{c.why});
   }
+}
+
+// The log is the only place that tells of a single file's failure: it says why, in words.
+TEST_F(FileCommandsTest, AFailedCopyOrMoveSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<void()> machine;
+    std::function<void()> command;
+    const char* why;
+  } cases[] = {
+      {"FLCOPY onto a file held by another program",
+       [] { WinScript::FailFiles("C:\\Plug\\F.AIP", ERROR_SHARING_VIOLATION, 0, win::kFileCopy); },
+       [] { CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
+       "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed: the file is in use by another program"},
+      {"FLCOPY to a disk that takes no writes", [] {}, [] { CopyFiles("D:\\", "PLUG\\F.AIP", false, false); },
+       "copying PLUG\\F.AIP to D:\\F.AIP failed: access is denied"},
+      {"FLCOPY into a folder that is not there", [] {}, [] { CopyFiles("C:\\None\\", "PLUG\\F.AIP", false, false); },
+       "copying PLUG\\F.AIP to C:\\None\\F.AIP failed: the folder does not exist"},
+      {"FLCOPY failing with an error without words",
+       [] { WinScript::FailFiles("C:\\Plug\\F.AIP", 1234, 0, win::kFileCopy); },
+       [] { CopyFiles("C:\\Plug\\", "PLUG\\F.AIP", false, false); },
+       "copying PLUG\\F.AIP to C:\\Plug\\F.AIP failed: error 1234"},
+      {"LZCOPY whose new file cannot be made",
+       [] { WinScript::FailFiles("C:\\Plug\\~CS*", ERROR_ACCESS_DENIED, 0, win::kFileCreate); },
+       [] { CopyFiles("C:\\Plug\\", "PLUG\\F.AI_", true, false); },
+       "copying PLUG\\F.AI_ to C:\\Plug\\F.AIP failed: access is denied"},
+      {"FLMOVE from a disk that takes no writes", [] {}, [] { MoveFiles("C:\\Plug\\", "PLUG\\F.AIP"); },
+       "moving PLUG\\F.AIP to C:\\Plug\\F.AIP failed: access is denied"},
+      {"FLMOVE onto a file held by another program",
+       [] {
+         UseFloppySetupDisk();
+         Put("C:\\Plug\\F.AIP", "the old plug-in");
+         WinScript::FailFiles("C:\\Plug\\F.AIP", ERROR_SHARING_VIOLATION, 0, win::kFileMove);
+       },
+       [this] {
+         Answer(IDOK);  // write over it
+         MoveFiles("C:\\Plug\\", "PLUG\\F.AIP");
+       },
+       "moving PLUG\\F.AIP to C:\\Plug\\F.AIP failed: the file is in use by another program"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Put("D:\\SETUP\\PLUG\\F.AIP", "the plug-in");
+    Put("D:\\SETUP\\PLUG\\F.AI_", win::PackSzddLiterals("the plug-in", 'P'));
+    Folder("C:\\Plug");
+    c.machine();
+    c.command();
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{c.why});
+  }
+  EXPECT_EQ(Bytes("C:\\Plug\\F.AIP"), "the old plug-in");  // the held file the last move met
 }
 
 TEST_F(FileCommandsTest, AttributesAndShortcuts) {

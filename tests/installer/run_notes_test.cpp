@@ -51,19 +51,20 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
     const char* why;
   } cases[] = {
       {"a copy into a folder that is not there", [] { Put("D:\\SETUP\\PLUG\\A.AIP", "a"); },
-       "FLCOPY PLUG\\\\*.AIP C:\\\\Nowhere\\\\", {}, "copying PLUG\\A.AIP to C:\\Nowhere\\A.AIP failed"},
+       "FLCOPY PLUG\\\\*.AIP C:\\\\Nowhere\\\\", {},
+       "copying PLUG\\A.AIP to C:\\Nowhere\\A.AIP failed: the folder does not exist"},
       {"a copy the system refuses",
        [] {
          Put("D:\\SETUP\\PLUG\\A.AIP", "a");
          WinScript::FailFiles("C:\\A.AIP", ERROR_DISK_FULL, 0, win::kFileCopy);
        },
-       "FLCOPY PLUG\\\\A.AIP C:\\\\", {}, "copying PLUG\\A.AIP to C:\\A.AIP failed"},
+       "FLCOPY PLUG\\\\A.AIP C:\\\\", {}, "copying PLUG\\A.AIP to C:\\A.AIP failed: the disk is full"},
       {"a move the system refuses",
        [] {
          Put("D:\\SETUP\\m.txt", "m");
          WinScript::FailFiles("C:\\m.txt", ERROR_ACCESS_DENIED, 0, win::kFileMove);
        },
-       "FLMOVE m.txt C:\\\\", {}, "moving m.txt to C:\\m.txt failed"},
+       "FLMOVE m.txt C:\\\\", {}, "moving m.txt to C:\\m.txt failed: access is denied"},
       {"a read-only file",
        [] {
          Put("C:\\Old\\a.txt", "a");

@@ -17,7 +17,7 @@
 
 #include "RegistryFile.h"
 #include "Sandbox.h"
-#include "host/io/OutputFile.h"
+#include "win/io/OutputFile.h"
 #include "win/testing/WinScript.h"
 
 namespace win::detail {
@@ -132,7 +132,7 @@ std::filesystem::path RegistryPath() { return Root() / "registry.json"; }
 LONG Save() {
   RegistryState& r = R();
   std::string text = RegistryFileText(r.roots);
-  if (!r.refused && host::io::WriteOutputFile(RegistryPath(), nullptr, [&](std::ostream& out) { out << text; })) {
+  if (!r.refused && win::io::WriteOutputFile(RegistryPath(), nullptr, [&](std::ostream& out) { out << text; })) {
     r.onDisk = std::move(text);
     return ERROR_SUCCESS;
   }

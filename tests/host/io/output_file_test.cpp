@@ -1,7 +1,7 @@
 // Files the runner saves (documents, pictures): written beside their place under a name no file of
 // the folder has, whatever the file's own name, and renamed over it once whole; a save that fails
 // leaves what was there and nothing beside it.
-#include "host/io/OutputFile.h"
+#include "win/io/OutputFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -60,7 +60,7 @@ TEST_F(OutputFileTest, ASaveStandsOnNoOtherFileAndFitsBesideAnyName) {
     std::vector<std::string> neighbours;
   } cases[] = {
       {"the old suffixes and the bare prefix", "cards.json",
-       {"cards.json.part", "cards.json.new", host::io::kOutputTemporaryPrefix}},
+       {"cards.json.part", "cards.json.new", win::io::kOutputTemporaryPrefix}},
       {"the longest name", std::string(255, 'n'), {}},
   };
   const fs::path fresh = folder / "fresh";
@@ -116,7 +116,7 @@ TEST_F(OutputFileTest, AFailedSaveLeavesWhatWasThereAndNothingBesideIt) {
     std::string error;
     bool saved = true;
     try {
-      saved = host::io::WriteOutputFile(file, &error, c.write);
+      saved = win::io::WriteOutputFile(file, &error, c.write);
       EXPECT_EQ(error, "cannot write " + file.string());
     } catch (const std::runtime_error&) {
       saved = false;

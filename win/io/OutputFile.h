@@ -1,10 +1,11 @@
-// A file the runner writes (a document, a picture): filled by write as a stream into a new file
-// beside its place and renamed over it once whole, and reported when any of it could not be
-// written. The new file takes a short name of its own, made only where no file is (so that it
-// never stands on a file of the folder, and fits beside a target of the longest name); a write
-// that fails or throws leaves whatever was at the file's place as it was, and no new file.
-// Header-only over the C++ and POSIX libraries: the stand-in Windows layer, below the host, can
-// keep its own files the same way.
+// A file the stand-in platform keeps on the real disk (the runner's documents and pictures, the
+// registry file): filled by write as a stream into a new file beside its place and renamed over it
+// once whole, and reported when any of it could not be written. The new file takes a short name of
+// its own, made only where no file is (so that it never stands on a file of the folder, and fits
+// beside a target of the longest name); a write that fails or throws leaves whatever was at the
+// file's place as it was, and no new file.
+// Header-only over the C++ and POSIX libraries, at the bottom of the layers: the Windows layer
+// and the host above it both save through it.
 #pragma once
 
 #include <fcntl.h>
@@ -19,7 +20,7 @@
 #include <string>
 #include <system_error>
 
-namespace host::io {
+namespace win::io {
 
 // The new file's name: this prefix (a dot: hidden while it lasts) and eight hexadecimal digits.
 inline constexpr char kOutputTemporaryPrefix[] = ".folix-";
@@ -102,4 +103,4 @@ bool WriteOutputFile(const std::filesystem::path& file, std::string* error, Writ
   return true;
 }
 
-}  // namespace host::io
+}  // namespace win::io
