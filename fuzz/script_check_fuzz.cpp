@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;
   const std::string script(reinterpret_cast<const char*>(data), size);
-  for (const std::string& line : folixhost::CheckFrameScript("frame", script))
-    if (line.rfind("frame: ", 0) != 0) std::abort();
+  for (const bool kept : {false, true})
+    for (const std::string& line : folixhost::CheckFrameScript("frame", script, kept))
+      if (line.rfind("frame: ", 0) != 0) std::abort();
   return 0;
 }

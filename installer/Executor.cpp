@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "installer/CommandWords.h"
 #include "installer/FileCommands.h"
 #include "installer/FreeSpace.h"
 #include "installer/MessageBox.h"
@@ -23,6 +24,10 @@ namespace cairnset {
 namespace {
 
 InstallSeams g_seams;
+// Where an installation cut short stood: the start of the command line its last tick reached
+// (-1 before the first), and whether that command ran to its end.
+int32_t g_reachedLine = -1;
+bool g_reachedDone = false;
 
 const char* Caption(int key) { return g_setup->buttonTexts[key - 303]; }
 
@@ -165,10 +170,20 @@ int RunCommand(int command, const char* line, int position) {
       MergeFiles(a.c_str(), list);
       return 1;
     }
-    case kSetAttribute:
+    case kSetAttribute: {
       if (!two()) return 1;
+      // The known words still take effect; one that is none (misspelt) sets nothing.
+      std::vector<std::string> unknown;
+      AttributesOfWords(b.c_str(), &unknown);
+      if (!unknown.empty()) {
+        std::string words;
+        for (const std::string& w : unknown) words += (words.empty() ? "\"" : ", \"") + w + "\"";
+        NoteWarning(words + (unknown.size() == 1 ? " is no attribute word and sets" : " are no attribute words and set") +
+                    " nothing: the words are ARCHIVE, HIDDEN, NORMAL, READONLY, SYSTEM and TEMPORARY");
+      }
       ApplyAttributes(a.c_str(), b.c_str());
       return 1;
+    }
     case kAliasFile:
       if (!two()) return 1;
       CreateShortcut(b.c_str(), a.c_str());
@@ -424,6 +439,7 @@ void StartInstall() {
   if (ShowSetupBox(MessageOf(question, {required.c_str(), available.c_str()}), 0x41) != IDOK) return;
   s.commandCounter = 0;
   s.currentDisk = 0;
+  g_reachedLine = -1;
   s.commandTotal = CountScriptCommands();
   s.cursor = s.installMode >= 1 && s.installMode <= 3 ? s.installPos : s.deletePos;
   if (s.mainWindow != nullptr) SetTimer(s.mainWindow, 1, 50, nullptr);
@@ -483,9 +499,12 @@ void RunNextCommand() {
     }
     if (NoteIfConditionSkips(start, line)) continue;
     if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
+    g_reachedLine = start;
+    g_reachedDone = false;
     if (diskChanged && !ChangeDisk(disk)) break;
     SetCurrentCommandLine(start);
     int command = FindCommand(token);
+    g_reachedDone = true;
     if (command < 0) {
       NoteSkipped("no command of that name");
       continue;
@@ -496,12 +515,24 @@ void RunNextCommand() {
       break;
     }
     if (line[position] == ' ') ++position;
-    if (RunCommand(command, line, position) == 3) PostClose();
+    g_reachedDone = false;
+    if (RunCommand(command, line, position) == 3) {
+      PostClose();
+      break;
+    }
+    g_reachedDone = true;
     break;
   }
   SetCurrentCommandLine(-1);
   if (main != nullptr && IsWindow(main)) UpdateWindow(main);
   s.busy = 0;
+}
+
+void StopInstall(HWND window) {
+  SetupState& s = *g_setup;
+  if (s.commandCounter < 0) return;
+  KillTimer(window, 1);
+  if (s.commandCounter <= s.commandTotal) NoteAborted(g_reachedLine, g_reachedDone);
 }
 
 int ConfirmOverwrite(const char* destination, const char* source, bool withAbort) {

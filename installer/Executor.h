@@ -40,6 +40,9 @@ bool ConfirmAbort();
 void StartInstall();
 // One timer tick: at most one command runs.
 void RunNextCommand();
+// The main window closes: the command timer stops, and an installation that started but did
+// not reach its closing report is told as aborted.
+void StopInstall(HWND window);
 // 1 (4 after a retry) to write the file, 5 to skip it, 3 to stop.
 int ConfirmOverwrite(const char* destination, const char* source, bool withAbort);
 void FinishInstall();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 
+#include "installer/CommandWords.h"
 #include "installer/ErrorWords.h"
 #include "installer/Executor.h"
 #include "installer/FileBeside.h"
@@ -525,17 +526,7 @@ void MergeFiles(const char* destination, const std::vector<std::string>& sources
 }
 
 void ApplyAttributes(const char* pattern, const char* words) {
-  std::string upper = words != nullptr ? words : "";
-  for (char& c : upper) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
-  static const struct {
-    const char* word;
-    DWORD attribute;
-  } kWords[] = {{"ARCHIVE", FILE_ATTRIBUTE_ARCHIVE}, {"NORMAL", FILE_ATTRIBUTE_NORMAL},
-                {"HIDDEN", FILE_ATTRIBUTE_HIDDEN},   {"READONLY", FILE_ATTRIBUTE_READONLY},
-                {"SYSTEM", FILE_ATTRIBUTE_SYSTEM},   {"TEMPORARY", FILE_ATTRIBUTE_TEMPORARY}};
-  DWORD set = 0;
-  for (const auto& w : kWords)
-    if (upper.find(w.word) != std::string::npos) set |= w.attribute;
+  const DWORD set = AttributesOfWords(words);
   const std::string folder = FolderOf(pattern);
   ForEach(pattern, [&](const WIN32_FIND_DATAA& d) {
     if (IsFolder(d) || IsLink(d)) return;

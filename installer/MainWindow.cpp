@@ -81,7 +81,7 @@ void CloseWindow(HWND window) {
     PostMessageA(window, WM_CLOSE, 0, 0);
     return;
   }
-  if (s.commandCounter >= 0) KillTimer(window, kCommandTimer);
+  StopInstall(window);
   s.mainWindow = nullptr;
   DestroyWindow(window);
 }

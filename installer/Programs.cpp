@@ -17,6 +17,8 @@
 namespace cairnset {
 namespace {
 
+// The root key of its name (case ignored). A name that is none opens nothing, and the
+// command fails naming it: a misspelt root would otherwise pass without a word.
 HKEY RootOf(const char* name) {
   static const struct {
     const char* name;
@@ -27,6 +29,9 @@ HKEY RootOf(const char* name) {
                 {"HKEY_USERS", HKEY_USERS}};
   for (const auto& r : kRoots)
     if (name != nullptr && EqualsIgnoringCase(name, r.name)) return r.key;
+  NoteFailed(std::string(name != nullptr ? name : "") +
+             " is no registry root: the roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and "
+             "HKEY_USERS");
   return nullptr;
 }
 

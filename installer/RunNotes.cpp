@@ -61,10 +61,25 @@ void NoteFailed(const std::string& why) {
   NoteLine(RunNote::kFailed, why);
 }
 void NoteWarning(const std::string& why) { NoteLine(RunNote::kWarning, why); }
+void NoteWarningAt(int32_t start, const std::string& why) {
+  if (g_sink != nullptr) g_sink(RunNote{RunNote::kWarning, ScriptLineNumber(start), LineAt(start), why});
+}
 void NoteEmptyMacros(const std::string& macros) { NoteLine(RunNote::kEmptyMacro, macros + " expanded to nothing"); }
 
 void NoteIncomplete(int line, const std::string& why) {
   if (g_sink != nullptr) g_sink(RunNote{RunNote::kIncomplete, line, "", why});
+}
+
+void NoteAborted(int32_t start, bool lineDone) {
+  if (start < 0) {
+    NoteIncomplete(0, "the installation was aborted before its first command: nothing was run");
+    return;
+  }
+  const int line = ScriptLineNumber(start);
+  const std::string where = "script line " + std::to_string(line) + " \"" + LineAt(start) + "\"";
+  NoteIncomplete(line, lineDone ? "the installation was aborted after " + where + ": the commands after it did not run"
+                                : "the installation was aborted in " + where +
+                                      ": that command did not run to its end, and the commands after it did not run");
 }
 
 }  // namespace cairnset

@@ -38,7 +38,13 @@ void NoteFailed(const std::string& why);
 void NoteEmptyMacros(const std::string& macros);
 // The current command's line ran in a reading its writer likely did not mean.
 void NoteWarning(const std::string& why);
-// The installation cannot be complete: the script was cut, or it has no command section.
+// The same of the script line that starts at that offset (a setting, or the script as a whole).
+void NoteWarningAt(int32_t start, const std::string& why);
+// The installation cannot be complete: the script was cut, it has no command section, or the
+// installation was aborted.
 void NoteIncomplete(int line, const std::string& why);
+// The installation was aborted: at the command line that starts at that offset (-1 before the
+// first), which ran to its end or not.
+void NoteAborted(int32_t start, bool lineDone);
 
 }  // namespace cairnset

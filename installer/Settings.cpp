@@ -42,6 +42,29 @@ void ReadKey(const char* line, int& position, char* key) {
 
 bool IsSectionLine(const char* line) { return line[0] == '['; }
 
+// A script saved as UTF-8 is read in the system code page like any other, and its multi-byte
+// text reads otherwise than it was written (a caption, a folder name); the reading stays, but
+// the line where it starts is warned of. Text in a double-byte code page is hardly ever valid
+// UTF-8 throughout, while UTF-8 Japanese often pairs up into valid double-byte characters, so
+// UTF-8 validity alone decides.
+void WarnOfUtf8Script(int length) {
+  if (GetACP() == CP_UTF8) return;
+  const char* bytes = g_setup->script;
+  int whole = length;
+  // A script cut by the buffer may end inside a character: its last line is not judged.
+  if (g_setup->scriptCut)
+    while (whole > 0 && bytes[whole - 1] != '\n') --whole;
+  const char* end = bytes + whole;
+  const char* first = std::find_if(bytes, end, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (first == end) return;
+  if (MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes, whole, nullptr, 0) == 0) return;
+  const char* line = first;
+  while (line > bytes && line[-1] != '\n') --line;
+  NoteWarningAt(static_cast<int32_t>(line - bytes),
+                "the setup script looks like UTF-8, but it is read in the system code page (" +
+                    std::to_string(GetACP()) + "), where its text reads otherwise: save it in that code page");
+}
+
 
 
 // Finds the line "[GENERAL]"; returns the cursor on the line after it, or -1.
@@ -108,6 +131,28 @@ const char* FindBytes(const char* bytes, std::size_t length, const char* marker)
   return nullptr;
 }
 
+// Reads "CONFIRM.TXT" of the working folder into its parts; false when it cannot be read.
+bool LoadConfirmFile(ConfirmTexts* t) {
+  HFILE file = _lopen("CONFIRM.TXT", OF_READ);
+  if (file == HFILE_ERROR) return false;
+  std::string bytes(kMaxScriptBytes, '\0');
+  UINT got = _lread(file, bytes.data(), kMaxScriptBytes);
+  _lclose(file);
+  if (got == static_cast<UINT>(HFILE_ERROR)) return false;
+  *t = ParseConfirmText(bytes.data(), got);
+  return true;
+}
+
+// CONFIRM asks for an agreement page; one with nothing to show is warned of at its line.
+void WarnOfEmptyAgreement(int32_t confirmLine) {
+  ConfirmTexts t;
+  if (!LoadConfirmFile(&t))
+    NoteWarningAt(confirmLine, "there is no CONFIRM.TXT beside the setup script: the agreement page shows nothing");
+  else if (t.comment1.empty() && t.comment2.empty() && t.contents.empty())
+    NoteWarningAt(confirmLine, "CONFIRM.TXT holds no text after [COMMENT1], [COMMENT2] or [CONTENTS]: the agreement "
+                               "page shows nothing");
+}
+
 }  // namespace
 
 void SetScriptText(const char* bytes, int length) {
@@ -129,6 +174,7 @@ void SetScriptText(const char* bytes, int length) {
     NoteIncomplete(ScriptLineNumber(length), "the setup script is longer than " + std::to_string(kMaxScriptBytes) +
                                                  " bytes: it was cut at line " + std::to_string(ScriptLineNumber(length)));
   }
+  WarnOfUtf8Script(length);
 }
 
 bool LoadSetupScript() {
@@ -210,6 +256,7 @@ void ParseGeneralSection() {
   }
   char line[kTextSize], key[kTextSize], value[kTextSize], rest[kTextSize];
   int sets = 0, longest = 0;
+  int32_t confirmLine = -1;  // the CONFIRM line that counts: the last
   HWND setBox = MainControl(kInstallSetBox);
   if (setBox != nullptr) SendMessageA(setBox, CB_RESETCONTENT, 0, 0);
   int32_t cursor = FindGeneralSection();
@@ -274,6 +321,7 @@ void ParseGeneralSection() {
       NextToken('\0', position, line, value);
       int32_t flag = EqualsIgnoringCase(value, "TRUE") ? 1 : 0;
       (key[2] == 'V' ? s.coverPage : s.confirm) = flag;
+      if (key[2] != 'V') confirmLine = lineStart;
     } else if (ParseNumberedKey(key, "MCOMMENT") >= 0) {
       if (s.mcommentPos < 0) s.mcommentPos = lineStart;
     } else if (ParseNumberedKey(key, "SCOMMENT") >= 0) {
@@ -282,6 +330,7 @@ void ParseGeneralSection() {
       if (s.ocommentPos < 0) s.ocommentPos = lineStart;
     }
   }
+  if (s.confirm) WarnOfEmptyAgreement(confirmLine);
   if (HWND box = MainControl(kDirectoryBox)) SetWindowTextA(box, directory);
   if (sets > 0 && setBox != nullptr) {
     int width = std::min(longest + 5, 56) * s.charWidth - 3;
@@ -490,13 +539,7 @@ void ReadConfirmFile() {
   SetupState& s = *g_setup;
   s.agreement1[0] = s.agreement2[0] = 0;
   ConfirmTexts t;
-  HFILE file = _lopen("CONFIRM.TXT", OF_READ);
-  if (file != HFILE_ERROR) {
-    std::string bytes(kMaxScriptBytes, '\0');
-    UINT got = _lread(file, bytes.data(), kMaxScriptBytes);
-    _lclose(file);
-    if (got != static_cast<UINT>(HFILE_ERROR)) t = ParseConfirmText(bytes.data(), got);
-  }
+  LoadConfirmFile(&t);
   CopyText(s.agreement1, kTextSize, t.comment1.c_str());
   CopyText(s.agreement2, kTextSize, t.comment2.c_str());
   if (HWND box = MainControl(kAgreementBox)) SetWindowTextA(box, t.contents.c_str());

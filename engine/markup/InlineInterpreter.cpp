@@ -53,13 +53,7 @@ class InlineRun {
   }
 
  private:
-  struct Level {
-    int16_t active;
-    int16_t taken;
-  };
-
-  bool ActiveAt(int depth) const { return depth == 0 || (depth <= kInlineIfLevels && levels_[depth].active); }
-  bool Active() const { return ActiveAt(state_->if_depth); }
+  bool Active() const { return levels_.ActiveAt(state_->if_depth); }
 
   void Emit(const char* text, int limit, const CharEntry& source) {
     EmitStyledChar(state_, source.style, source.paragraph, text, limit);
@@ -83,11 +77,13 @@ class InlineRun {
 
     const ConditionTag condition = ConditionTagOf(text);
     if (condition == ConditionTag::kIf || condition == ConditionTag::kElif) {
-      Condition(condition == ConditionTag::kElif, ConditionTextOf(text, condition).data());
+      const char* terms = ConditionTextOf(text, condition).data();
+      levels_.Condition(state_->if_depth, condition == ConditionTag::kElif,
+                        [&] { return EvaluateInlineCondition(terms, cache_); });
     } else if (condition == ConditionTag::kElse) {
-      Else();
+      levels_.Else(state_->if_depth);
     } else if (condition == ConditionTag::kEnd) {
-      EndIf();
+      levels_.EndIf(state_->if_depth);
     } else if (Active()) {
       InlineTagRecord record;
       if (ParseInlineTag(state_, text.c_str(), InlineOutputList.count, &record, width_) == 0) {
@@ -115,48 +111,6 @@ class InlineRun {
     } else if (record.code > 0 && tag_count_ < kInlineTagStack) {
       tags_[tag_count_++] = record;
     }
-  }
-
-  void Raise(int16_t active, int16_t taken) {
-    int depth = state_->if_depth;
-    if (depth >= INT16_MAX) return;
-    ++depth;
-    if (depth <= kInlineIfLevels) {
-      levels_[depth].active = active;
-      levels_[depth].taken = taken;
-    }
-    state_->if_depth = static_cast<int16_t>(depth);
-  }
-
-  void Condition(bool elif, const char* condition) {
-    int depth = state_->if_depth;
-    if (depth >= kInlineIfLevels) {
-      Raise(0, 1);  // beyond the fixed levels: counted, never active
-      return;
-    }
-    if (!ActiveAt(depth) || (elif && chain_)) {
-      Raise(0, chain_);
-      return;
-    }
-    int16_t holds = EvaluateInlineCondition(condition, cache_) ? 1 : 0;
-    int16_t taken = elif ? (holds ? 1 : levels_[depth + 1].taken) : holds;
-    Raise(holds, taken);
-  }
-
-  void Else() {
-    int depth = state_->if_depth;
-    if (depth >= kInlineIfLevels) {
-      Raise(0, 1);
-      return;
-    }
-    Raise(ActiveAt(depth) ? !chain_ : 0, levels_[depth + 1].taken);
-  }
-
-  void EndIf() {
-    int depth = state_->if_depth;
-    if (depth <= 0) return;
-    chain_ = depth <= kInlineIfLevels ? levels_[depth].taken : 1;
-    state_->if_depth = static_cast<int16_t>(depth - 1);
   }
 
   // The entity that begins at the '&' of entry i of the list.
@@ -282,8 +236,7 @@ class InlineRun {
   double height_;
   InlineTagRecord tags_[kInlineTagStack] = {};
   int tag_count_ = 0;
-  Level levels_[kInlineIfLevels + 1] = {};
-  int16_t chain_ = 0;
+  ConditionLevels levels_;
   ConditionCache cache_;
 };
 

@@ -3,12 +3,11 @@
 
 #include <string_view>
 
+#include "engine/markup/ConditionLevels.h"
 #include "engine/markup/InlineChars.h"
 #include "engine/markup/InlineState.h"
 
-// Open conditional levels and open block tags that one run keeps; deeper ones are counted but
-// their text is dropped (conditions) or their handlers do not run (blocks).
-inline constexpr int kInlineIfLevels = 20;
+// Open block tags that one run keeps; deeper ones are counted but their handlers do not run.
 inline constexpr int kInlineTagStack = 20;
 // Referenced values holding markup are interpreted at most this deep (deeper, a value is written
 // as plain text), and values met inside other values give at most this many bytes in one frame

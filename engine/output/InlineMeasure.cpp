@@ -150,6 +150,18 @@ bool IsFileSource(const char* source) {
   return source != nullptr && CompareCharsN(source, "FILE://", kFilePrefixLength, 1, Charset()) == 0;
 }
 
+ObjectSource ObjectSourceOf(const ObjectTagBody& o) {
+  const char* source = o.source != nullptr ? o.source : "";
+  if (IsFileSource(source)) return ObjectSource::kPicture;
+  if (o.barcode_type == kBarcodeQr) return ObjectSource::kCode;
+  if (o.barcode_type >= 1 && o.barcode_type <= 29 && o.block == ObjectBlock::kBarcode && o.barcode.data != nullptr &&
+      o.barcode.data[0] != '\0')
+    return ObjectSource::kCode;
+  if (source[0] != '\0' && (o.object_kind == 1 || o.object_kind == 2)) return ObjectSource::kOutsideObject;
+  if (o.chart_kind != 0) return ObjectSource::kChart;
+  return source[0] != '\0' ? ObjectSource::kStoredItem : ObjectSource::kNone;
+}
+
 bool ImageFilePath(const char* source, char* path) {
   char text[kPathBufferSize] = {};
   if (!SourceText(source, text) || std::strlen(text) <= static_cast<std::size_t>(kFilePrefixLength)) return false;
@@ -214,25 +226,17 @@ void MeasureInlineGraphic(int16_t element, double maxWidth, double maxHeight) {
   const Limits l = {maxWidth, maxHeight, AskedSize(e.asked_width, maxWidth), AskedSize(e.asked_height, maxHeight)};
   e.w = static_cast<float>(l.width);
   e.h = static_cast<float>(l.height);
-  const ObjectTagBody& o = e.object;
-  const char* source = SourceOf(e);
   if (e.art != nullptr) {
     FitTree(e, static_cast<ArtHandle>(e.art), l);
-  } else if (IsFileSource(source)) {
-    MeasureImage(e, l);
-  } else if (o.barcode_type == kBarcodeQr) {
-    MeasureCode(e, l);
-  } else if (o.barcode_type >= 1 && o.barcode_type <= 29 && o.block == ObjectBlock::kBarcode &&
-             o.barcode.data != nullptr && o.barcode.data[0] != '\0') {
-    MeasureCode(e, l);
-  } else if (source[0] != '\0' && (o.object_kind == 1 || o.object_kind == 2)) {
-    MeasureOutside(e, l);
-  } else if (o.chart_kind != 0) {
-    DefaultSize(e);
-  } else if (source[0] != '\0') {
-    MeasureStoredArt(e, l);
   } else {
-    DefaultSize(e);
+    switch (ObjectSourceOf(e.object)) {
+      case ObjectSource::kPicture: MeasureImage(e, l); break;
+      case ObjectSource::kCode: MeasureCode(e, l); break;
+      case ObjectSource::kOutsideObject: MeasureOutside(e, l); break;
+      case ObjectSource::kStoredItem: MeasureStoredArt(e, l); break;
+      case ObjectSource::kChart:
+      case ObjectSource::kNone: DefaultSize(e); break;
+    }
   }
   if (Vertical()) std::swap(e.w, e.h);
 }

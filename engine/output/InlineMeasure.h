@@ -26,6 +26,13 @@ void ApplySizeRules(LayoutElement& element, const RealRect& bounds, double maxWi
 // True for a source that begins with "FILE://" (letters folded).
 bool IsFileSource(const char* source);
 
+// Where an object tag's art comes from, by its body, the first that applies: a FILE:// source is
+// a picture file; a two-dimensional code, or a barcode of a known type with data, is made by its
+// code maker; a source of an outside object kind by that object's maker; a chart is drawn; any
+// other source names a stored item of the art database; anything else has none.
+enum class ObjectSource { kPicture, kCode, kOutsideObject, kChart, kStoredItem, kNone };
+ObjectSource ObjectSourceOf(const ObjectTagBody& object);
+
 // The file an image source ("FILE://" and a name) names, in the system code page, into path
 // (512 bytes): a drive path as it stands, otherwise the name inside the data folder's
 // QWG\IMAGE folder. False when there is no such file name (too long, or climbing out).

@@ -64,13 +64,13 @@ HostErr Make(ActionParamBlock block, const std::string& data, int copies) {
   int32_t mode = standin::Integer(block, "enmd").value_or(0);
   double cell = standin::Real(block, "size").value_or(standin::kMillimetre);
   if (level < 0 || level > 3 || version < 0 || version > 40 || !(cell > 0)) return kBadParameterErr;
-  // data arrives in CP932, which is what kanji mode (4) reads; byte mode (3) takes the bytes as
-  // they are; every other mode lets the encoder choose per run.
+  // data arrives in CP932, which is what kanji mode reads; byte mode (3) takes the bytes as they
+  // are; every other mode lets the encoder choose per run, kanji runs in kanji mode, so that a
+  // reader gets Japanese text back and not its bytes.
   QRcode* raw = mode == 3 ? QRcode_encodeData(static_cast<int>(data.size()),
                                               reinterpret_cast<const unsigned char*>(data.data()), version,
                                               kLevels[level])
-                          : QRcode_encodeString(data.c_str(), version, kLevels[level],
-                                                mode == 4 ? QR_MODE_KANJI : QR_MODE_8, 1);
+                          : QRcode_encodeString(data.c_str(), version, kLevels[level], QR_MODE_KANJI, 1);
   std::unique_ptr<QRcode, decltype(&QRcode_free)> code(raw, QRcode_free);
   if (!code) return kBadParameterErr;
   double x = standin::Real(block, "plcx").value_or(0), y = standin::Real(block, "plcy").value_or(0);

@@ -158,7 +158,10 @@ std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& re
   if (!unknown.empty()) {
     std::vector<std::string> named;
     for (const auto& [name, frames] : unknown) named.push_back(name + " (in " + Joined(frames) + ")");
-    Warn("no column of " + job.csv + " is named: " + Joined(named));
+    // Quoted, so that a blank at the end of a title shows.
+    std::vector<std::string> titles;
+    for (const std::string& column : columns) titles.push_back(Quoted(column));
+    Warn("no column of " + job.csv + " is named: " + Joined(named) + "; its column titles are " + Joined(titles));
   }
   const std::size_t left = records - job.from + 1;
   if (targets.size() > left) {

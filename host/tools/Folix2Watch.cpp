@@ -11,6 +11,7 @@
 #include "host/core/Notifiers.h"
 #include "host/core/ParamBlocks.h"
 #include "host/core/Text.h"
+#include "host/doc/Document.h"
 #include "host/tools/FileChecks.h"
 #include "host/tools/ScriptCheck.h"
 
@@ -56,9 +57,12 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
       const auto it = request.answers.find(FieldNameAt(text));
       return it != request.answers.end() ? it->second : std::nullopt;
     };
-    for (const ScriptedFrame& frame : request.frames)
-      for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer)))
+    for (const ScriptedFrame& frame : request.frames) {
+      // A frame the engine merged is gone; one it left as it stood is still there.
+      const bool kept = host::doc::documents().art(frame.handle) != nullptr;
+      for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer), kept))
         TellOnce(std::move(line));
+    }
   } else if (kind == FieldRequestNotifierType && done && !requests_.empty()) {
     const host::ParamEntry* field = Entry(data, kFieldNameKey);
     if (field == nullptr) return;
@@ -78,6 +82,8 @@ void Folix2Watch::OnPlay(const std::string& name, bool done) {
   if (name != kComposeInsideEvent) return;
   if (!done) {
     commands_.push_back(0);
+    // Before the compose moves art about, while the places are those of the document file.
+    for (std::string& tag : ScriptTagsOfOtherTypes()) TellOnce(std::move(tag));
     return;
   }
   if (commands_.empty()) return;

@@ -42,18 +42,22 @@ one undo step, and writes <out>/<document name>.json and .svg. FOLIX2 imports an
 on its timer, a fifth of a second after it is asked: compose lets that time pass by itself, so
 it needs no ticks (in a scenario, "tick 12" after the import and after the compose does it).
 It warns of field references that name no column of the CSV file (naming the frames that hold
-them) and of targets left unfilled because the records ran out, besides the warnings below.
+them, the file's column titles quoted) and of targets left unfilled because the records ran out,
+besides the warnings below.
 
 compose and a scenario warn, naming the frame by its place in the document file, of what a
 compose lost without a word, each target's script read with the record that FOLIX2 really gave
-it: an IF, ELIF or ELSE never closed by </IF> (while it is false, all after it is dropped); tags
-the engine does not know (printed as text, or inside the HTML part dropped alone, the text
-around them kept); a ^# reference that swallowed the text after its value (up to the next
-parenthesis or angle bracket); barcodes of a type no maker knows (nothing is drawn); picture
-files that are missing (a red frame as large as their WIDTH and HEIGHT stands in their place).
-They warn of a CSV record whose quote never closes (it swallows the lines after it) once FOLIX2
-has taken the file in, and of a compose command of FOLIX2's panel (compose-all, a drop) that
-found nothing to compose (naming the tags the text frames hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
+it: an IF, ELIF or ELSE never closed by </IF> (where it is false, all after it is dropped, or,
+with nothing printable left, the frame is kept as it stands and shows its script; where it
+holds, all after it is composed, an ELSE inside it too); tags the engine does not know (printed
+as text, or inside the HTML part dropped alone, the text around them kept); a ^# reference that
+swallowed the text after its value (up to the next parenthesis or angle bracket); barcodes of a
+type no maker knows (nothing is drawn); picture files that are missing, picture names that climb
+out of their folder, and sources without FILE:// that name no stored item of the art database (a
+red frame as large as their WIDTH and HEIGHT stands in their place). They warn of script tags of
+a type other than "string" (passed over), of a CSV record whose quote never closes (it swallows
+the lines after it) once FOLIX2 has taken the file in, and of a compose command of FOLIX2's panel
+(compose-all, a drop) that found nothing to compose (naming the tags the text frames hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
 "<file>:<line>: warning: ..." on standard output with the line that caused it, as it prints
 alerts. Warnings leave the exit code alone.
 

@@ -3,10 +3,14 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
+#include "engine/artdb/ItemReference.h"
+#include "engine/artdb/RecordFile.h"
 #include "engine/markup/AttributeValues.h"
+#include "engine/markup/ConditionLevels.h"
 #include "engine/markup/DataReference.h"
 #include "engine/markup/InlineConditions.h"
 #include "engine/markup/InlineInterpreter.h"
@@ -18,6 +22,7 @@
 #include "engine/markup/TagRecord.h"
 #include "engine/output/InlineMeasure.h"
 #include "host/core/Text.h"
+#include "host/tools/ReaderEngine.h"
 
 namespace folixhost {
 namespace {
@@ -114,11 +119,10 @@ std::string MissingPictureFrame(const ObjectTagBody& body) {
 
 class FrameCheck {
  public:
-  explicit FrameCheck(const std::string& place) : place_(place) {}
+  FrameCheck(const std::string& place, bool kept) : place_(place), kept_(kept) {}
   ~FrameCheck() { FreeInlineState(&state_); }
 
   std::vector<std::string> Run(const std::string& script) {
-    std::vector<const ScriptTag*> conditions;  // the open IF, ELIF and ELSE levels
     const std::vector<ScriptTag> tags = ScriptTags(script);
     std::size_t text = 0;  // where the running text before the next tag begins
     for (const ScriptTag& tag : tags) {
@@ -127,25 +131,23 @@ class FrameCheck {
       const ConditionTag kind = ConditionTagOf(tag.text);
       switch (kind) {
         case ConditionTag::kEnd:
-          if (!conditions.empty()) conditions.pop_back();
+          if (!open_.empty()) open_.pop_back();
+          levels_.EndIf(depth_);
           break;
         case ConditionTag::kNone:
           Other(tag);
           break;
         case ConditionTag::kElse:
-          conditions.push_back(&tag);
+          levels_.Else(depth_);
+          open_.push_back(&tag);
           break;
         default:
           Condition(tag, kind);
-          conditions.push_back(&tag);
+          open_.push_back(&tag);
       }
     }
     RunningText(std::string_view(script).substr(std::min(text, script.size())));
-    if (!conditions.empty() && conditions.front()->close + 1 < script.size()) {
-      const ScriptTag& open = *conditions.front();
-      Warn(Tag(open) + " is never closed by </IF>: while it is false, everything after it is dropped: \"" +
-           Shown(std::string_view(script).substr(open.close + 1)) + "\"");
-    }
+    if (!open_.empty()) NeverClosed(script);
     return std::move(warnings_);
   }
 
@@ -168,9 +170,14 @@ class FrameCheck {
     }
   }
 
-  // The ^# references that the terms of an IF or ELIF test, their blanks dropped.
+  // An IF or ELIF: the level it opens, its condition read with the record as the engine reads
+  // it, and the ^# references that its terms test, their blanks dropped.
   void Condition(const ScriptTag& tag, ConditionTag kind) {
     const std::string condition(ConditionTextOf(tag.text, kind));
+    levels_.Condition(depth_, kind == ConditionTag::kElif, [&] {
+      const std::string text = host::Utf8ToPlatform(condition);
+      return Readers().Run([&] { return EvaluateInlineCondition(text.c_str(), cache_); });
+    });
     char next = 0;
     for (const char* p = condition.c_str();;) {
       ConditionTerm term;
@@ -181,6 +188,46 @@ class FrameCheck {
           Warn(Tag(tag) + ": " + Swallowed(*reference));
       if (next == 0) break;
     }
+  }
+
+  // Conditions left open at the end of the script, told by what became of this frame for its
+  // record: it was kept as it stands, or the text after the first level that is not composed
+  // was dropped, or every open level was composed (so an ELSE or ELIF inside an open IF was
+  // composed with it).
+  void NeverClosed(const std::string& script) {
+    auto after = [&script](const ScriptTag* tag) { return std::string_view(script).substr(tag->close + 1); };
+    auto truth = [this](std::size_t level, bool composed) {
+      const bool isIf = ConditionTagOf(open_[level]->text) == ConditionTag::kIf;
+      const bool elseTag = ConditionTagOf(open_[level]->text) == ConditionTag::kElse;
+      if (composed) return std::string(elseTag ? "its branch is taken" : "it holds") + " for this record";
+      return std::string(isIf ? "it is false" : "its branch is not taken") + " for this record";
+    };
+    const std::string never = Tag(*open_.front()) + " is never closed by </IF>: ";
+    if (kept_) {
+      const std::string why = levels_.ActiveAt(1) ? "" : truth(0, false) + " and ";
+      Warn(never + why + "nothing printable was composed, so the frame is kept as it stands, its script shown with "
+                         "its tags: \"" + Shown(script) + "\"");
+      return;
+    }
+    for (std::size_t level = 0; level < open_.size(); ++level) {
+      if (levels_.ActiveAt(static_cast<int>(level) + 1)) continue;
+      const std::string_view rest = after(open_[level]);
+      if (!rest.empty())
+        Warn(Tag(*open_[level]) + " is never closed by </IF>: " + truth(level, false) +
+             ", so everything after it is dropped: \"" + Shown(rest) + "\"");
+      return;
+    }
+    const std::string_view rest = after(open_.front());
+    if (rest.empty()) return;
+    const auto inner = std::find_if(open_.begin() + 1, open_.end(), [](const ScriptTag* tag) {
+      return ConditionTagOf(tag->text) != ConditionTag::kIf;
+    });
+    const bool elseTag = ConditionTagOf(open_.front()->text) == ConditionTag::kElse;
+    Warn(never + truth(0, true) + ", so all after it is composed" +
+         (inner != open_.end() ? ", also the text after " + Tag(**inner) + ", which lies inside it"
+                               : std::string(" (for a record for which it is ") + (elseTag ? "not" : "false") +
+                                     ", none of it)") +
+         ": \"" + Shown(rest) + "\"");
   }
 
   // Every tag but a condition: the inline side's tag reader takes it or writes it out as text;
@@ -213,24 +260,65 @@ class FrameCheck {
                            ? ": no barcode maker knows the type " + host::PlatformToUtf8(type)
                            : ": it names no TYPE") +
            ", so nothing is drawn");
-    } else if (IsFileSource(source)) {
-      char path[512] = {};
-      if (ImageFilePath(source, path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
-        Warn("picture file " + host::PlatformToUtf8(path) + " is missing: " + MissingPictureFrame(body));
-      }
+    } else if (ObjectSourceOf(body) == ObjectSource::kPicture) {
+      Picture(tag, body, source);
+    } else if (ObjectSourceOf(body) == ObjectSource::kStoredItem) {
+      StoredItem(tag, body, source);
     }
     ReleaseObjectBody(&body);
   }
 
+  void Picture(const ScriptTag& tag, const ObjectTagBody& body, const char* source) {
+    char path[512] = {};
+    if (ImageFilePath(source, path)) {
+      if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
+        Warn("picture file " + host::PlatformToUtf8(path) + " is missing: " + MissingPictureFrame(body));
+    } else if (HasParentComponent(source + std::strlen("FILE://"))) {
+      Warn(Tag(tag) + ": the picture's name climbs out of the IMAGE folder, so no file is read: " +
+           MissingPictureFrame(body));
+    } else {
+      Warn(Tag(tag) + ": it names no picture file (a name, or a path shorter than 512 bytes, after FILE://): " +
+           MissingPictureFrame(body));
+    }
+  }
+
+  // A source without FILE:// names an item of the art database, "database:item".
+  void StoredItem(const ScriptTag& tag, const ObjectTagBody& body, const char* source) {
+    char database[kDatabaseRefSize], item[kItemSize];
+    if (!SplitOrbaItemRef(source, 0, database, item)) {
+      Warn(Tag(tag) + ": without FILE:// its source names a stored item (database:item), and \"" +
+           host::PlatformToUtf8(source) + "\" is none: " + MissingPictureFrame(body));
+      return;
+    }
+    double bounds[4] = {};
+    Readers().Run([&] { OrbaGetBounds(database, item, bounds); });
+    if (bounds[2] - bounds[0] == 0) {
+      Warn("stored item " + host::PlatformToUtf8(source) +
+           " is not in the art database (a picture file is named with FILE://): " + MissingPictureFrame(body));
+    }
+  }
+
+  // Made for the first condition or stored item: most frames have none.
+  ReaderEngine& Readers() {
+    if (!readers_) readers_.emplace();
+    return *readers_;
+  }
+
   std::string place_;
+  bool kept_;
   InlineState state_{};
+  int16_t depth_ = 0;
+  ConditionLevels levels_;
+  ConditionCache cache_;
+  std::vector<const ScriptTag*> open_;  // the tags of the open levels, outermost first
+  std::optional<ReaderEngine> readers_;
   std::vector<std::string> warnings_;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script) {
-  return FrameCheck(place).Run(script);
+std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script, bool kept) {
+  return FrameCheck(place, kept).Run(script);
 }
 
 }  // namespace folixhost

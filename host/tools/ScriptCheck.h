@@ -1,7 +1,8 @@
-// The runner's reading of a frame script as the engine will take it, for what the compose would
-// lose without a word: an IF never closed, tags the engine does not know, ^# references that
-// swallow the text after their value, barcode types that no maker draws, picture files that are
-// missing. The engine's own markup readers decide; the walk only finds the tags and references.
+// The runner's reading of a frame script as the engine took it, for what the compose lost
+// without a word: an IF never closed, tags the engine does not know, ^# references that swallow
+// the text after their value, barcode types that no maker draws, pictures that are missing or
+// whose names climb out of their folder, stored items that the art database does not hold. The
+// engine's own markup readers decide; the walk only finds the tags and references.
 #pragma once
 
 #include <string>
@@ -10,7 +11,9 @@
 namespace folixhost {
 
 // The warnings about one frame's script (UTF-8) as filled for its record, each naming the frame
-// by place. Pictures are looked for in the stand-in Windows file system.
-std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script);
+// by place; kept tells that the compose left the frame as it stood (nothing printable was
+// composed from it). Pictures and the art database are looked for in the stand-in Windows file
+// system.
+std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script, bool kept);
 
 }  // namespace folixhost

@@ -55,7 +55,7 @@ bool HoldsTargets(const host::doc::Art& group, const std::string& place, std::ve
       found = (composed && !composed->value.empty()) || HoldsTargets(*child, Place(place, i), frames) || found;
     } else if (child->type == kTextFrameArt && HasScript(*child)) {
       found = true;
-      frames.push_back({Place(place, i), FrameScript(*child)});
+      frames.push_back({Place(place, i), FrameScript(*child), child->handle});
     }
   }
   return found;
@@ -101,7 +101,8 @@ std::optional<Target> TargetNamed(uint32_t lowBits) {
       if (static_cast<uint32_t>(art.handle) != lowBits) continue;
       Target target{Place(LayerPlace(l), a), {}};
       if (art.type == kGroupArt) HoldsTargets(art, target.place, target.frames);
-      if (art.type == kTextFrameArt && HasScript(art)) target.frames.push_back({target.place, FrameScript(art)});
+      if (art.type == kTextFrameArt && HasScript(art))
+        target.frames.push_back({target.place, FrameScript(art), art.handle});
       return target;
     }
   }
@@ -112,6 +113,32 @@ std::string Joined(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
   return out;
+}
+
+std::vector<std::string> ScriptTagsOfOtherTypes() {
+  std::vector<std::string> told;
+  const host::doc::Document* doc = host::doc::documents().current();
+  for (std::size_t l = 0; doc != nullptr && l < doc->layers.size(); ++l) {
+    if (doc->layers[l]->group == nullptr) continue;
+    std::vector<std::pair<std::string, const host::doc::Art*>> frames;
+    TextFrames(*doc->layers[l]->group, LayerPlace(l), frames);
+    for (const auto& [place, frame] : frames)
+      for (const host::doc::Tag& tag : frame->tags) {
+        if (tag.type == "string") continue;
+        std::string what;
+        if (tag.name == kScriptTag || tag.name == kOldScriptTag) {
+          what = HasScript(*frame) ? "" : ", so the frame is not composed";
+        } else if (tag.name.rfind(kScriptTag + std::string("_"), 0) == 0 && tag.name.size() == sizeof kScriptTag + 1 &&
+                   tag.name.back() >= '1' && tag.name.back() <= '9') {
+          what = FindTag(*frame, kScriptTag) != nullptr ? ", so the script ends before this piece" : "";
+        } else {
+          continue;
+        }
+        told.push_back(place + ": its tag " + tag.name + " is of type \"" + tag.type +
+                       "\", not \"string\": no script is read from it" + what);
+      }
+  }
+  return told;
 }
 
 std::string NothingComposed() {
@@ -133,8 +160,10 @@ std::string NothingComposed() {
         const bool straight = std::find(top.children.begin(), top.children.end(), frame) != top.children.end();
         (straight ? loose : lockedAway).push_back(place);
       }
-      for (const host::doc::Tag& tag : frame->tags)
-        if (tag.type == "string" && std::find(tags.begin(), tags.end(), tag.name) == tags.end()) tags.push_back(tag.name);
+      for (const host::doc::Tag& tag : frame->tags) {
+        const std::string named = tag.type == "string" ? tag.name : tag.name + " (of type \"" + tag.type + "\")";
+        if (std::find(tags.begin(), tags.end(), named) == tags.end()) tags.push_back(named);
+      }
     }
   }
   if (!loose.empty())

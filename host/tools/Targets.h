@@ -12,6 +12,7 @@ namespace folixhost {
 
 struct ScriptedFrame {
   std::string place, script;
+  uint64_t handle = 0;  // the frame's art, which a compose that merges it disposes of
 };
 
 // A group that the compose fills with one record, and its scripted text frames.
@@ -32,6 +33,11 @@ std::optional<Target> TargetNamed(uint32_t lowBits);
 // groups, or are locked away, or it has none and its frames hold other tags (a misspelt script
 // tag); or FOLIX2 named none of its targets.
 std::string NothingComposed();
+
+// The script tags (folix2_script, its pieces folix2_script_1 to _9, FXTag) of the current
+// document's text frames whose type is not "string", which FOLIX2 and the engine pass over: one
+// warning a tag, naming its frame and what becomes of it.
+std::vector<std::string> ScriptTagsOfOtherTypes();
 
 std::string Joined(const std::vector<std::string>& items);
 

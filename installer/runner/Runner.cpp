@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "installer/ListRows.h"
+#include "installer/MessageBox.h"
 #include "installer/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/Settings.h"
@@ -65,7 +66,8 @@ constexpr char kUsage[] =
     "                                          \".EXE\" written or not; its starts take its lines in\n"
     "                                          order; a start that no line names answers 33, exit 0\n"
     "  answers, taken in order by the boxes and the folder browser:\n"
-    "           box <button|escape|media>      ok, cancel, yes, no, abort, retry, ignore, all or a number\n"
+    "           box <button|escape|media>      ok, cancel, yes, no, abort, retry, ignore, all or a number:\n"
+    "                                          a button the box has; media ends a disk prompt\n"
     "           browse <folder|cancel>\n"
     "  actions, given in order while the program waits for input:\n"
     "           key <name>                     enter, escape, tab, shift+tab, space, up, down,\n"
@@ -77,17 +79,20 @@ constexpr char kUsage[] =
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete: no command failed, no $ macro of a command expanded to nothing, and the command\n"
-    "section is there, holds a command unless it is empty, and was read whole. A box without an\n"
-    "answer is escaped once, a second one ends the run there. Log lines: page, comment, space,\n"
-    "status, box, > (an action), skipped script line (also by its condition), failed script\n"
-    "line, empty macro in script line, warning for script line (a backslash read as nothing,\n"
-    "text after the arguments not read; the exit status stays), incomplete, change, end.\n"
+    "complete: not aborted, no command failed, no $ macro of a command expanded to nothing, and\n"
+    "the command section is there, holds a command unless it is empty, and was read whole. A box\n"
+    "without an answer is escaped once, a second one ends the run there; so does an answer the\n"
+    "box cannot take (a button it does not have). Log lines: page, comment, space, status, box,\n"
+    "> (an action), skipped script line (also by its condition), failed script line, empty\n"
+    "macro in script line, warning for script line (a backslash read as nothing, text after the\n"
+    "arguments not read, an attribute word that is none, a script that looks like UTF-8, an\n"
+    "agreement page with nothing to show; the exit status stays), incomplete, change, end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
 int g_missingAnswers = 0;
-bool g_stopped = false;  // a second box without an answer: nothing more is given
+int g_refusedAnswers = 0;  // an answer the box could not take: the run stopped there
+bool g_stopped = false;  // a second box without an answer, or one refused: nothing more is given
 int g_skipped = 0;
 int g_answersGiven = 0;
 bool g_incomplete = false;  // the installation reported work it could not do
@@ -123,6 +128,11 @@ std::string Escaped(std::string text) {
     else out += c;
   }
   return out;
+}
+
+// "1 box", "2 boxes".
+std::string Counted(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 // --- what the program shows ---
@@ -294,6 +304,39 @@ std::string WhereInScript() {
 // leads back to itself), so the run ends there.
 struct RunStopped {};
 
+// The buttons of a box as a scenario's box lines name them.
+constexpr std::pair<const char*, int> kBoxButtons[] = {{"ok", 1},     {"cancel", 2}, {"abort", 3},
+                                                       {"retry", 4},  {"ignore", 5}, {"yes", 6},
+                                                       {"no", 7},     {"all", 1702}};
+
+std::string ButtonWord(int id) {
+  for (const auto& [name, value] : kBoxButtons)
+    if (value == id) return name;
+  return std::to_string(id);
+}
+
+// "abort, retry and ignore": the buttons the box shows, in their order.
+std::string ButtonsOf(HWND box) {
+  std::vector<std::string> words;
+  for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+    if (IsWindowVisible(c)) words.push_back(ButtonWord(GetDlgCtrlID(c)));
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == words.size() ? " and " : ", ") + words[i];
+  return out.empty() ? "no button" : out;
+}
+
+// An answer that this box cannot take (a button it does not have, a medium that does not end
+// it) would lead the installer where no person could: the run ends there.
+[[noreturn]] void RefuseAnswer(HWND box, const std::string& word, int scenarioLine, const std::string& why) {
+  ++g_refusedAnswers;
+  g_stopped = true;
+  Log(BoxLine(word + " (scenario line " + std::to_string(scenarioLine) + ") refused: " + why + "; the run stops " +
+              WhereInScript()));
+  BoxPicture(box);
+  throw RunStopped{};
+}
+
 void LogNote(const cairnset::RunNote& note) {
   using cairnset::RunNote;
   Observe();  // what the program showed before comes first
@@ -407,7 +450,8 @@ void Action(std::function<void()> act, std::string what) {
   });
 }
 
-std::string Line(Setting& set, const Words& w) {
+// Reads the scenario line of that number; "" when it was taken, else what is wrong with it.
+std::string Line(Setting& set, const Words& w, int number) {
   const std::string& k = w[0];
   auto want = [&](std::size_t n) { return w.size() == n + 1; };
   long n = 0;
@@ -474,28 +518,36 @@ std::string Line(Setting& set, const Words& w) {
     launch.exitCode = static_cast<DWORD>(n);
     win::WinScript::ScriptLaunch(launch, w[1]);
   } else if (k == "box" && want(1)) {
-    static const std::pair<const char*, int> buttons[] = {{"ok", 1},  {"cancel", 2}, {"abort", 3}, {"retry", 4},
-                                                          {"ignore", 5}, {"yes", 6},    {"no", 7},    {"all", 1702}};
     std::string word = w[1];
     win::DialogStep step = win::DialogStep::Escape();
+    int id = 0;  // a button to press
     if (word == "media") {
       step = win::DialogStep::DeviceArrival();
     } else if (word != "escape") {
-      int id = 0;
-      for (const auto& [name, value] : buttons)
+      for (const auto& [name, value] : kBoxButtons)
         if (word == name) id = value;
       if (id == 0 && (!ToInt(word, &n) || n <= 0)) return "box: no button '" + word + "'";
       if (id == 0) id = static_cast<int>(n);
       step = win::DialogStep::Click(id);
     }
     win::WindowScript::AnswerDialog(
-        {win::DialogStep::Call([word](HWND box) {
+        {win::DialogStep::Call([word, id, number](HWND box) {
            ++g_answersGiven;
            Observe();
+           if (id != 0 && GetDlgItem(box, id) == nullptr)
+             RefuseAnswer(box, word, number, "the box has " + ButtonsOf(box));
+           // Only a disk prompt ends when a medium arrives.
+           if (word == "media" &&
+               GetWindowLongPtrA(box, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(cairnset::MessageBoxButtonProc))
+             RefuseAnswer(box, word, number, "a new medium ends a disk prompt only, and this box has " + ButtonsOf(box));
            Log(BoxLine(word));
            BoxPicture(box);
          }),
-         step},
+         step,
+         // Reached only when the answer left the box up.
+         win::DialogStep::Call([word, number](HWND box) {
+           RefuseAnswer(box, word, number, "it left the box up, which has " + ButtonsOf(box));
+         })},
         1001);
   } else if (k == "browse" && want(1)) {
     win::WizardScript::AnswerBrowse(w[1] == "cancel" ? std::nullopt : std::optional<std::string>(w[1]));
@@ -610,7 +662,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (words.empty() || words[0][0] == '#') continue;
-    std::string error = Line(set, words);
+    std::string error = Line(set, words, number);
     if (!error.empty()) {
       std::cerr << scenario.string() << ":" << number << ": " << error << ": " << text << "\n";
       return 2;
@@ -665,29 +717,31 @@ int main(int argc, char** argv) {
   const std::vector<std::string> unusedLaunches = win::WinScript::UnusedLaunches();
   bool stalled = win::WindowScript::Stalls() > 0 && !g_stopped;
   std::ostringstream end;
-  if (g_stopped && result == -1)
+  if (g_stopped && result == -1 && g_refusedAnswers > 0)
+    end << "end: stopped at a box that could not take its answer";
+  else if (g_stopped && result == -1)
     end << "end: stopped at a box without an answer";
   else
     end << "end: WinMain returned " << result;
   if (g_incomplete) end << "; the installation is incomplete";
   if (!g_failedLines.empty())
-    end << "; " << g_failedLines.size() << (g_failedLines.size() == 1 ? " command" : " commands") << " failed";
+    end << "; " << Counted(g_failedLines.size(), "command", "commands") << " failed";
   if (!g_emptiedLines.empty())
-    end << "; " << g_emptiedLines.size() << (g_emptiedLines.size() == 1 ? " command" : " commands")
-        << " had a macro that expanded to nothing";
+    end << "; " << Counted(g_emptiedLines.size(), "command", "commands") << " had a macro that expanded to nothing";
   if (stalled) end << "; the program waited for input that never came";
-  if (unusedInput > 0) end << "; " << unusedInput << " actions unused";
-  if (unusedBoxes > 0) end << "; " << unusedBoxes << " box answers unused";
-  if (unusedBrowse > 0) end << "; " << unusedBrowse << " browse answers unused";
+  if (unusedInput > 0) end << "; " << Counted(unusedInput, "action", "actions") << " unused";
+  if (unusedBoxes > 0) end << "; " << Counted(unusedBoxes, "box answer", "box answers") << " unused";
+  if (unusedBrowse > 0) end << "; " << Counted(unusedBrowse, "browse answer", "browse answers") << " unused";
   if (!unusedLaunches.empty()) {
     // Named, since a start of another program passes them by.
-    end << "; " << unusedLaunches.size() << " launch answers unused (";
+    end << "; " << Counted(unusedLaunches.size(), "launch answer", "launch answers") << " unused (";
     for (std::size_t i = 0; i < unusedLaunches.size(); ++i) end << (i > 0 ? " " : "") << unusedLaunches[i];
     end << ")";
   }
-  if (g_missingAnswers > 0) end << "; " << g_missingAnswers << " boxes had no answer";
+  if (g_missingAnswers > 0) end << "; " << Counted(g_missingAnswers, "box", "boxes") << " had no answer";
   Log(end.str());
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
-            unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0;
+            unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0 &&
+            g_refusedAnswers == 0;
   return ok ? 0 : 1;
 }

@@ -147,7 +147,7 @@ class InstallFixture : public SetupFixture {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return 0;
       }
-      if (s->commandCounter >= 0) KillTimer(window, 1);
+      StopInstall(window);
       s->mainWindow = nullptr;
       DestroyWindow(window);
       return 0;

@@ -379,7 +379,7 @@ TEST_F(CairnsetCommandTest, ALaunchLineAnswersTheStartsOfTheProgramItNames) {
   EXPECT_NE(log.find("change run C:\\Tools\\FIX.EXE show 0\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\"The installation did not complete.\\nCommands that failed: 1.\" answer ok"), std::string::npos)
       << log;
-  EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed; 1 launch answers unused (NOTEPAD)\n"),
+  EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed; 1 launch answer unused (NOTEPAD)\n"),
             std::string::npos)
       << log;
 }
@@ -427,6 +427,161 @@ TEST_F(CairnsetCommandTest, ADiskThatFillsFailsTheCommandsAndLosesNothing) {
   EXPECT_TRUE(fs::is_empty(root_ / "C" / "Plug"));
   for (const auto& e : fs::recursive_directory_iterator(root_ / "C"))
     EXPECT_EQ(e.path().filename().string().rfind("~CS", 0), std::string::npos) << e.path();  // nothing left beside
+}
+
+// An installation the user aborts (Break on the progress page, Abort at the overwrite question)
+// stops with part of its files installed: the log says so, and the run fails.
+TEST_F(CairnsetCommandTest, AnAbortedInstallationIsIncompleteAndFailsTheRun) {
+  struct Case {
+    const char* name;
+    const char* machine;  // scenario lines before the start
+    const char* answers;  // after "Install?"
+    const char* incomplete;
+  } cases[] = {
+      {"Break on the progress page", "", "tick 2\nclick 3\nbox yes\n",
+       "incomplete: the installation was aborted after script line 7 \"FLCOPY README.TXT C:\\\\Badge\\\\\": the "
+       "commands after it did not run\n"},
+      {"Abort at the overwrite question", "copy-in BADGE.EXE C:\\Badge\\BADGE.EXE\n", "box abort\nbox yes\n",
+       "incomplete: the installation was aborted in script line 8 \"FLCOPY BADGE.EXE C:\\\\Badge\\\\\": that command "
+       "did not run to its end, and the commands after it did not run\n"},
+  };
+  std::ofstream(root_ / "BADGE.EXE") << "MZ";
+  std::ofstream(root_ / "README.TXT") << "read me";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteRun(root_,
+             std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\Badge\nFLCOPY README.TXT C:\\\\Badge\\\\\n"
+                                            "FLCOPY BADGE.EXE C:\\\\Badge\\\\\nMKDIR C:\\\\After\n",
+             std::string("copy-in BADGE.EXE D:\\SETUP\\BADGE.EXE\ncopy-in README.TXT D:\\SETUP\\README.TXT\n") + c.machine +
+                 c.answers);
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+    const std::string log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find(c.incomplete), std::string::npos) << log;
+    EXPECT_NE(log.find("change copy D:\\SETUP\\README.TXT -> C:\\Badge\\README.TXT\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("change mkdir C:\\After"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Install completed."), std::string::npos) << log;
+    EXPECT_NE(log.find("end: WinMain returned 0; the installation is incomplete\n"), std::string::npos) << log;
+    fs::remove_all(root_ / "C");
+  }
+}
+
+// A registry command whose root is misspelt opens nothing, as before, but it is a failed
+// command: named with the root, counted in the closing box, and the run fails.
+TEST_F(CairnsetCommandTest, ARegistryCommandWithAMisspeltRootIsAFailedCommand) {
+  const std::string general = "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Install,SI\nINSTALLSET2=Remove,SD\n\n";
+  const std::string roots = "HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and HKEY_USERS\n";
+  WriteRun(root_, general + "[INSTALL-SCRIPT]\nREGCREATE HKEY_CURRENT_USER Software\\\\NameCard\nREGSETVALSZ Folder C:\\\\NC\n",
+           "box ok\n");
+  ASSERT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+
+  std::ofstream(root_ / "s.scenario") << "drive C fixed 102400\ncopy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
+                                      << "select-item 1603 1\nkey enter\nbox ok\nbox ok\n";
+  std::ofstream(root_ / "CAIRNSET.INI", std::ios::binary)
+      << general << "[DELETE-SCRIPT]\nREGDELETE HKEY_CURRENT_USR Software\\\\NameCard\n";
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  std::string log = Read(root_ / "cairnset.log");
+  for (const std::string line :
+       {"failed script line 7 \"REGDELETE HKEY_CURRENT_USR Software\\\\NameCard\": HKEY_CURRENT_USR is no registry "
+        "root: the roots are " + roots,
+        std::string("\"The uninstallation did not complete.\\nCommands that failed: 1.\" answer ok\n"),
+        std::string("end: WinMain returned 0; 1 command failed\n")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+  EXPECT_EQ(log.find("Uninstall completed."), std::string::npos) << log;
+  EXPECT_NE(Read(root_ / "registry.json").find("\"NameCard\": {"), std::string::npos);
+
+  // A key that is never opened: the command that names the root fails, then the value.
+  WriteRun(root_, general + "[INSTALL-SCRIPT]\nREGCREATE HKEY_CURRENT_USR Software\\\\Stamp\nREGSETVALSZ Folder C:\\\\S\n",
+           "box ok\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  log = Read(root_ / "cairnset.log");
+  for (const std::string line :
+       {"failed script line 7 \"REGCREATE HKEY_CURRENT_USR Software\\\\Stamp\": HKEY_CURRENT_USR is no registry root: "
+        "the roots are " + roots,
+        std::string("failed script line 8 \"REGSETVALSZ Folder C:\\\\S\": RegSetValueEx failed with error 6\n"),
+        std::string("end: WinMain returned 0; 2 commands failed\n")})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// A scenario's answer must be one a person could give: a button the box shows, or a new medium
+// at a disk prompt. Another ends the run at that box, naming the scenario line and the buttons.
+TEST_F(CairnsetCommandTest, AnAnswerTheBoxCannotTakeEndsTheRunThere) {
+  struct Case {
+    const char* name;
+    const char* answers;  // from scenario line 4
+    const char* refused;
+  } cases[] = {
+      {"ok to abort, retry and ignore", "box ok\nbox ok\nbox yes\n",
+       "\"Cannot find 'NOSUCH.TXT' file.\\nPlease check disk and Press Enter.\" answer ok (scenario line 5) refused: "
+       "the box has abort, retry and ignore; the run stops at script line 6 \"MERGE C:\\\\ALL.TXT NOSUCH.TXT\"\n"},
+      {"retry to OK and Cancel", "box retry\n",
+       "Install?\" answer retry (scenario line 4) refused: the box has ok and cancel; the run stops outside the "
+       "script's commands\n"},
+      {"a button by a number the box lacks", "box 1702\n",
+       "Install?\" answer 1702 (scenario line 4) refused: the box has ok and cancel; the run stops outside the script's "
+       "commands\n"},
+      {"a medium to a box that is no disk prompt", "box media\n",
+       "Install?\" answer media (scenario line 4) refused: a new medium ends a disk prompt only, and this box has ok "
+       "and cancel; the run stops outside the script's commands\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(root_ / "s.scenario") << "drive C fixed 102400\ncopy-in CAIRNSET.INI D:\\SETUP\\CAIRNSET.INI\n"
+                                        << "key enter\n" << c.answers;
+    std::ofstream(root_ / "CAIRNSET.INI", std::ios::binary)
+        << kCommandGeneral << "[INSTALL-SCRIPT]\nMERGE C:\\\\ALL.TXT NOSUCH.TXT\nMKDIR C:\\\\After\n";
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+    const std::string log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find(c.refused), std::string::npos) << log;
+    EXPECT_EQ(log.find("change mkdir C:\\After"), std::string::npos) << log;
+    EXPECT_NE(log.find("end: stopped at a box that could not take its answer"), std::string::npos) << log;
+  }
+}
+
+// What a setup script says otherwise than its writer likely meant is warned of with its line,
+// and the installation runs as read: a UTF-8 script, an agreement page without its file, an
+// attribute word that is none.
+TEST_F(CairnsetCommandTest, WarningsOfTheScriptAndItsSettingsLeaveTheExitStatus) {
+  std::ofstream(root_ / "README.TXT") << "read me";
+  WriteRun(root_,
+           "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=名刺プラグイン,SI\nINSTALLDIR=C:\\\\NameCard\nCONFIRM=TRUE\n\n"
+           "[INSTALL-SCRIPT]\nMKDIR $A\nFLCOPY README.TXT $A\\\\\nSETATTRIBUTE $A\\\\README.TXT READONLY+HIDEN\n",
+           "copy-in README.TXT D:\\SETUP\\README.TXT\nbox ok\n");
+  // The agreement page first: Enter agrees.
+  std::string scenario = Read(root_ / "s.scenario");
+  scenario.replace(scenario.find("key enter\n"), 0, "key enter\n");
+  std::ofstream(root_ / "s.scenario") << scenario;
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  for (const char* line :
+       {"warning for script line 3 \"INSTALLSET1=",
+        "\": the setup script looks like UTF-8, but it is read in the system code page (932), where its text reads "
+        "otherwise: save it in that code page\n",
+        "warning for script line 5 \"CONFIRM=TRUE\": there is no CONFIRM.TXT beside the setup script: the agreement "
+        "page shows nothing\n",
+        "page 4\n",
+        "warning for script line 10 \"SETATTRIBUTE $A\\\\README.TXT READONLY+HIDEN\": \"HIDEN\" is no attribute word and "
+        "sets nothing: the words are ARCHIVE, HIDDEN, NORMAL, READONLY, SYSTEM and TEMPORARY\n",
+        "change attributes C:\\NameCard\\README.TXT 0x1\n", "\"Install completed.\" answer ok\n",
+        "end: WinMain returned 0\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << " in\n" << log;
+}
+
+// The end line counts what was left over: one of a kind is told as one.
+TEST_F(CairnsetCommandTest, CountsOfOneAreToldInTheSingular) {
+  struct Case {
+    const char* answers;
+    const char* end;
+  } cases[] = {
+      {"box ok\nbox ok\n", "end: WinMain returned 0; 1 box answer unused\n"},
+      {"", "end: WinMain returned 0; 1 box had no answer\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.end);
+    WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\A\n", c.answers);
+    EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+    const std::string log = Read(root_ / "cairnset.log");
+    EXPECT_NE(log.find(c.end), std::string::npos) << log;
+  }
 }
 
 TEST_F(CairnsetCommandTest, BadScenarioLineIsNamed) {

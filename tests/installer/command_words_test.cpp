@@ -1,8 +1,11 @@
-// Show words of the program starts and numbers of the registry commands.
+// Show words of the program starts, numbers of the registry commands and attribute words.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+
+#include <string>
+#include <vector>
 
 #include "installer/CommandWords.h"
 
@@ -31,6 +34,36 @@ TEST(CommandWordsTest, RegistryNumbersTakeTheirBaseFromTheirPrefix) {
       {"-1", 0},    {"0XaB", 171}, {"99999999999", 1215752191u},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseRegistryNumber(c.text), c.value) << c.text;
+}
+
+// Each known word that stands anywhere in the text counts; a word that holds none of them is
+// told, as written, and counts for nothing.
+TEST(CommandWordsTest, AttributeWordsAndTheWordsThatAreNone) {
+  constexpr uint32_t R = FILE_ATTRIBUTE_READONLY, H = FILE_ATTRIBUTE_HIDDEN, S = FILE_ATTRIBUTE_SYSTEM;
+  struct Case {
+    const char* words;
+    uint32_t set;
+    std::vector<std::string> unknown;
+  } cases[] = {
+      {"HIDDEN+READONLY", H | R, {}},
+      {"READONLY+HIDEN", R, {"HIDEN"}},
+      {"readonly|Sytem|hidden", R | H, {"Sytem"}},
+      {"READONLYHIDDEN", R | H, {}},  // no separator is needed
+      {"FILE_ATTRIBUTE_SYSTEM", S, {}},
+      {"NORMAL", FILE_ATTRIBUTE_NORMAL, {}},
+      {"ARCHIVE,TEMPORARY", FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_TEMPORARY, {}},
+      {"+,+", 0, {}},
+      {"", 0, {}},
+      {"HIDE+RO", 0, {"HIDE", "RO"}},
+      // A double-byte word stays whole, though its second byte is a separator of its own.
+      {"READONLY+\x83\x7C\x83\x8A", R, {"\x83\x7C\x83\x8A"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> unknown{"left from before"};
+    EXPECT_EQ(AttributesOfWords(c.words, &unknown), c.set) << c.words;
+    EXPECT_EQ(unknown, c.unknown) << c.words;
+  }
+  EXPECT_EQ(AttributesOfWords(nullptr), 0u);
 }
 
 }  // namespace

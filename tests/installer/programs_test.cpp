@@ -44,7 +44,8 @@ TEST_F(ProgramsTest, RegistryNumbersAndFailures) {
                         boxes_[0], "0x40 >RegSetValueEx is Failed. \nERRCODE = 6",
                         "0x40 >RegSetValueEx is Failed. \nERRCODE = 6", "0x40 >RegOpenKey is Failed. \nERRCODE = 2",
                         "0x40 >RegDeleteKey is Failed. \nERRCODE = 5",
-                        "0x30 The installation did not complete.\nCommands that failed: 4."}));
+                        // HKEY_NOWHERE shows no box, but it fails its command too.
+                        "0x30 The installation did not complete.\nCommands that failed: 5."}));
 }
 
 TEST_F(ProgramsTest, ServersAreRegisteredAndWaitedFor) {

@@ -88,6 +88,13 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
       {"a folder ignored", [] {}, "MKDIR C:\\\\No\\\\Parent", {IDIGNORE}, "the folder C:\\No\\Parent could not be made"},
       {"a key that is not there", [] {}, "REGOPEN HKEY_LOCAL_MACHINE SOFTWARE\\\\Nobody", {IDOK},
        "RegOpenKey failed with error 2"},
+      // A misspelt root opens nothing; the command names it, and no box comes up.
+      {"a key under a misspelt root", [] {}, "REGCREATE HKEY_CURRENT_USR Software\\\\Folio", {},
+       "HKEY_CURRENT_USR is no registry root: the roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE "
+       "and HKEY_USERS"},
+      {"a key deleted under a misspelt root", [] {}, "REGDELETE hkey_local_machin SOFTWARE\\\\Folio", {},
+       "hkey_local_machin is no registry root: the roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE "
+       "and HKEY_USERS"},
       {"a program that does not start", [] { WinScript::ScriptLaunch({2, 0, 0, 0}); },
        "WINEXEC \"tool.exe\" SHOW", {IDOK}, "tool.exe failed with error 2"},
       {"no program manager", [] { WinScript::SetProgramManager(false); }, "SNDPRG [CreateGroup(Folio)]", {},
@@ -229,6 +236,12 @@ TEST_F(RunNotesTest, LinesReadOtherwiseThanMeantAreWarnedOfAndRunAsRead) {
       {"MKDIR \"C:\\\\Program Files\"", "", "C:\\Program Files"},
       {"MKDIR C:\\\\v1\\.0 -1", "", "C:\\v1.0"},
       {"MERGE C:\\\\all.txt C:\\\\a.txt C:\\\\b.txt 0", "", "C:\\all.txt"},
+      // The known words take effect; a misspelt one sets nothing.
+      {"SETATTRIBUTE C:\\\\a.txt READONLY+HIDEN", "\"HIDEN\" is no attribute word and sets nothing: the words are "
+       "ARCHIVE, HIDDEN, NORMAL, READONLY, SYSTEM and TEMPORARY", "C:\\a.txt"},
+      {"SETATTRIBUTE C:\\\\a.txt Hiden|ReadOnly|Sytem", "\"Hiden\", \"Sytem\" are no attribute words and set "
+       "nothing: the words are ARCHIVE, HIDDEN, NORMAL, READONLY, SYSTEM and TEMPORARY", "C:\\a.txt"},
+      {"SETATTRIBUTE C:\\\\a.txt HIDDEN+READONLY", "", "C:\\a.txt"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -242,6 +255,99 @@ TEST_F(RunNotesTest, LinesReadOtherwiseThanMeantAreWarnedOfAndRunAsRead) {
     EXPECT_TRUE(Exists(c.made));
     EXPECT_EQ(Notes(RunNote::kFailed), std::vector<std::string>{});
     EXPECT_EQ(boxes_.back(), "0x40 Install completed.");
+  }
+}
+
+// An installation the user aborts stops with part of its files in place: it is told as
+// incomplete, naming the line it stopped in or after. An abort the user takes back is none.
+TEST_F(RunNotesTest, AnAbortedInstallationIsToldIncompleteWithWhereItStopped) {
+  const std::string aborted = "the installation was aborted in script line ";
+  const std::string rest = ": that command did not run to its end, and the commands after it did not run";
+  struct Case {
+    const char* name;
+    const char* section;      // lines 8 on
+    std::vector<int> answers;  // between the start question and the end
+    std::string incomplete;    // "" when the installation ran to its end
+  } cases[] = {
+      {"Abort at the overwrite question", "MKDIR $A\nFLCOPY PLUG\\\\A.AIP $A\\\\\nMKDIR C:\\\\After\n",
+       {IDABORT, IDYES}, "9: " + aborted + "9 \"FLCOPY PLUG\\\\A.AIP $A\\\\\"" + rest},
+      {"Abort taken back", "MKDIR $A\nFLCOPY PLUG\\\\A.AIP $A\\\\\nMKDIR C:\\\\After\n", {IDABORT, IDNO, IDOK, IDOK},
+       ""},
+      {"Abort when a folder cannot be made", "MKDIR C:\\\\No\\\\Parent\nMKDIR C:\\\\After\n", {IDABORT, IDYES},
+       "8: " + aborted + "8 \"MKDIR C:\\\\No\\\\Parent\"" + rest},
+      {"Cancel at a disk prompt, then Abort", "MKDIR $A\n:DISK2 Second disk\nMKDIR C:\\\\After\n", {IDCANCEL, IDYES},
+       "10: " + aborted + "10 \"MKDIR C:\\\\After\"" + rest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    Put("D:\\SETUP\\PLUG\\A.AIP", "new");
+    Put("C:\\Tools\\Folio\\A.AIP", "old");
+    Begin(std::string(kNotesGeneral) + "[INSTALL-SCRIPT]\n" + c.section);
+    Answer(IDOK);
+    for (int answer : c.answers) Answer(answer);
+    Install();
+    EXPECT_EQ(Notes(RunNote::kIncomplete),
+              c.incomplete.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.incomplete});
+    EXPECT_EQ(Exists("C:\\After"), c.incomplete.empty());
+    EXPECT_EQ(Notes(RunNote::kFailed), std::vector<std::string>{});
+  }
+}
+
+// A setting or a script that reads otherwise than it was likely meant is warned of at its line;
+// it is read as before.
+TEST_F(RunNotesTest, ScriptsThatLookLikeUtf8AreWarnedOfAtTheirFirstMultiByteLine) {
+  const std::string utf8 = "the setup script looks like UTF-8, but it is read in the system code page (932), where "
+                           "its text reads otherwise: save it in that code page";
+  const std::string general = "[GENERAL]\nLANGUAGE=ENGLISH\n";
+  // A long script cut by the buffer inside a character: its whole lines are judged.
+  std::string cut = general + "INSTALLSET1=\xE5\x90\x8D\xE5\x88\xBA,SI\n";
+  while (cut.size() < 63900) cut += "; a remark of plain text\n";
+  cut += std::string(63999 - cut.size(), 'x') + "\xE8\xA1\xA8\n";  // the buffer ends after its first byte
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"UTF-8", general + "INSTALLSET1=名刺プラグイン,SI\n\n[INSTALL-SCRIPT]\nMKDIR $A\\\\表示\n", {"3: " + utf8}},
+      {"UTF-8 in a command only", general + "INSTALLSET1=Cards,SI\n\n[INSTALL-SCRIPT]\nMKDIR $A\\\\表示\n",
+       {"6: " + utf8}},
+      {"Shift-JIS", general + "INSTALLSET1=\x96\xBC\x8E\x68,SI\n", {}},
+      {"plain ASCII", general + "INSTALLSET1=Cards,SI\n", {}},
+      // Every pair of the UTF-8 caption above is a character of the code page too.
+      {"UTF-8 of two-byte characters", general + "INSTALLSET1=Caf\xC3\xA9,SI\n", {"3: " + utf8}},
+      {"not UTF-8 throughout", general + "INSTALLSET1=名刺,SI\nINSTALLSET2=\x96\xBC\x8E\x68,SI\n", {}},
+      {"cut inside a character", cut, {"3: " + utf8}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_notes.clear();
+    UseScript(c.script);
+    EXPECT_EQ(Notes(RunNote::kWarning), c.warnings);
+  }
+}
+
+TEST_F(RunNotesTest, AnAgreementPageWithNothingToShowIsWarnedOfAtItsConfirmLine) {
+  struct Case {
+    const char* name;
+    const char* setting;
+    const char* file;  // nullptr: none
+    std::vector<std::string> warnings;
+  } cases[] = {
+      {"no file", "CONFIRM=TRUE", nullptr,
+       {"7: there is no CONFIRM.TXT beside the setup script: the agreement page shows nothing"}},
+      {"no part in the file", "CONFIRM=true", "Read me.\r\n[CONTENT]\r\nTerms\r\n",
+       {"7: CONFIRM.TXT holds no text after [COMMENT1], [COMMENT2] or [CONTENTS]: the agreement page shows nothing"}},
+      {"contents only", "CONFIRM=TRUE", "[CONTENTS]\r\nTerms\r\n", {}},
+      {"no agreement page", "CONFIRM=FALSE", nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    g_notes.clear();
+    if (c.file != nullptr) Put("D:\\SETUP\\CONFIRM.TXT", c.file);
+    Begin(std::string(kNotesGeneral) + c.setting + "\n\n[INSTALL-SCRIPT]\nMKDIR $A\n");
+    EXPECT_EQ(Notes(RunNote::kWarning), c.warnings);
   }
 }
 

@@ -3,11 +3,15 @@
 // channels.
 #include <gtest/gtest.h>
 
+#include <qrencode.h>
 #include <zint.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "frame/Channels.h"
 #include "host/core/Events.h"
@@ -151,6 +155,76 @@ TEST_F(StandinTest, QrCodeKanjiModeReadsShiftJis) {
   double kanjiSide = host::doc::artBounds(*Top()[1]).right, byteSide = host::doc::artBounds(*Top()[0]).right;
   EXPECT_NEAR(kanjiSide, 21 * kMm, 1e-6);
   EXPECT_GT(byteSide, kanjiSide);
+  TearDownBlocks();
+}
+
+// The modules of a drawn code, row by row from the top ('#' dark), read from its black runs.
+std::vector<std::string> CodeModules(const Art& code, double cell) {
+  const RealRect box = host::doc::artBounds(code);
+  const int side = static_cast<int>(std::lround((box.right - box.left) / cell));
+  std::vector<std::string> rows(side, std::string(side, '.'));
+  for (const Art* run : code.children) {
+    if (!Black(run)) continue;
+    const RealRect r = host::doc::artBounds(*run);
+    const int row = static_cast<int>(std::lround((box.top - r.top) / cell));
+    for (long c = std::lround((r.left - box.left) / cell); c < std::lround((r.right - box.left) / cell); ++c)
+      rows.at(row).at(c) = '#';
+  }
+  return rows;
+}
+
+std::vector<std::string> CodeModules(const QRcode& code) {
+  std::vector<std::string> rows;
+  for (int r = 0; r < code.width; ++r) {
+    rows.emplace_back(code.width, '.');
+    for (int c = 0; c < code.width; ++c)
+      if (code.data[r * code.width + c] & 1) rows.back()[c] = '#';
+  }
+  return rows;
+}
+
+// In automatic mode the encoder chooses kanji mode for the kanji runs of the Shift-JIS data, as
+// in kanji mode, so that a reader gets the text back; data without kanji is encoded as it always
+// was, each run in the densest of numeric, alphanumeric and byte mode.
+TEST_F(StandinTest, QrCodeAutomaticModeEncodesKanjiRunsInKanjiMode) {
+  Start({host::kQrCodeStandin});
+  const double cell = 1 * kMm;
+  auto draw = [&](const char* data, int mode) {
+    ActionParamBlock b = QrBlock(data);
+    Int(b, "enmd", mode);
+    EXPECT_EQ(host::PlayEvent(host::kQrCodeStandin, kActionDialogOff, b), kNoErr);
+    return CodeModules(*Top()[0], cell);
+  };
+  // Eight kanji fit version 1 at level M only in kanji mode.
+  const char eightKanji[] = "\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a\x8a\xbf\x8e\x9a";
+  EXPECT_EQ(draw(eightKanji, 0).size(), 21u);
+  struct Case {
+    const char* name;
+    const char* data;  // Shift-JIS
+  };
+  const Case japanese[] = {
+      {"a name", "\x8E\x52\x93\x63 \x91\xBE\x98\x59"},                     // 山田 太郎
+      {"kanji among digits and letters", "No.123 \x8E\x52\x93\x63 ABC-9"},  // No.123 山田 ABC-9
+  };
+  for (const Case& c : japanese) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> automatic = draw(c.data, 0), mixed = draw(c.data, 5);
+    EXPECT_EQ(automatic, draw(c.data, 4));
+    EXPECT_EQ(mixed, automatic);
+  }
+  const Case others[] = {
+      {"digits", "4901234567894"},
+      {"a web address", "https://example.com/item/1001"},
+      {"letters and digits", "ABC-123 $%*+./:"},
+      {"half-width kana", "\xB6\xC5 \xC0\xDE 123"},
+  };
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.name);
+    std::unique_ptr<QRcode, decltype(&QRcode_free)> before(QRcode_encodeString(c.data, 0, QR_ECLEVEL_M, QR_MODE_8, 1),
+                                                           QRcode_free);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(draw(c.data, 0), CodeModules(*before));
+  }
   TearDownBlocks();
 }
 

@@ -72,13 +72,6 @@ TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
        "<BARCODE TYPE=jan_long DATA=\"4901234567894\"></BODY></HTML>",
        {}, ""},
       {"<IF ^#[code](0,0,0,1) = \"X\" & ^#[name] != \"\">^#[name]() and ^#[code]<B>!</B></IF>", {}, "Alice and X!"},
-      // The condition is false for the record: all that follows it is gone.
-      {"Dear <IF ^#[code] = \"GOLD\">gold member</IF><IF ^#[code] = \"B\">[name], thank you",
-       {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is "
-                "dropped: \"Alice, thank you\""}, ""},
-      {"<ELSE>everything after an ELSE without its /IF",
-       {frame + ": <ELSE> is never closed by </IF>: while it is false, everything after it is dropped: "
-                "\"everything after an ELSE without its /IF\""}, ""},
       // Outside the HTML part an unknown tag shows as text; inside it the tag alone is dropped (a
       // picture's name with it), also inside a block tag, and the text it encloses stays.
       {"a<BOLD>b</BOLD>c<P>",
@@ -124,10 +117,6 @@ TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
                                                "without HEIGHT",
         frame + ": picture file " + pictures + "h.png is missing: a red frame stands in its place, of no width "
                                                "without WIDTH"}, ""},
-      // Long texts are quoted in part.
-      {"<IF ^#[code] = \"B\">" + std::string(80, 'x'),
-       {frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything after it is dropped: \"" +
-        std::string(60, 'x') + "…\""}, ""},
   };
   for (const Case& c : cases) {
     const RunResult run = ComposeScript(c.script);
@@ -137,6 +126,111 @@ TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
       EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
     }
   }
+}
+
+// An IF, ELIF or ELSE that no </IF> closes is told by what became of the frame for its record:
+// where it is false the text after it is dropped, or, when nothing printable is left, the frame
+// is kept as it stands and shows its script; where it holds, all after it is composed, also an
+// ELSE written inside it. The condition is read with the record, as the engine reads it.
+TEST_F(ComposeWarningTest, AConditionNeverClosedIsToldByWhatBecameOfTheFrame) {
+  const std::string never = std::string(kFrame) + ": <IF ^#X = \"GOLD\"> is never closed by </IF>: ";
+  const std::string holds = std::string(kFrame) + ": <IF ^#X = \"X\"> is never closed by </IF>: it holds for this "
+                                                  "record, so all after it is composed";
+  const std::string kept = "it is false for this record and nothing printable was composed, so the frame is kept as "
+                           "it stands, its script shown with its tags: ";
+  struct Case {
+    std::string name, script, warning, composed;
+  };
+  const Case cases[] = {
+      {"false with an ELSE, nothing else printable", "<IF ^#[code] = \"GOLD\">金 [name]<ELSE>ほか",
+       never + kept + "\"<IF ^#X = \"GOLD\">金 Alice<ELSE>ほか\"", "<IF ^#X = \"GOLD\">金 Alice<ELSE>ほか"},
+      {"false, nothing else printable", "<IF ^#[code] = \"GOLD\">金 [name]",
+       never + kept + "\"<IF ^#X = \"GOLD\">金 Alice\"", "<IF ^#X = \"GOLD\">金 Alice"},
+      {"false after printable text", "前<IF ^#[code] = \"GOLD\">金 [name]<ELSE>ほか",
+       never + "it is false for this record, so everything after it is dropped: \"金 Alice<ELSE>ほか\"", "前"},
+      {"false after a closed IF", "Dear <IF ^#[code] = \"GOLD\">gold member</IF><IF ^#[code] = \"B\">[name], thanks",
+       std::string(kFrame) + ": <IF ^#X = \"B\"> is never closed by </IF>: it is false for this record, so "
+                             "everything after it is dropped: \"Alice, thanks\"",
+       "Dear "},
+      {"holding, with an ELSE inside", "<IF ^#[code] = \"X\">金 [name]<ELSE>ほか",
+       holds + ", also the text after <ELSE>, which lies inside it: \"金 Alice<ELSE>ほか\"", "金 Aliceほか"},
+      {"holding", "<IF ^#[code] = \"X\">金 [name]",
+       holds + " (for a record for which it is false, none of it): \"金 Alice\"", "金 Alice"},
+      {"an ELSE taken", "<ELSE>all after an ELSE without its /IF",
+       std::string(kFrame) + ": <ELSE> is never closed by </IF>: its branch is taken for this record, so all after "
+                             "it is composed (for a record for which it is not, none of it): \"all after an ELSE "
+                             "without its /IF\"",
+       "all after an ELSE without its /IF"},
+      // The first /IF closes the inner level: the ELSE after the second IF follows a taken branch.
+      {"an ELSE inside a holding IF, not taken", "<IF ^#[code] = \"X\">a</IF><IF ^#[code] = \"X\">b<ELSE>c",
+       std::string(kFrame) + ": <ELSE> is never closed by </IF>: its branch is not taken for this record, so "
+                             "everything after it is dropped: \"c\"",
+       "ab"},
+      {"a long text quoted in part", "a<IF ^#[code] = \"B\">" + std::string(80, 'x'),
+       std::string(kFrame) + ": <IF ^#X = \"B\"> is never closed by </IF>: it is false for this record, so "
+                             "everything after it is dropped: \"" + std::string(60, 'x') + "…\"",
+       "a"},
+      // A condition closed, or open with nothing after it in a frame that composed: nothing to tell.
+      {"closed", "<IF ^#[code] = \"X\">a</IF>", "", "a"},
+      {"nothing after it", "a<IF ^#[code] = \"B\">", "", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = ComposeScript(c.script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, c.warning.empty() ? "" : Warnings({c.warning}));
+    EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
+  }
+}
+
+// A picture whose name climbs out of the IMAGE folder, and a source without FILE:// that names
+// no stored item of the art database, get a red frame; an item the database holds does not.
+TEST_F(ComposeWarningTest, PicturesAndStoredItemsThatGetARedFrameAreTold) {
+  const fs::path orba = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/ORBA";
+  fs::create_directories(orba);
+  fs::copy_file(FOLIX_SOURCE_DIR "/examples/artdb/Parts.ORB", orba / "Parts.ORB");
+  const std::string frame = kFrame;
+  const RunResult run = ComposeScript(
+      "<HTML><BODY><IMG SRC=\"FILE://../[name].png\"><IMG SRC=\"FILE://a\\..\\..\\b.png\" WIDTH=20 HEIGHT=20>"
+      "<IMG SRC=\"cup.png\" WIDTH=20><IMG SRC=\"Parts:Logo\"><IMG SRC=\"Parts:[code]\"></BODY></HTML>");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output,
+            Warnings({frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name climbs out of the IMAGE folder, "
+                              "so no file is read: a red frame of no size stands in its place (WIDTH and HEIGHT "
+                              "would size it)",
+                      frame + ": <IMG SRC=\"FILE://a\\..\\..\\b.png\" WIDTH=20 HEIGHT=20>: the picture's name "
+                              "climbs out of the IMAGE folder, so no file is read: a red frame of its WIDTH and "
+                              "HEIGHT stands in its place",
+                      frame + ": <IMG SRC=\"cup.png\" WIDTH=20>: without FILE:// its source names a stored item "
+                              "(database:item), and \"cup.png\" is none: a red frame stands in its place, of no "
+                              "height without HEIGHT",
+                      frame + ": stored item Parts:X is not in the art database (a picture file is named with "
+                              "FILE://): a red frame of no size stands in its place (WIDTH and HEIGHT would size it)"}));
+}
+
+// A script tag of another type than "string" is passed over by FOLIX2 and the engine alike.
+TEST_F(ComposeWarningTest, ScriptTagsThatAreNoStringsAreTold) {
+  nlohmann::json other = Frame("[code]", "folix2_script", 1);
+  other["tags"][0]["type"] = "integer";
+  nlohmann::json pieces = Frame("[name] and ", "folix2_script", 2);
+  pieces["tags"].push_back({{"name", "folix2_script_1"}, {"type", "String"}, {"value", "[code]"}});
+  const RunResult run = Compose(nlohmann::json::array(
+      {{{"type", "group"}, {"art", nlohmann::json::array({Frame("[name]!"), other, pieces})}}}));
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output,
+            Warnings({"layers[0].art[0].art[1]: its tag folix2_script is of type \"integer\", not \"string\": no "
+                      "script is read from it, so the frame is not composed",
+                      "layers[0].art[0].art[2]: its tag folix2_script_1 is of type \"String\", not \"string\": no "
+                      "script is read from it, so the script ends before this piece"}));
+  EXPECT_EQ(Composed(), "Alice!\nx\nAlice and \n");
+}
+
+// The titles are quoted: a blank at the end of one shows.
+TEST_F(ComposeWarningTest, AFieldNamingNoColumnIsToldWithTheTitlesQuoted) {
+  const RunResult run = ComposeScript("[name] [code]", "name ,code\r\nAlice,X\r\n");
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, Warnings({"no column of records.csv is named: name (in layers[0].art[0].art[0]); its column "
+                                  "titles are \"name \", \"code\""}));
 }
 
 // Each target is read with its own record: a picture that only one record names missing is told

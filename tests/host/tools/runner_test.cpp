@@ -219,7 +219,8 @@ TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
   // swallows its brackets and tests an empty value.
   EXPECT_EQ(run.output,
             "folix-host: warning: no column of few.csv is named: 会員コード (in layers[0].art[3].art[0]), 発送日 (in "
-            "layers[0].art[3].art[0], layers[0].art[3].art[1]), 会員区分 (in layers[0].art[3].art[1])\n"
+            "layers[0].art[3].art[0], layers[0].art[3].art[1]), 会員区分 (in layers[0].art[3].art[1]); its column "
+            "titles are \"氏名\", \"注文番号\"\n"
             "folix-host: warning: 2 of 3 targets left unfilled, the records ran out: layers[0].art[0], "
             "layers[0].art[2]\n"
             "folix-host: warning: layers[0].art[3].art[0]: <IF ^#[会員コード] = \"GOLD\">: ^# swallowed "
@@ -227,8 +228,9 @@ TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
             ". - _ \\ $ #, and the reference runs on to the next \"(\", \")\", \"<\" or \">\" (30 bytes at most)\n");
   const RunResult help = Runner("--help");
   EXPECT_NE(help.output.find("needs no ticks"), std::string::npos) << help.output;
-  EXPECT_NE(help.output.find("(naming the frames that hold\nthem)"), std::string::npos) << help.output;
-  EXPECT_NE(help.output.find("inside the HTML part dropped alone, the text\naround them kept"), std::string::npos)
+  EXPECT_NE(help.output.find("(naming the frames that hold\nthem, the file's column titles quoted)"), std::string::npos)
+      << help.output;
+  EXPECT_NE(help.output.find("inside the HTML part dropped alone, the text around them kept"), std::string::npos)
       << help.output;
 }
 

@@ -52,12 +52,29 @@ TEST_F(ScenarioWarningTest, ScriptsAreReadWithTheRecordEachComposeReallyUsed) {
     std::string script, commands, output;
   };
   const Case cases[] = {
-      // Compose-all from the first record, then from the row chosen.
+      // Compose-all from the first record, then from the row chosen. Nothing printable is left
+      // while the condition is false: the frame keeps its script, filled with the record.
       {ifOpen, "flyout FOLIX2 4\nselect-row FOLIX2 1\nflyout FOLIX2 4\n",
-       "s.txt:7: warning: " + frame + ": <IF ^#X = \"B\"> is never closed by </IF>: while it is false, everything "
-                                      "after it is dropped: \"Alice, thank you\"\n"
-       "s.txt:9: warning: " + frame + ": <IF ^#Y = \"B\"> is never closed by </IF>: while it is false, everything "
-                                      "after it is dropped: \"Bob, thank you\"\n"},
+       "s.txt:7: warning: " + frame + ": <IF ^#X = \"B\"> is never closed by </IF>: it is false for this record and "
+                                      "nothing printable was composed, so the frame is kept as it stands, its script "
+                                      "shown with its tags: \"<IF ^#X = \"B\">Alice, thank you\"\n"
+       "s.txt:9: warning: " + frame + ": <IF ^#Y = \"B\"> is never closed by </IF>: it is false for this record and "
+                                      "nothing printable was composed, so the frame is kept as it stands, its script "
+                                      "shown with its tags: \"<IF ^#Y = \"B\">Bob, thank you\"\n"},
+      // The second record's condition holds: all after it is composed.
+      {"Dear <IF ^#[code] = \"Y\">[name], thank you", "select-row FOLIX2 1\nflyout FOLIX2 4\n",
+       "s.txt:8: warning: " + frame + ": <IF ^#Y = \"Y\"> is never closed by </IF>: it holds for this record, so "
+                                      "all after it is composed (for a record for which it is false, none of it): "
+                                      "\"Bob, thank you\"\n"},
+      // Pictures whose names climb out of their folder, and a source without FILE:// that names
+      // no stored item.
+      {"<HTML><BODY><IMG SRC=\"FILE://../[name].png\"><IMG SRC=\"[name].png\"></BODY></HTML>", "flyout FOLIX2 4\n",
+       "s.txt:7: warning: " + frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name climbs out of the "
+                                      "IMAGE folder, so no file is read: a red frame of no size stands in its place "
+                                      "(WIDTH and HEIGHT would size it)\n"
+       "s.txt:7: warning: " + frame + ": <IMG SRC=\"Alice.png\">: without FILE:// its source names a stored item "
+                                      "(database:item), and \"Alice.png\" is none: a red frame of no size stands in "
+                                      "its place (WIDTH and HEIGHT would size it)\n"},
       // The third record dropped onto the target, then compose-all from that row, which the drag
       // chose: the same loss, told again on its own line.
       {picture, "drag FOLIX2 2 41 361\nflyout FOLIX2 4\n",
@@ -113,6 +130,18 @@ TEST_F(ScenarioWarningTest, ACsvQuoteThatNeverClosesIsToldAfterFolix2TakesTheFil
   EXPECT_EQ(sequenced.output,
             "scenario.txt:9: warning: C:\\Users\\standin\\Documents\\records.csv: record 1 (line 2) opens a quote "
             "that never closes: it swallowed the 9 lines after it\n");
+}
+
+// A frame whose script tag is no string is passed over: told on each compose command's line.
+TEST_F(ScenarioWarningTest, AScriptTagThatIsNoStringIsToldOnTheComposeLine) {
+  nlohmann::json other = Frame("[code]", "folix2_script", 1);
+  other["tags"][0]["type"] = "real";
+  const RunResult run = Play(nlohmann::json::array({Group(Frame("[name]")), Group(other)}),
+                             "flyout FOLIX2 4\ntick 12\ndrag FOLIX2 1 41 361\n");
+  EXPECT_EQ(run.code, 0) << run.output;
+  const std::string warning = ": warning: layers[0].art[1].art[0]: its tag folix2_script is of type \"real\", not "
+                              "\"string\": no script is read from it, so the frame is not composed\n";
+  EXPECT_EQ(run.output, "s.txt:7" + warning + "s.txt:9" + warning);
 }
 
 // In the words of the one-line compose for the same document (its own tests hold those words).
