@@ -129,24 +129,50 @@ std::string HostBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The load's two steps alone over the 50 MB file's bytes: the encoding test fed as a file
-// is read (its size known, so that it may stop its scores early), and the Shift_JIS
+// The encoding test fed as a file is read, its size known so that it may stop its scores early.
+int DetectAsRead(const std::string& bytes) {
+  constexpr std::size_t kPiece = 64 * 1024;
+  EncodingScan scan(bytes.size());
+  for (std::size_t at = 0;;) {
+    const std::size_t count = std::min(kPiece, bytes.size() - at);
+    at += scan.Feed(std::string_view(bytes).substr(at, count), at + count == bytes.size());
+    if (at == bytes.size()) break;
+  }
+  return scan.Verdict();
+}
+
+// The load's two steps alone over the 50 MB file's bytes: the encoding test, and the Shift_JIS
 // converter into a text whose memory is kept from one run to the next.
 void BM_DetectShiftJis50MB(benchmark::State& state) {
   const std::string sjis = HostBytes(MakeFile(50 * kMegabyte));
-  constexpr std::size_t kPiece = 64 * 1024;
   for (auto _ : state) {
-    EncodingScan scan(sjis.size());
-    for (std::size_t at = 0;;) {
-      const std::size_t count = std::min(kPiece, sjis.size() - at);
-      at += scan.Feed(std::string_view(sjis).substr(at, count), at + count == sjis.size());
-      if (at == sjis.size()) break;
-    }
-    if (scan.Verdict() != kEncodingShiftJis) state.SkipWithError("not found to be Shift_JIS");
+    if (DetectAsRead(sjis) != kEncodingShiftJis) state.SkipWithError("not found to be Shift_JIS");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * sjis.size()));
 }
 BENCHMARK(BM_DetectShiftJis50MB)->Unit(benchmark::kMillisecond);
+
+// The encoding test over 20 MB of UTF-8 records in Japanese (0), Thai (1) and Korean (2): every
+// Thai character begins with E0 and many Hangul syllables with ED, the leads whose second byte
+// decides whether they begin a character at all.
+void BM_DetectUtf8(benchmark::State& state) {
+  static const std::vector<std::vector<std::string>> kWords = {
+      {"山田太郎", "東京都千代田区丸の内", "さとうはなこ", "大阪府大阪市北区梅田", "備考"},
+      {"สมชาย ใจดี", "กรุงเทพมหานคร", "เชียงใหม่", "ถนนสุขุมวิท", "หมายเหตุ"},
+      {"홍길동", "서울특별시 종로구", "한국", "현대택시", "대한민국 해운대"},
+  };
+  const std::vector<std::string>& words = kWords[static_cast<std::size_t>(state.range(0))];
+  std::string text = "id,name,town,note\r\n";
+  for (std::size_t i = 1; text.size() < 20 * kMegabyte; ++i) {
+    text += std::to_string(i) + "," + words[i % 5] + "," + words[(i + 1) % 5] + " " + std::to_string(i % 97) + "," +
+            words[(i + 3) % 5] + "\r\n";
+  }
+  for (auto _ : state) {
+    if (DetectAsRead(text) != kEncodingUtf8) state.SkipWithError("not found to be UTF-8");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_DetectUtf8)->DenseRange(0, 2)->ArgName("script")->Unit(benchmark::kMillisecond);
 
 void BM_ConvertShiftJis50MB(benchmark::State& state) {
   const std::string sjis = HostBytes(MakeFile(50 * kMegabyte));

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(scan.Verdict() == code);
   }
 
-  // The counts behind the test, 64 bytes a step, are those of a character a step.
+  // The counts behind the test, 64 bytes a step, are those of a character a step; read in
+  // pieces, they are those of the whole text (a piece's end cuts no character short).
   {
     const auto* p = reinterpret_cast<const unsigned char*>(all.data());
     long long sjisA = 0, sjisB = 0, utf8A = 0, utf8B = 0, straysA = 0, straysB = 0;
@@ -104,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       utf8AtB = TallyUtf8Plain(p, utf8AtB, to, n, utf8B, straysB, throughoutB);
       Check(sjisA == sjisB && utf8A == utf8B && straysA == straysB && throughoutA == throughoutB);
     }
+    long long utf8Whole = 0, straysWhole = 0;
+    bool throughoutWhole = true;
+    TallyUtf8Plain(p, 0, all.size(), all.size(), utf8Whole, straysWhole, throughoutWhole);
+    Check(utf8Whole == utf8A && straysWhole == straysA && throughoutWhole == throughoutA);
   }
 
   // The index's block walk finds what the record-at-a-time reading finds, whole and as the

@@ -44,10 +44,12 @@ std::size_t TallyUtf8Plain(const Byte* p, std::size_t from, std::size_t to, std:
       ++k;
       continue;
     }
-    // A lead alone at the end is judged by the seconds it could take.
-    const bool character = k + 1 < n ? BeginsUtf8Character(p[k], p[k + 1]) : InByteRange(p[k], 0xC2, 0xF4);
+    // A sequence that the text ends inside is no character, whatever bytes could have
+    // completed it.
+    const bool whole = k + trail < n;
+    const bool character = whole && BeginsUtf8Character(p[k], p[k + 1]);
     throughout = throughout && character;
-    if (k + trail < n && (trail < 3 || character)) score += static_cast<long long>(trail) + 1;
+    if (whole && (trail < 3 || character)) score += static_cast<long long>(trail) + 1;
     k += trail + 1;
   }
   return k;
@@ -123,6 +125,25 @@ __m128i LeadOfNarrowSecond(__m128i v) {
   return _mm_or_si128(c0, _mm_or_si128(e0, ed));
 }
 
+// The leads of the 64 bytes from p that begin no character though continuation bytes follow:
+// C0 and C1 always, E0 before 80 to 9F, ED before A0 to BF (the seconds that BeginsUtf8Character
+// refuses, but those of leads of four bytes). The second byte is taken to be a continuation
+// byte: a bit counts only for a lead that begins a whole sequence.
+std::uint64_t RefusedLeads(const Byte* p) {
+  const __m128i fe = _mm_set1_epi8(static_cast<char>(0xFE)), c0 = _mm_set1_epi8(static_cast<char>(0xC0)),
+                e0 = _mm_set1_epi8(static_cast<char>(0xE0)), ed = _mm_set1_epi8(static_cast<char>(0xED));
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < kStep; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i upper = AtLeast(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1)), 0xA0);
+    const __m128i refused = _mm_or_si128(_mm_cmpeq_epi8(_mm_and_si128(v, fe), c0),
+                                         _mm_or_si128(_mm_andnot_si128(upper, _mm_cmpeq_epi8(v, e0)),
+                                                      _mm_and_si128(upper, _mm_cmpeq_epi8(v, ed))));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(refused))) << i;
+  }
+  return bits;
+}
+
 // Set bits, by halves; the builtin would be a library call on the machines without the
 // instruction that the build must run on.
 int Count(std::uint64_t bits) {
@@ -171,11 +192,9 @@ std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size
     const std::uint64_t visited = Visited(k, to);
     const std::size_t seen = to - k >= kStep ? kStep : to - k;
     const std::uint64_t c1 = cont.Ahead(1), c2 = c1 & cont.Ahead(2), c3 = c2 & cont.Ahead(3);
-    // Whether a whole sequence of four bytes is a character depends on its second byte, and so
-    // does whether one of C0, C1, E0 or ED begins a character at all: such steps, rare in
-    // Japanese text, are read a character at a time. Once the text is known to be no UTF-8,
-    // only those of four bytes still count.
-    if ((fromF0.bits & c3 & visited) != 0 || (throughout && AnyOf(p + k, LeadOfNarrowSecond))) {
+    // Whether a whole sequence of four bytes scores depends on its second byte: such steps,
+    // rare in Japanese text, are read a character at a time.
+    if ((fromF0.bits & c3 & visited) != 0) {
       k = TallyUtf8Plain(p, k, k + seen, n, score, strays, throughout);
       continue;
     }
@@ -189,8 +208,13 @@ std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size
     const std::uint64_t taken = whole2 << 1 | whole3 << 1 | whole3 << 2;
     const std::uint64_t leads = fromC0.bits & ~fromF8.bits;
     const std::uint64_t missed = (fromF8.bits | (leads & ~(whole2 | whole3)) | (cont.bits & ~taken)) & visited;
-    strays += Count(missed);
+    if (missed != 0) strays += Count(missed);  // UTF-8 text has no strays to count
+    // Without a stray, every lead begins a whole sequence, whose second byte tells whether it
+    // is a character where the lead is one of C0, C1, E0 or ED. Those are seldom in Japanese
+    // text (Thai has E0 throughout, Korean many ED): looked for first. Once the text is known
+    // to be no UTF-8, none of this is looked at.
     throughout = throughout && missed == 0;
+    if (throughout && AnyOf(p + k, LeadOfNarrowSecond)) throughout = (RefusedLeads(p + k) & visited) == 0;
     score += 2 * Count(whole2 & visited) + 3 * Count(whole3 & visited);
     std::size_t next = k + seen;
     // A whole sequence that starts before `to` and ends after it is read whole.

@@ -2,8 +2,9 @@
 // The byte counts behind the encoding test: bytes in Shift_JIS pairs, bytes in UTF-8
 // sequences, and high bytes that start no UTF-8 sequence. Each reading
 // starts at `from`, where a character starts, reads on until it has passed `to` and looks at
-// most three bytes ahead, never at p[n] or past it (n is the text's end on its last piece). It
-// adds to its count and returns where the next reading starts.
+// most three bytes ahead, never at p[n] or past it. It adds to its count and returns where the
+// next reading starts. n is the text's end on its last piece; on the pieces before, it lies
+// three bytes or more past `to`, so that only the text's end can cut a character short.
 //
 // The readings test 64 bytes a step where SSE2 is there; the Plain ones, a character a step,
 // are what they must equal.
@@ -67,11 +68,11 @@ inline bool BeginsUtf8Character(unsigned char lead, unsigned char second) {
 
 // UTF-8 read a sequence at a time (a lead and its continuation bytes): score counts the bytes of
 // sequences of two and three bytes and of four-byte ones that are characters (F0 90 to F4 8F
-// and two more); strays, the high bytes that start no whole sequence. A sequence cut by n is let
-// pass. Both counts take a sequence of two or three bytes whatever its second byte. throughout
-// is cleared at the first byte that keeps the text from being UTF-8 as the standard has it (a
-// stray, or a sequence that BeginsUtf8Character refuses, cut or whole); once it is clear, the
-// wide reading no longer looks for such sequences.
+// and two more); strays, the high bytes that start no whole sequence. A sequence cut by n counts
+// in neither. Both counts take a sequence of two or three bytes whatever its second byte.
+// throughout is cleared at the first byte that keeps the text from being UTF-8 as the standard
+// has it: a stray, a sequence that BeginsUtf8Character refuses, or one cut by n (the text ends
+// inside a character).
 std::size_t TallyUtf8(const unsigned char* p, std::size_t from, std::size_t to, std::size_t n, long long& score,
                       long long& strays, bool& throughout);
 

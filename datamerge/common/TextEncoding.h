@@ -20,8 +20,9 @@ inline constexpr int kEncodingUtf8 = 5;
 
 // Guesses the encoding of a text; only the bytes before the first NUL count. A text that is
 // UTF-8 throughout (as the standard has it: no overlong form, surrogate or code point past
-// U+10FFFF) and holds a character of more than one byte is UTF-8; others go by the scores. A
-// UTF-8 byte-order mark at its start scores for UTF-8 alone, as a character of three bytes.
+// U+10FFFF, and no character cut short by its end) and holds a character of more than one byte
+// is UTF-8; others go by the scores. A UTF-8 byte-order mark at its start scores for UTF-8
+// alone, as a character of three bytes.
 int DetectTextEncoding(std::string_view text);
 
 // 3 when the text starts with a UTF-8 byte-order mark, else 0. The mark is no part of the

@@ -144,10 +144,33 @@ TEST_F(CsvFile, Utf8ThroughoutOrAfterAMarkIsUtf8) {
   }
   const LoadCase cases[] = {
       {"kana that Shift_JIS outscores", "名前\r\nりんごA\r\n", {{"名前"}, {"りんごA"}}},
+      {"the same without a final line break", "名前\r\nりんごA", {{"名前"}, {"りんごA"}}},
+      {"the same after a mark", "\xEF\xBB\xBF名前\r\nりんごA", {{"名前"}, {"りんごA"}}},
       {"many of them, read in pieces", many, manyRows},
+      // Characters cut by the end of a piece that the file goes on after are whole.
+      {"many of them without a final line break", many.substr(0, many.size() - 2), manyRows},
+      {"many of them after a letter", "x" + many, [&] {
+         Rows rows = manyRows;
+         rows[0][0] = "x" + rows[0][0];
+         return rows;
+       }()},
       {"mark and a stray degree sign", "\xEF\xBB\xBF品名,温度\r\nお茶,80\xB0\r\n", {{"品名", "温度"}, {"お茶", "80\xB0"}}},
       {"mark, an accent and a stray degree sign", "\xEF\xBB\xBFname,temp\r\nJosé,25\xB0",
        {{"name", "temp"}, {"José", "25\xB0"}}},
+  };
+  for (const LoadCase& c : cases) ExpectLoads(c);
+}
+
+// A short Shift_JIS or EUC-JP file whose last bytes would begin a UTF-8 character, were the file
+// to go on, is no UTF-8: it loads in its own encoding, with or without a final line break.
+TEST_F(CsvFile, ShortFileEndingWhereAUtf8CharacterWouldBeginLoadsInItsEncoding) {
+  const LoadCase cases[] = {
+      {"Shift_JIS", "id,name\r\n1,\xEA\xA1\x82\xC2", {{"id", "name"}, {"1", "遙つ"}}},
+      {"Shift_JIS with a line break", "id,name\r\n1,\xEA\xA1\x82\xC2\r\n", {{"id", "name"}, {"1", "遙つ"}}},
+      {"Shift_JIS alone", "\xEA\xA1\x82\xC2", {{"遙つ"}}},
+      {"EUC-JP", "id,name\r\n1,\xDE\xB2\xE1\xBA", {{"id", "name"}, {"1", "涓畉"}}},
+      {"EUC-JP with a line break", "id,name\r\n1,\xDE\xB2\xE1\xBA\r\n", {{"id", "name"}, {"1", "涓畉"}}},
+      {"EUC-JP alone", "\xDE\xB2\xE1\xBA", {{"涓畉"}}},
   };
   for (const LoadCase& c : cases) ExpectLoads(c);
 }

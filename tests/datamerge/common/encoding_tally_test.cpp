@@ -1,6 +1,7 @@
 // The encoding test's byte counts, 64 bytes a step, against the same counts a character a step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <random>
 #include <string>
@@ -36,7 +37,8 @@ const Reading kReadings[] = {
 // Texts of pieces that make runs of possible pairs of every length, leads cut short, stray
 // continuation bytes and sequences of every length, in the shares that Shift_JIS, UTF-8 and
 // mixed text have them; read in pieces as the encoding test reads a file (eight bytes of look
-// ahead), and whole. After each piece both readings must have counted the same.
+// ahead, or the whole text after the piece, as in its blocks), and whole. After each piece both
+// readings must have counted the same.
 TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
   std::mt19937 random(21);
   const std::vector<std::string> kinds[] = {
@@ -47,6 +49,10 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
       {"\xE3\x81\x82", "\xE3\x81\x82", "\xE3\x81\x82", "\xC3\xA9", "a", "abcdefgh", "\r\n", "\xC1\xB0", "\xE0\x9F\xBF",
        "\xE0\xA0\x80", "\xED\xA0\x80", "\xED\x9F\xBF", "\xF0\x9F\x98\x80"},
       {"\x82\xA0", "\xE3\x81\x82", "\xC3\xA9", "\x81\x40", "\xEF\xBF\xBF", "\xFF", "\xF4\x8F", "abcdefgh", "\x7F"},
+      // Thai and Korean, whose leads E0 and ED begin a character only before some seconds, now
+      // and then with such a lead before another.
+      {"\xE0\xB8\x81", "\xE0\xB9\x80", "\xE0\xB8\xB2", "\xED\x95\x9C", "\xED\x9E\xA3", "\xEA\xB5\xAD", " ", ",",
+       "\r\n", "\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81\xE0\xB8\x81", "\xE0\x9F\xBF", "\xED\xA0\x80", "\xC1\xBF"},
   };
   for (int round = 0; round < 4000; ++round) {
     const std::vector<std::string>& pieces = kinds[round % std::size(kinds)];
@@ -61,8 +67,8 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
       bool wideUtf8 = true, plainUtf8 = true;
       std::size_t atWide = 0, atPlain = 0;
       for (std::size_t to = 0; to < size;) {
-        to = round % 5 == 0 ? size : std::min(size, to + step(random));
-        const std::size_t n = to == size ? size : std::min(size, to + 8);
+        to = round % 7 == 0 ? size : std::min(size, to + step(random));
+        const std::size_t n = to == size || round % 3 == 1 ? size : std::min(size, to + 8);
         atWide = reading.wide(p, atWide, to, n, wide, wideStrays, wideUtf8);
         atPlain = reading.plain(p, atPlain, to, n, plain, plainStrays, plainUtf8);
         ASSERT_EQ(wide, plain) << reading.name << " " << ::testing::PrintToString(text) << " to " << to;
@@ -75,8 +81,7 @@ TEST(EncodingTally, WideReadingsCountAsThePlainOnes) {
 }
 
 // Sequences that the standard takes as UTF-8 or refuses, with the text going on after them in
-// ASCII and with the text ending in them: a sequence cut by the end is let pass when bytes that
-// complete it could still come.
+// ASCII and with the text ending in them: a text that ends inside a sequence is no UTF-8.
 struct Utf8Case {
   const char* name;
   std::string bytes;
@@ -108,9 +113,13 @@ const Utf8Case kUtf8Cases[] = {
     {"LeadF8", "\xF8\x80\x80\x80\x80", false, false},
     {"LeadFF", "\xFF", false, false},
     {"ContinuationAlone", "\x80", false, false},
-    {"CutTwo", "\xC3", false, true},
-    {"CutThree", "\xE3\x81", false, true},
-    {"CutFour", "\xF0\x9F\x98", false, true},
+    {"CutTwo", "\xC3", false, false},
+    {"CutThree", "\xE3\x81", false, false},
+    {"CutFour", "\xF0\x9F\x98", false, false},
+    // Shift_JIS 遙つ and EUC-JP 涓畉: a whole sequence, then a lead that the text ends after or
+    // inside.
+    {"ShiftJisEndingInALead", "\xEA\xA1\x82\xC2", false, false},
+    {"EucEndingInsideAThree", "\xDE\xB2\xE1\xBA", false, false},
     {"CutOverlongTwo", "\xC1", false, false},
     {"CutOverlongThree", "\xE0\x9F", false, false},
     {"CutSurrogate", "\xED\xA0", false, false},
@@ -120,26 +129,39 @@ const Utf8Case kUtf8Cases[] = {
 
 // Each case at every place of a 64-byte step (and across two), read 64 bytes a step and a
 // character a step: both readings tell whether the text is UTF-8 throughout as the table has it.
+// And each character cut short at every byte by the end of the text, which is then no UTF-8 (a
+// lead alone among them); the text read in pieces, that end anywhere before it, tells the same.
 TEST(EncodingTally, BothReadingsTellUtf8AsTheStandardHasIt) {
+  auto expect = [](const std::string& text, bool want, const std::string& what) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    long long scores[3] = {}, strays[3] = {};
+    bool utf8[3] = {true, true, true};
+    TallyUtf8(p, 0, text.size(), text.size(), scores[0], strays[0], utf8[0]);
+    TallyUtf8Plain(p, 0, text.size(), text.size(), scores[1], strays[1], utf8[1]);
+    // Pieces of 5 bytes with the eight of look-ahead that the encoding test gives them.
+    for (std::size_t at = 0, to = 0; to < text.size();) {
+      to = std::min(text.size(), to + 5);
+      at = TallyUtf8(p, at, to, to == text.size() ? to : std::min(text.size(), to + 8), scores[2], strays[2], utf8[2]);
+    }
+    for (int reading = 0; reading < 3; ++reading) {
+      EXPECT_EQ(utf8[reading], want) << what << (reading == 0 ? " wide" : reading == 1 ? " plain" : " in pieces");
+    }
+    EXPECT_EQ(scores[0], scores[1]) << what;
+    EXPECT_EQ(scores[0], scores[2]) << what;
+    EXPECT_EQ(strays[0], strays[1]) << what;
+    EXPECT_EQ(strays[0], strays[2]) << what;
+  };
   for (const Utf8Case& c : kUtf8Cases) {
-    for (const bool ending : {false, true}) {
-      for (std::size_t before = 0; before <= 70; ++before) {
-        // Kana before the case, so that the step it falls in is no ASCII run.
-        std::string text;
-        while (text.size() < before) text += before % 2 == 0 ? "\xE3\x81\x82" : "a";
-        text += c.bytes + (ending ? "" : std::string(100, 'a'));
-        const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-        long long scores[2] = {}, strays[2] = {};
-        bool utf8[2] = {true, true};
-        TallyUtf8(p, 0, text.size(), text.size(), scores[0], strays[0], utf8[0]);
-        TallyUtf8Plain(p, 0, text.size(), text.size(), scores[1], strays[1], utf8[1]);
-        for (int reading = 0; reading < 2; ++reading) {
-          EXPECT_EQ(utf8[reading], ending ? c.ending : c.followed)
-              << c.name << (reading == 0 ? " wide" : " plain") << (ending ? " ending" : " followed") << " after "
-              << before;
-        }
-        EXPECT_EQ(scores[0], scores[1]) << c.name;
-        EXPECT_EQ(strays[0], strays[1]) << c.name;
+    for (std::size_t before = 0; before <= 70; ++before) {
+      // Kana or Thai before the case, so that the step it falls in is no ASCII run; Thai
+      // leads all need their seconds looked at.
+      std::string text;
+      while (text.size() < before) text += before % 3 == 0 ? "\xE3\x81\x82" : before % 3 == 1 ? "a" : "\xE0\xB8\x81";
+      const std::string after = " after " + std::to_string(before);
+      expect(text + c.bytes + std::string(100, 'a'), c.followed, c.name + std::string(" followed") + after);
+      expect(text + c.bytes, c.ending, c.name + std::string(" ending") + after);
+      for (std::size_t cut = 1; c.followed && cut < c.bytes.size(); ++cut) {
+        expect(text + c.bytes.substr(0, cut), false, c.name + std::string(" cut at ") + std::to_string(cut) + after);
       }
     }
   }

@@ -83,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"EucPairThatIsAnOverlongFormTies", "\xCC\xBE\xC1\xB0", kEncodingUndecided},
         DetectCase{"SurrogateIsNoUtf8", "名前\r\nりんごA\r\n\xED\xA0\x80", kEncodingUndecided},
         DetectCase{"OverlongThreeBytesAreNoUtf8", "名前\r\nりんごA\r\n\xE0\x80\x80", kEncodingUndecided},
+        // A text that ends inside a UTF-8 sequence is no UTF-8 throughout: the scores decide.
+        // Shift_JIS 遙つ ends in a lead of two bytes after one of three, EUC-JP 涓畉 inside one
+        // of three after one of two; UTF-8 kana cut short go by the scores as well.
+        DetectCase{"ShiftJisEndingInAUtf8Lead", "id,name\r\n1,\xEA\xA1\x82\xC2", kEncodingShiftJis},
+        DetectCase{"ShiftJisPairsEndingInAUtf8Lead", "\xEA\xA1\x82\xC2", kEncodingShiftJis},
+        DetectCase{"EucEndingInsideAUtf8Sequence", "\xDE\xB2\xE1\xBA", kEncodingEucJp},
+        DetectCase{"Utf8KanaCutShortByTheEnd", "名前\r\nりんごA\r\n\xE3\x81", kEncodingShiftJis},
+        DetectCase{"Utf8KanjiCutShortByTheEndOutscoring", "山田山田山田山田\xE5\xB1", kEncodingUtf8},
         // Shift_JIS and EUC-JP both read E0 A1 as one character: equal highest scores.
         DetectCase{"ShiftJisAndEucTie", "\xE0\xA1", kEncodingUndecided},
         DetectCase{"BytesAfterNulDoNotCount", std::string("ab\0\xFF", 4), kEncodingAscii}),
@@ -103,19 +111,12 @@ TEST(DetectTextEncoding, ShiftJisRichInHalfWidthKatakanaIsShiftJis) {
 }
 
 // Whether a text is UTF-8 as the standard has it, decoded: every character written in as few
-// bytes as it takes, no surrogate, nothing past U+10FFFF. A character cut by the end of the
-// text passes when some continuation bytes would complete it.
+// bytes as it takes, no surrogate, nothing past U+10FFFF, none cut short by the end.
 bool IsUtf8Throughout(std::string_view t) {
   for (std::size_t k = 0; k < t.size();) {
     const unsigned c = static_cast<unsigned char>(t[k]);
     const std::size_t length = c < 0x80 ? 1 : c < 0xC0 ? 0 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : c < 0xF8 ? 4 : 0;
-    if (length == 0) return false;
-    if (k + length > t.size()) {
-      for (const char fill : {'\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBF'}) {
-        if (IsUtf8Throughout(std::string(t.substr(k)) + std::string(k + length - t.size(), fill))) return true;
-      }
-      return false;
-    }
+    if (length == 0 || k + length > t.size()) return false;
     char32_t code = c & (0x7Fu >> length);
     for (std::size_t i = 1; i < length; ++i) {
       const unsigned d = static_cast<unsigned char>(t[k + i]);
