@@ -84,6 +84,8 @@ std::string ResolveRequestFile(const std::string& folder, const char* name) {
   return folder + name;
 }
 
+std::string KumihanSettingsFile(const std::string& dataFolder) { return dataFolder + kKumihanFile; }
+
 void ResetRunInputs() {
   EngineGlobals& g = *Engine();
   for (int n = 0; n < kCsvInputCount; ++n) {
@@ -111,7 +113,7 @@ void LoadRunInputs(const char* dataFolder, bool sameCommand) {
       CreateFolder((data + kQwgFolder).c_str());
       CreateFolder((data + kCsvFolder).c_str());
     }
-    g.kumihan_text = ReadKeptFile(KeptKumihan(), data + kKumihanFile, sameCommand);
+    g.kumihan_text = ReadKeptFile(KeptKumihan(), KumihanSettingsFile(data), sameCommand);
     if (g.kumihan_text != nullptr) ReadGeneralSection();
     if (!sameCommand) CreateFolder((data + kTemplateFolder).c_str());
   }

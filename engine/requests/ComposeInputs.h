@@ -9,6 +9,9 @@
 // the folder (a ".." part) or there is no folder.
 std::string ResolveRequestFile(const std::string& folder, const char* name);
 
+// The kumihan settings file (the replacement table and [GENERAL]) of a data folder.
+std::string KumihanSettingsFile(const std::string& dataFolder);
+
 // Empties the run texts and gives every CSV input a fresh record index.
 void ResetRunInputs();
 // With the data folder (may be empty): creates the run's folders, reads the kumihan settings

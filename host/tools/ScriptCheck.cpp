@@ -19,6 +19,8 @@
 #include "engine/markup/LayoutTag.h"
 #include "engine/markup/MarkupText.h"
 #include "engine/markup/ObjectTag.h"
+#include "engine/markup/ReplaceRule.h"
+#include "engine/markup/Replacement.h"
 #include "engine/markup/TagRecord.h"
 #include "engine/output/InlineMeasure.h"
 #include "host/core/Text.h"
@@ -117,6 +119,24 @@ std::string MissingPictureFrame(const ObjectTagBody& body) {
          (wide ? "of no height without HEIGHT" : "of no width without WIDTH");
 }
 
+// A condition's text as the engine's pass over the frame's text before interpreting it leaves
+// it: the rules in force that act on the text itself (MACRO) applied. Read inside the readers.
+std::string MacroReplaced(const std::string& text) {
+  class Sink : public ReplacementSink {
+   public:
+    explicit Sink(const std::string& text) : text_(text) {}
+    void Replaced(std::size_t, std::size_t, const std::string& replacement) override { out_ += replacement; }
+    void Kept(std::size_t pos, std::size_t bytes) override { out_.append(text_, pos, bytes); }
+    std::string Take() { return std::move(out_); }
+
+   private:
+    const std::string& text_;
+    std::string out_;
+  } sink(text);
+  WalkReplacements(text.c_str(), true, sink);
+  return sink.Take();
+}
+
 class FrameCheck {
  public:
   FrameCheck(const std::string& place, bool kept) : place_(place), kept_(kept) {}
@@ -176,7 +196,7 @@ class FrameCheck {
     const std::string condition(ConditionTextOf(tag.text, kind));
     levels_.Condition(depth_, kind == ConditionTag::kElif, [&] {
       const std::string text = host::Utf8ToPlatform(condition);
-      return Readers().Run([&] { return EvaluateInlineCondition(text.c_str(), cache_); });
+      return Readers().Run([&] { return EvaluateInlineCondition(MacroReplaced(text).c_str(), cache_); });
     });
     char next = 0;
     for (const char* p = condition.c_str();;) {
@@ -235,6 +255,11 @@ class FrameCheck {
   void Other(const ScriptTag& tag) {
     // The engine reads its markup in the platform's code page, as the readers here do.
     const std::string text = host::Utf8ToPlatform(tag.text);
+    // A REPLACE or /REPLACE where text is composed changes the rules in force for the values that
+    // the conditions after it compare.
+    if (const std::string word = ReadLayoutTagWord(text.c_str(), nullptr);
+        (word == "REPLACE" || word == "/REPLACE") && levels_.ActiveAt(depth_))
+      Readers().Run([&] { ParseReplaceTag((text + ">").c_str()); });
     InlineTagRecord record;
     if (ParseInlineTag(&state_, text.c_str(), 0, &record, 0) != 0) return;
     const char* rest = nullptr;

@@ -183,6 +183,46 @@ TEST_F(ComposeWarningTest, AConditionNeverClosedIsToldByWhatBecameOfTheFrame) {
   }
 }
 
+// The values a condition compares pass through the replacement table and the REPLACE rules in
+// force, and the rules that act on the text itself (a table rule's flags left out are on) change
+// the condition's own text first: the runner reads the condition as the engine did, so that it
+// tells what the card shows.
+TEST_F(ComposeWarningTest, AConditionNeverClosedIsReadWithTheReplacementRules) {
+  const fs::path qwg = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/QWG";
+  const std::string holds = " is never closed by </IF>: it holds for this record, so all after it is composed (for a "
+                            "record for which it is false, none of it): \"会員 Alice\"";
+  const std::string dropped = " is never closed by </IF>: it is false for this record, so everything after it is "
+                              "dropped: \"会員 Alice\"";
+  struct Case {
+    std::string name, table, script, warning, composed;
+  };
+  const Case cases[] = {
+      {"a table rule for values", "X,PLAT,false,false,false,false,false", "前<IF ^#[code] = \"PLAT\">会員 [name]",
+       "<IF ^#X = \"PLAT\">" + holds, "前会員 Alice"},
+      {"a table rule for values, the value compared as it was", "X,PLAT,false,false,false,false,false",
+       "前<IF ^#[code] = \"X\">会員 [name]", "<IF ^#X = \"X\">" + dropped, "前"},
+      {"a table rule for the text too", "X,PLAT", "前<IF ^#[code] = \"X\">会員 [name]", "<IF ^#X = \"X\">" + holds,
+       "前会員 Alice"},
+      {"a REPLACE", "", "<REPLACE SRC=\"X\" DST=\"PLAT\">前<IF ^#[code] = \"PLAT\">会員 [name]",
+       "<IF ^#X = \"PLAT\">" + holds, "前会員 Alice"},
+      {"a REPLACE closed before the condition", "",
+       "<REPLACE SRC=\"X\" DST=\"PLAT\">前</REPLACE><IF ^#[code] = \"PLAT\">会員 [name]",
+       "<IF ^#X = \"PLAT\">" + dropped, "前"},
+      {"a REPLACE inside a false condition", "",
+       "<IF ^#[code] = \"Y\"><REPLACE SRC=\"X\" DST=\"PLAT\"></IF>前<IF ^#[code] = \"X\">会員 [name]",
+       "<IF ^#X = \"X\">" + holds, "前会員 Alice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(qwg);
+    std::ofstream(qwg / "QWGkumihan.ini", std::ios::binary) << "[CHIKAN_TABLE]\r\n" << c.table << "\r\n";
+    const RunResult run = ComposeScript(c.script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, Warnings({std::string(kFrame) + ": " + c.warning}));
+    EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
+  }
+}
+
 // A picture whose name climbs out of the IMAGE folder, and a source without FILE:// that names
 // no stored item of the art database, get a red frame; an item the database holds does not.
 TEST_F(ComposeWarningTest, PicturesAndStoredItemsThatGetARedFrameAreTold) {
