@@ -465,6 +465,20 @@ TEST_F(CairnsetCommandTest, AnAbortedInstallationIsIncompleteAndFailsTheRun) {
   }
 }
 
+// Break after the last command had run stops nothing of the installation but its closing box:
+// the run is complete.
+TEST_F(CairnsetCommandTest, AnAbortAfterTheLastCommandLeavesTheInstallationComplete) {
+  std::ofstream(root_ / "README.TXT") << "read me";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\Badge\nFLCOPY README.TXT C:\\\\Badge\\\\\n",
+           "copy-in README.TXT D:\\SETUP\\README.TXT\ntick 2\nclick 3\nbox yes\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  EXPECT_NE(log.find("change copy D:\\SETUP\\README.TXT -> C:\\Badge\\README.TXT\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("> click 3\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("incomplete"), std::string::npos) << log;
+  EXPECT_NE(log.find("end: WinMain returned 0\n"), std::string::npos) << log;
+}
+
 // A registry command whose root is misspelt opens nothing, as before, but it is a failed
 // command: named with the root, counted in the closing box, and the run fails.
 TEST_F(CairnsetCommandTest, ARegistryCommandWithAMisspeltRootIsAFailedCommand) {
