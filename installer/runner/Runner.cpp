@@ -79,14 +79,15 @@ constexpr char kUsage[] =
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete: not aborted, no command failed, no $ macro of a command expanded to nothing, and\n"
-    "the command section is there, holds a command unless it is empty, and was read whole. A box\n"
-    "without an answer is escaped once, a second one ends the run there; so does an answer the\n"
-    "box cannot take (a button it does not have). Log lines: page, comment, space, status, box,\n"
-    "> (an action), skipped script line (also by its condition), failed script line, empty\n"
-    "macro in script line, warning for script line (a backslash read as nothing, text after the\n"
-    "arguments not read, an attribute word that is none, a script that looks like UTF-8, an\n"
-    "agreement page with nothing to show; the exit status stays), incomplete, change, end.\n"
+    "complete: not aborted before its last command ran, no command failed, no $ macro of a\n"
+    "command expanded to nothing, and the command section is there, holds a command unless it is\n"
+    "empty, and was read whole. A box without an answer is escaped once, a second one ends the\n"
+    "run there; so does an answer the box cannot take (a button it does not have). Log lines:\n"
+    "page, comment, space, status, box, > (an action), skipped script line (also by its\n"
+    "condition), failed script line, empty macro in script line, warning for script line (a\n"
+    "backslash read as nothing, text after the arguments not read, an attribute word that is\n"
+    "none, a script that looks like UTF-8, an agreement page with nothing to show; the exit\n"
+    "status stays), incomplete, change, end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
