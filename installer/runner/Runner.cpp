@@ -706,10 +706,19 @@ int main(int argc, char** argv) {
     std::size_t arrow = change.find(" -> ");
     if (change.rfind("copy ", 0) != 0 || arrow == std::string::npos) continue;
     std::string from = change.substr(5, arrow - 5), to = change.substr(arrow + 4);
+    // Read at the end: a later command may have moved or removed either file.
+    const auto gone = [](const std::string& path) { return win::WinScript::Attributes(path) == INVALID_FILE_ATTRIBUTES; };
     std::ostringstream file;
-    file << "  attributes 0x" << std::hex << win::WinScript::Attributes(to) << std::dec << ", written "
-         << win::WinScript::WriteTime(to) << (win::WinScript::WriteTime(to) == win::WinScript::WriteTime(from) ? " as" : " unlike")
-         << " its source";
+    if (gone(to)) {
+      file << "  gone by the end of the run";
+    } else {
+      file << "  attributes 0x" << std::hex << win::WinScript::Attributes(to) << std::dec << ", written "
+           << win::WinScript::WriteTime(to);
+      if (gone(from))
+        file << ", its source gone by the end of the run";
+      else
+        file << (win::WinScript::WriteTime(to) == win::WinScript::WriteTime(from) ? " as" : " unlike") << " its source";
+    }
     Log(file.str());
   }
   std::size_t unusedInput = win::WizardScript::PendingInput() + static_cast<std::size_t>(g_skipped);
