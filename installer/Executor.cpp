@@ -25,9 +25,9 @@ namespace {
 
 InstallSeams g_seams;
 // Where an installation cut short stood: the start of the command line its last tick reached
-// (-1 before the first), and whether that command ran to its end.
+// (-1 before the first), and how far that command got.
 int32_t g_reachedLine = -1;
-bool g_reachedDone = false;
+AbortedLine g_reached = AbortedLine::kNotStarted;
 
 const char* Caption(int key) { return g_setup->buttonTexts[key - 303]; }
 
@@ -440,6 +440,7 @@ void StartInstall() {
   s.commandCounter = 0;
   s.currentDisk = 0;
   g_reachedLine = -1;
+  g_reached = AbortedLine::kNotStarted;
   s.commandTotal = CountScriptCommands();
   s.cursor = s.installMode >= 1 && s.installMode <= 3 ? s.installPos : s.deletePos;
   if (s.mainWindow != nullptr) SetTimer(s.mainWindow, 1, 50, nullptr);
@@ -500,11 +501,11 @@ void RunNextCommand() {
     if (NoteIfConditionSkips(start, line)) continue;
     if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
     g_reachedLine = start;
-    g_reachedDone = false;
+    g_reached = AbortedLine::kNotStarted;
     if (diskChanged && !ChangeDisk(disk)) break;
     SetCurrentCommandLine(start);
     int command = FindCommand(token);
-    g_reachedDone = true;
+    g_reached = AbortedLine::kDone;
     if (command < 0) {
       NoteSkipped("no command of that name");
       continue;
@@ -515,12 +516,12 @@ void RunNextCommand() {
       break;
     }
     if (line[position] == ' ') ++position;
-    g_reachedDone = false;
+    g_reached = AbortedLine::kCut;
     if (RunCommand(command, line, position) == 3) {
       PostClose();
       break;
     }
-    g_reachedDone = true;
+    g_reached = AbortedLine::kDone;
     break;
   }
   SetCurrentCommandLine(-1);
@@ -532,7 +533,9 @@ void StopInstall(HWND window) {
   SetupState& s = *g_setup;
   if (s.commandCounter < 0) return;
   KillTimer(window, 1);
-  if (s.commandCounter <= s.commandTotal) NoteAborted(g_reachedLine, g_reachedDone);
+  // Stopped after its last command had run, the installation lacks nothing but its closing report.
+  const bool allRan = g_reachedLine >= 0 && g_reached == AbortedLine::kDone && s.commandCounter >= s.commandTotal;
+  if (s.commandCounter <= s.commandTotal && !allRan) NoteAborted(g_reachedLine, g_reached);
 }
 
 int ConfirmOverwrite(const char* destination, const char* source, bool withAbort) {

@@ -36,8 +36,9 @@ std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).
 
 std::string WithBackslash(const std::string& folder) {
   if (folder.empty() || folder.back() == '\\') return folder;
-  // A trailing byte 0x5C may be the second half of a character: look at the folder part.
-  return FolderOf(folder).size() == folder.size() ? folder : folder + "\\";
+  // A trailing byte 0x5C may be the second half of a character: look at the folder part. A
+  // drive alone ("C:") has always meant its root here.
+  return FolderOf(folder).size() == folder.size() && folder.size() > 2 ? folder : folder + "\\";
 }
 
 // Calls visit for every entry of the listing but "." and "..".
@@ -218,9 +219,10 @@ std::vector<std::string> Components(const std::string& path) {
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
-  std::size_t end = 0;
+  // The system reads "/" as a backslash, and "C:NAME" as NAME in drive C's working folder.
+  std::size_t end = path.size() >= 2 && path[1] == ':' ? 2 : 0;
   for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(Step(path, at)))
-    if (path[at] == '\\') end = at + 1;
+    if (path[at] == '\\' || path[at] == '/') end = at + 1;
   return path.substr(0, end);
 }
 

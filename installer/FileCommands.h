@@ -29,7 +29,8 @@ int CompareFileTimes(const char* destination, const char* source);
 
 // The full form of a path ("X:\a\b"), "." and ".." resolved; empty when it cannot be had.
 std::string FullPath(const char* path);
-// The text up to and including the last backslash ("" without one).
+// The folder part of a path: up to and including the last backslash or "/", or the "X:" of a
+// drive-relative name ("" without any).
 std::string FolderOf(const std::string& path);
 
 }  // namespace cairnset

@@ -70,16 +70,25 @@ void NoteIncomplete(int line, const std::string& why) {
   if (g_sink != nullptr) g_sink(RunNote{RunNote::kIncomplete, line, "", why});
 }
 
-void NoteAborted(int32_t start, bool lineDone) {
+void NoteAborted(int32_t start, AbortedLine reached) {
   if (start < 0) {
     NoteIncomplete(0, "the installation was aborted before its first command: nothing was run");
     return;
   }
   const int line = ScriptLineNumber(start);
   const std::string where = "script line " + std::to_string(line) + " \"" + LineAt(start) + "\"";
-  NoteIncomplete(line, lineDone ? "the installation was aborted after " + where + ": the commands after it did not run"
-                                : "the installation was aborted in " + where +
-                                      ": that command did not run to its end, and the commands after it did not run");
+  switch (reached) {
+    case AbortedLine::kNotStarted:
+      NoteIncomplete(line, "the installation was aborted before " + where + ": it and the commands after it did not run");
+      return;
+    case AbortedLine::kCut:
+      NoteIncomplete(line, "the installation was aborted in " + where +
+                               ": that command did not run to its end, and the commands after it did not run");
+      return;
+    case AbortedLine::kDone:
+      NoteIncomplete(line, "the installation was aborted after " + where + ": the commands after it did not run");
+      return;
+  }
 }
 
 }  // namespace cairnset

@@ -43,8 +43,10 @@ void NoteWarningAt(int32_t start, const std::string& why);
 // The installation cannot be complete: the script was cut, it has no command section, or the
 // installation was aborted.
 void NoteIncomplete(int line, const std::string& why);
+// How far the command line an aborted installation stopped at got.
+enum class AbortedLine { kNotStarted, kCut, kDone };
 // The installation was aborted: at the command line that starts at that offset (-1 before the
-// first), which ran to its end or not.
-void NoteAborted(int32_t start, bool lineDone);
+// first), which had not started (its disk was asked for), was cut short or ran to its end.
+void NoteAborted(int32_t start, AbortedLine reached);
 
 }  // namespace cairnset

@@ -14,11 +14,12 @@ int Step(const char* text, int at) {
   return IsLeadByte(static_cast<unsigned char>(text[at])) && text[at + 1] != 0 ? 2 : 1;
 }
 
-// The offset after the last backslash (looked for in the first 511 bytes).
+// The offset after the last backslash or "/", or after the "X:" of a drive-relative name (looked
+// for in the first 511 bytes).
 int NameStart(const char* path) {
-  int start = 0;
+  int start = path[0] != 0 && path[1] == ':' ? 2 : 0;
   for (int at = 0; path[at] != 0 && at < kTextSize - 1; at += Step(path, at))
-    if (path[at] == '\\') start = at + 1;
+    if (path[at] == '\\' || path[at] == '/') start = at + 1;
   return start;
 }
 

@@ -79,14 +79,15 @@ constexpr char kUsage[] =
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete: not aborted, no command failed, no $ macro of a command expanded to nothing, and\n"
-    "the command section is there, holds a command unless it is empty, and was read whole. A box\n"
-    "without an answer is escaped once, a second one ends the run there; so does an answer the\n"
-    "box cannot take (a button it does not have). Log lines: page, comment, space, status, box,\n"
-    "> (an action), skipped script line (also by its condition), failed script line, empty\n"
-    "macro in script line, warning for script line (a backslash read as nothing, text after the\n"
-    "arguments not read, an attribute word that is none, a script that looks like UTF-8, an\n"
-    "agreement page with nothing to show; the exit status stays), incomplete, change, end.\n"
+    "complete: not aborted before its last command ran, no command failed, no $ macro of a\n"
+    "command expanded to nothing, and the command section is there, holds a command unless it is\n"
+    "empty, and was read whole. A box without an answer is escaped once, a second one ends the\n"
+    "run there; so does an answer the box cannot take (a button it does not have). Log lines:\n"
+    "page, comment, space, status, box, > (an action), skipped script line (also by its\n"
+    "condition), failed script line, empty macro in script line, warning for script line (a\n"
+    "backslash read as nothing, text after the arguments not read, an attribute word that is\n"
+    "none, a script that looks like UTF-8, an agreement page with nothing to show; the exit\n"
+    "status stays), incomplete, change, end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
@@ -705,10 +706,19 @@ int main(int argc, char** argv) {
     std::size_t arrow = change.find(" -> ");
     if (change.rfind("copy ", 0) != 0 || arrow == std::string::npos) continue;
     std::string from = change.substr(5, arrow - 5), to = change.substr(arrow + 4);
+    // Read at the end: a later command may have moved or removed either file.
+    const auto gone = [](const std::string& path) { return win::WinScript::Attributes(path) == INVALID_FILE_ATTRIBUTES; };
     std::ostringstream file;
-    file << "  attributes 0x" << std::hex << win::WinScript::Attributes(to) << std::dec << ", written "
-         << win::WinScript::WriteTime(to) << (win::WinScript::WriteTime(to) == win::WinScript::WriteTime(from) ? " as" : " unlike")
-         << " its source";
+    if (gone(to)) {
+      file << "  gone by the end of the run";
+    } else {
+      file << "  attributes 0x" << std::hex << win::WinScript::Attributes(to) << std::dec << ", written "
+           << win::WinScript::WriteTime(to);
+      if (gone(from))
+        file << ", its source gone by the end of the run";
+      else
+        file << (win::WinScript::WriteTime(to) == win::WinScript::WriteTime(from) ? " as" : " unlike") << " its source";
+    }
     Log(file.str());
   }
   std::size_t unusedInput = win::WizardScript::PendingInput() + static_cast<std::size_t>(g_skipped);

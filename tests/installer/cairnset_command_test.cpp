@@ -283,6 +283,37 @@ TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed\n"), std::string::npos) << log;
 }
 
+// A script whose paths part their folders with "/" installs as with backslashes. The report of a
+// copy is read at the end of the run: a copy that a later command moved is told gone, and so is
+// the source of a copy that was moved after it.
+TEST_F(CairnsetCommandTest, PathsWithSlashesInstallAndTheCopiesReportWhatBecameOfThem) {
+  std::ofstream(root_ / "R1.TXT") << "r1";
+  std::ofstream(root_ / "R2.TXT") << "r2";
+  WriteRun(root_,
+           std::string(kCommandGeneral) +
+               "[INSTALL-SCRIPT]\nMKDIR C:/Badge\nMKDIR C:/Badge/Sub\nMKDIR C:/Badge/Copy\nFLCOPY R*.TXT C:/Badge/Sub/\n"
+               "FLCOPY C:/Badge/Sub/*.TXT C:/Badge/Copy/*.BAK\nFLMOVE C:/Badge/Sub/R1.TXT C:\\\\Badge\\\\R1.TXT\n"
+               "REMOVE C:/Badge/Copy/R2.BAK\n",
+           "copy-in R1.TXT D:\\SETUP\\R1.TXT\ncopy-in R2.TXT D:\\SETUP\\R2.TXT\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  EXPECT_EQ(Read(root_ / "C" / "Badge" / "R1.TXT"), "r1");
+  EXPECT_EQ(Read(root_ / "C" / "Badge" / "Sub" / "R2.TXT"), "r2");
+  EXPECT_EQ(Read(root_ / "C" / "Badge" / "Copy" / "R1.BAK"), "r1");
+  EXPECT_FALSE(fs::exists(root_ / "C" / "Badge" / "Sub" / "R1.TXT"));
+  EXPECT_FALSE(fs::exists(root_ / "C" / "Badge" / "Copy" / "R2.BAK"));
+  for (const char* told : {"change copy D:\\SETUP\\R1.TXT -> C:\\Badge\\Sub\\R1.TXT\n  gone by the end of the run\n",
+                           "change copy C:\\Badge\\Sub\\R2.TXT -> C:\\Badge\\Copy\\R2.BAK\n  gone by the end of the run\n",
+                           "change copy C:\\Badge\\Sub\\R1.TXT -> C:\\Badge\\Copy\\R1.BAK\n  attributes 0x80, written ",
+                           "end: WinMain returned 0\n"})
+    EXPECT_NE(log.find(told), std::string::npos) << told << " in\n" << log;
+  const std::size_t moved = log.find("-> C:\\Badge\\Copy\\R1.BAK\n");
+  ASSERT_NE(moved, std::string::npos) << log;
+  const std::size_t end = log.find('\n', log.find('\n', moved) + 1);
+  const std::string tail = ", its source gone by the end of the run";
+  EXPECT_EQ(log.substr(end - tail.size(), tail.size()), tail) << log;
+}
+
 // A file the script names that the set-up disk lacks, and a registration that fails, are failed
 // commands: the person installing is told so at the end, and the run fails. A pattern that
 // matches nothing is passed over.
@@ -465,6 +496,20 @@ TEST_F(CairnsetCommandTest, AnAbortedInstallationIsIncompleteAndFailsTheRun) {
   }
 }
 
+// Break after the last command had run stops nothing of the installation but its closing box:
+// the run is complete.
+TEST_F(CairnsetCommandTest, AnAbortAfterTheLastCommandLeavesTheInstallationComplete) {
+  std::ofstream(root_ / "README.TXT") << "read me";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nMKDIR C:\\\\Badge\nFLCOPY README.TXT C:\\\\Badge\\\\\n",
+           "copy-in README.TXT D:\\SETUP\\README.TXT\ntick 2\nclick 3\nbox yes\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 0) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  EXPECT_NE(log.find("change copy D:\\SETUP\\README.TXT -> C:\\Badge\\README.TXT\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("> click 3\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("incomplete"), std::string::npos) << log;
+  EXPECT_NE(log.find("end: WinMain returned 0\n"), std::string::npos) << log;
+}
+
 // A registry command whose root is misspelt opens nothing, as before, but it is a failed
 // command: named with the root, counted in the closing box, and the run fails.
 TEST_F(CairnsetCommandTest, ARegistryCommandWithAMisspeltRootIsAFailedCommand) {
@@ -480,7 +525,7 @@ TEST_F(CairnsetCommandTest, ARegistryCommandWithAMisspeltRootIsAFailedCommand) {
       << general << "[DELETE-SCRIPT]\nREGDELETE HKEY_CURRENT_USR Software\\\\NameCard\n";
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
   std::string log = Read(root_ / "cairnset.log");
-  for (const std::string line :
+  for (const std::string& line :
        {"failed script line 7 \"REGDELETE HKEY_CURRENT_USR Software\\\\NameCard\": HKEY_CURRENT_USR is no registry "
         "root: the roots are " + roots,
         std::string("\"The uninstallation did not complete.\\nCommands that failed: 1.\" answer ok\n"),
@@ -494,7 +539,7 @@ TEST_F(CairnsetCommandTest, ARegistryCommandWithAMisspeltRootIsAFailedCommand) {
            "box ok\nbox ok\n");
   EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
   log = Read(root_ / "cairnset.log");
-  for (const std::string line :
+  for (const std::string& line :
        {"failed script line 7 \"REGCREATE HKEY_CURRENT_USR Software\\\\Stamp\": HKEY_CURRENT_USR is no registry root: "
         "the roots are " + roots,
         std::string("failed script line 8 \"REGSETVALSZ Folder C:\\\\S\": RegSetValueEx failed with error 6\n"),

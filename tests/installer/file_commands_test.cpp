@@ -350,6 +350,56 @@ TEST_F(FileCommandsTest, ADestinationWithoutABackslashIsWrittenWhereTheSystemFin
   }
 }
 
+// A source written with "/" or as "C:NAME" names the files the system finds there, and every
+// file command that takes a pattern acts on them, as it does on the same path with backslashes.
+TEST_F(FileCommandsTest, SourcesWithSlashesOrADriveAloneAreTheFilesTheSystemFinds) {
+  struct Case {
+    const char* name;
+    const char* current;  // the working folder
+    std::function<void()> command;
+    std::function<void()> check;
+  } cases[] = {
+      {"FLMOVE from C:/folder/NAME", "D:\\SETUP", [] { MoveFiles("C:\\Badge\\R1.TXT", "C:/Badge/Sub/R1.TXT"); },
+       [] {
+         EXPECT_EQ(Bytes("C:\\Badge\\R1.TXT"), "r1");
+         EXPECT_FALSE(Exists("C:\\Badge\\Sub\\R1.TXT"));
+       }},
+      {"REMOVE C:/folder/NAME", "D:\\SETUP", [] { RemoveFiles("C:/Badge/Sub/R1.TXT", false); },
+       [] {
+         EXPECT_FALSE(Exists("C:\\Badge\\Sub\\R1.TXT"));
+         EXPECT_TRUE(Exists("C:\\Badge\\Sub\\R2.TXT"));
+       }},
+      {"FLCOPY C:/folder/*.TXT to C:/folder/*.BAK", "D:\\SETUP",
+       [] { CopyFiles("C:/Out/*.BAK", "C:/Badge/Sub/*.TXT", false, false); },
+       [] {
+         EXPECT_EQ(Bytes("C:\\Out\\R1.BAK"), "r1");
+         EXPECT_EQ(Bytes("C:\\Out\\R2.BAK"), "r2");
+       }},
+      {"FLCOPY from C:NAME", "C:\\Badge\\Sub", [] { CopyFiles("C:\\Out\\", "C:R2.TXT", false, false); },
+       [] { EXPECT_EQ(Bytes("C:\\Out\\R2.TXT"), "r2"); }},
+      {"LZCOPY to C:NAME taking the recorded name", "D:\\SETUP",
+       [] { CopyFiles("C:SETUP.EX_", "D:\\SETUP\\SETUP.EX_", true, false); },
+       [] { EXPECT_EQ(Bytes("C:\\SETUP.EXE"), "MZ setup"); }},
+      {"SETATTRIBUTE C:/folder/NAME", "D:\\SETUP", [] { ApplyAttributes("C:/Badge/Sub/R1.TXT", "READONLY"); },
+       [] {
+         EXPECT_EQ(WinScript::Attributes("C:\\Badge\\Sub\\R1.TXT"), static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Put("D:\\SETUP\\SETUP.EX_", win::PackSzddLiterals("MZ setup", 'E'));
+    Put("C:\\Badge\\Sub\\R1.TXT", "r1");
+    Put("C:\\Badge\\Sub\\R2.TXT", "r2");
+    Folder("C:\\Out");
+    WinScript::SetCurrentDirectory(c.current);
+    c.command();
+    c.check();
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+  }
+}
+
 // The characters of a UTF-8 text.
 std::size_t Characters(const std::string& utf8) {
   return static_cast<std::size_t>(

@@ -263,6 +263,8 @@ TEST_F(RunNotesTest, LinesReadOtherwiseThanMeantAreWarnedOfAndRunAsRead) {
 TEST_F(RunNotesTest, AnAbortedInstallationIsToldIncompleteWithWhereItStopped) {
   const std::string aborted = "the installation was aborted in script line ";
   const std::string rest = ": that command did not run to its end, and the commands after it did not run";
+  // The prompt for a disk comes before the command: it never started.
+  const std::string before = "the installation was aborted before script line ";
   struct Case {
     const char* name;
     const char* section;      // lines 8 on
@@ -276,7 +278,7 @@ TEST_F(RunNotesTest, AnAbortedInstallationIsToldIncompleteWithWhereItStopped) {
       {"Abort when a folder cannot be made", "MKDIR C:\\\\No\\\\Parent\nMKDIR C:\\\\After\n", {IDABORT, IDYES},
        "8: " + aborted + "8 \"MKDIR C:\\\\No\\\\Parent\"" + rest},
       {"Cancel at a disk prompt, then Abort", "MKDIR $A\n:DISK2 Second disk\nMKDIR C:\\\\After\n", {IDCANCEL, IDYES},
-       "10: " + aborted + "10 \"MKDIR C:\\\\After\"" + rest},
+       "10: " + before + "10 \"MKDIR C:\\\\After\": it and the commands after it did not run"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
