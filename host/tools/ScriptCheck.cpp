@@ -299,7 +299,9 @@ class FrameCheck {
       if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
         Warn("picture file " + host::PlatformToUtf8(path) + " is missing: " + MissingPictureFrame(body));
     } else if (HasParentComponent(source + std::strlen("FILE://"))) {
-      Warn(Tag(tag) + ": the picture's name climbs out of the IMAGE folder, so no file is read: " +
+      Warn(Tag(tag) +
+           ": the picture's name has a \"..\" part, which a name in the IMAGE folder may not have, so no file is "
+           "read: " +
            MissingPictureFrame(body));
     } else {
       Warn(Tag(tag) + ": it names no picture file (a name, or a path shorter than 512 bytes, after FILE://): " +

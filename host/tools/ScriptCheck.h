@@ -1,7 +1,7 @@
 // The runner's reading of a frame script as the engine took it, for what the compose lost
 // without a word: an IF never closed, tags the engine does not know, ^# references that swallow
 // the text after their value, barcode types that no maker draws, pictures that are missing or
-// whose names climb out of their folder, stored items that the art database does not hold. The
+// whose names have a ".." part, stored items that the art database does not hold. The
 // engine's own markup readers decide; the walk only finds the tags and references.
 #pragma once
 

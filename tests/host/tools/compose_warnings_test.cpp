@@ -223,8 +223,9 @@ TEST_F(ComposeWarningTest, AConditionNeverClosedIsReadWithTheReplacementRules) {
   }
 }
 
-// A picture whose name climbs out of the IMAGE folder, and a source without FILE:// that names
-// no stored item of the art database, get a red frame; an item the database holds does not.
+// A picture whose name has a ".." part (which could climb out of the IMAGE folder), and a source
+// without FILE:// that names no stored item of the art database, get a red frame; an item the
+// database holds does not.
 TEST_F(ComposeWarningTest, PicturesAndStoredItemsThatGetARedFrameAreTold) {
   const fs::path orba = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/ORBA";
   fs::create_directories(orba);
@@ -235,12 +236,12 @@ TEST_F(ComposeWarningTest, PicturesAndStoredItemsThatGetARedFrameAreTold) {
       "<IMG SRC=\"cup.png\" WIDTH=20><IMG SRC=\"Parts:Logo\"><IMG SRC=\"Parts:[code]\"></BODY></HTML>");
   EXPECT_EQ(run.code, 0) << run.output;
   EXPECT_EQ(run.output,
-            Warnings({frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name climbs out of the IMAGE folder, "
-                              "so no file is read: a red frame of no size stands in its place (WIDTH and HEIGHT "
-                              "would size it)",
+            Warnings({frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name has a \"..\" part, which a "
+                              "name in the IMAGE folder may not have, so no file is read: a red frame of no size "
+                              "stands in its place (WIDTH and HEIGHT would size it)",
                       frame + ": <IMG SRC=\"FILE://a\\..\\..\\b.png\" WIDTH=20 HEIGHT=20>: the picture's name "
-                              "climbs out of the IMAGE folder, so no file is read: a red frame of its WIDTH and "
-                              "HEIGHT stands in its place",
+                              "has a \"..\" part, which a name in the IMAGE folder may not have, so no file is "
+                              "read: a red frame of its WIDTH and HEIGHT stands in its place",
                       frame + ": <IMG SRC=\"cup.png\" WIDTH=20>: without FILE:// its source names a stored item "
                               "(database:item), and \"cup.png\" is none: a red frame stands in its place, of no "
                               "height without HEIGHT",

@@ -66,12 +66,12 @@ TEST_F(ScenarioWarningTest, ScriptsAreReadWithTheRecordEachComposeReallyUsed) {
        "s.txt:8: warning: " + frame + ": <IF ^#Y = \"Y\"> is never closed by </IF>: it holds for this record, so "
                                       "all after it is composed (for a record for which it is false, none of it): "
                                       "\"Bob, thank you\"\n"},
-      // Pictures whose names climb out of their folder, and a source without FILE:// that names
+      // Pictures whose names have a ".." part, and a source without FILE:// that names
       // no stored item.
       {"<HTML><BODY><IMG SRC=\"FILE://../[name].png\"><IMG SRC=\"[name].png\"></BODY></HTML>", "flyout FOLIX2 4\n",
-       "s.txt:7: warning: " + frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name climbs out of the "
-                                      "IMAGE folder, so no file is read: a red frame of no size stands in its place "
-                                      "(WIDTH and HEIGHT would size it)\n"
+       "s.txt:7: warning: " + frame + ": <IMG SRC=\"FILE://../Alice.png\">: the picture's name has a \"..\" part, "
+                                      "which a name in the IMAGE folder may not have, so no file is read: a red "
+                                      "frame of no size stands in its place (WIDTH and HEIGHT would size it)\n"
        "s.txt:7: warning: " + frame + ": <IMG SRC=\"Alice.png\">: without FILE:// its source names a stored item "
                                       "(database:item), and \"Alice.png\" is none: a red frame of no size stands in "
                                       "its place (WIDTH and HEIGHT would size it)\n"},
