@@ -254,6 +254,12 @@ std::string FullPath(const char* path) {
       if (current.size() >= 2 && (current[0] & ~0x20) == (p[0] & ~0x20)) add(current.substr(2));
       add(rest);
     }
+  } else if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
+    // A network path: "\\server\share" is its root, as a drive is, and ".." never climbs above it.
+    const std::vector<std::string> c = Components(p.substr(2));
+    if (c.size() < 2 || c[0].empty() || c[1].empty()) return "";
+    drive = "\\\\" + c[0] + "\\" + c[1];
+    for (std::size_t i = 2; i < c.size(); ++i) add(c[i]);
   } else if (!p.empty() && (p[0] == '\\' || p[0] == '/')) {
     drive = current.substr(0, 2);
     add(p);
@@ -308,7 +314,7 @@ void RemoveFiles(const char* pattern, bool recursive) {
 void RemoveTree(const char* folder) {
   if (folder == nullptr || folder[0] == 0) return;
   const std::string full = FullPath(folder);
-  if (full.size() <= 3) {
+  if (full.size() <= 3 || FolderOf(full) == full) {  // a drive's or a network share's root
     NoteSkipped("a drive's root is never removed");
     return;
   }

@@ -27,7 +27,8 @@ void CreateShortcut(const char* shortcut, const char* target);
 // 1 when the source is older than the destination, -1 when newer, 0 when equal to the second.
 int CompareFileTimes(const char* destination, const char* source);
 
-// The full form of a path ("X:\a\b"), "." and ".." resolved; empty when it cannot be had.
+// The full form of a path ("X:\a\b", or "\\server\share\a" for a network path), "." and ".."
+// resolved; empty when it cannot be had.
 std::string FullPath(const char* path);
 // The folder part of a path: up to and including the last backslash or "/", or the "X:" of a
 // drive-relative name ("" without any).

@@ -175,6 +175,16 @@ TEST_F(FileCommandsTest, TreeRemovalNeverTakesARootOrTheSystemFolders) {
   EXPECT_EQ(FullPath("C:x"), "C:\\x");
 }
 
+// A network path keeps its server and share as its root, so that the file made beside a target
+// there lies on the share, and the share is never removed as a tree.
+TEST_F(FileCommandsTest, ANetworkPathIsItsOwnRoot) {
+  EXPECT_EQ(FullPath("\\\\server\\share\\dir\\..\\..\\..\\A.TXT"), "\\\\server\\share\\A.TXT");
+  EXPECT_EQ(FullPath("//server/share/dir/A.TXT"), "\\\\server\\share\\dir\\A.TXT");
+  EXPECT_EQ(FolderOf(FullPath("\\\\server\\share\\A.TXT")), "\\\\server\\share\\");
+  EXPECT_EQ(FullPath("\\\\server\\share"), "\\\\server\\share\\");
+  EXPECT_EQ(FullPath("\\\\server"), "");
+}
+
 TEST_F(FileCommandsTest, DestinationsAboveTheRootWriteNothingOutside) {
   Put("D:\\SETUP\\a.txt", "a");
   auto before = std::filesystem::directory_iterator(WinScript::SandboxRoot());
