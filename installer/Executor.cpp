@@ -534,7 +534,7 @@ void StopInstall(HWND window) {
   if (s.commandCounter < 0) return;
   KillTimer(window, 1);
   // Stopped after its last command had run, the installation lacks nothing but its closing report.
-  const bool allRan = g_reachedLine >= 0 && g_reached == AbortedLine::kDone && s.commandCounter >= s.commandTotal;
+  const bool allRan = g_reached == AbortedLine::kDone && s.commandCounter >= s.commandTotal;
   if (s.commandCounter <= s.commandTotal && !allRan) NoteAborted(g_reachedLine, g_reached);
 }
 

@@ -314,7 +314,7 @@ void RemoveFiles(const char* pattern, bool recursive) {
 void RemoveTree(const char* folder) {
   if (folder == nullptr || folder[0] == 0) return;
   const std::string full = FullPath(folder);
-  if (full.size() <= 3 || FolderOf(full) == full) {  // a drive's or a network share's root
+  if (FolderOf(full) == full) {  // a drive's or a network share's root, or no path
     NoteSkipped("a drive's root is never removed");
     return;
   }

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "installer/FileCommands.h"
 #include "installer/SetupState.h"
 
 namespace cairnset {
@@ -14,14 +15,8 @@ int Step(const char* text, int at) {
   return IsLeadByte(static_cast<unsigned char>(text[at])) && text[at + 1] != 0 ? 2 : 1;
 }
 
-// The offset after the last backslash or "/", or after the "X:" of a drive-relative name (looked
-// for in the first 511 bytes).
-int NameStart(const char* path) {
-  int start = path[0] != 0 && path[1] == ':' ? 2 : 0;
-  for (int at = 0; path[at] != 0 && at < kTextSize - 1; at += Step(path, at))
-    if (path[at] == '\\' || path[at] == '/') start = at + 1;
-  return start;
-}
+// Where the name of a path starts: after its folder.
+int NameStart(const char* path) { return static_cast<int>(FolderOf(path).size()); }
 
 int LastDot(const char* name) {
   int dot = -1;
