@@ -192,6 +192,9 @@ std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size
     const std::uint64_t visited = Visited(k, to);
     const std::size_t seen = to - k >= kStep ? kStep : to - k;
     const std::uint64_t c1 = cont.Ahead(1), c2 = c1 & cont.Ahead(2), c3 = c2 & cont.Ahead(3);
+    // Whether the step holds one of C0, C1, E0 or ED (used below), asked beside the other tests
+    // of its bytes: asked after the counts, it made Japanese text 5% slower.
+    const bool narrow = throughout && AnyOf(p + k, LeadOfNarrowSecond);
     // Whether a whole sequence of four bytes scores depends on its second byte: such steps,
     // rare in Japanese text, are read a character at a time.
     if ((fromF0.bits & c3 & visited) != 0) {
@@ -214,7 +217,7 @@ std::size_t TallyUtf8(const Byte* p, std::size_t from, std::size_t to, std::size
     // text (Thai has E0 throughout, Korean many ED): looked for first. Once the text is known
     // to be no UTF-8, none of this is looked at.
     throughout = throughout && missed == 0;
-    if (throughout && AnyOf(p + k, LeadOfNarrowSecond)) throughout = (RefusedLeads(p + k) & visited) == 0;
+    if (throughout && narrow) throughout = (RefusedLeads(p + k) & visited) == 0;
     score += 2 * Count(whole2 & visited) + 3 * Count(whole3 & visited);
     std::size_t next = k + seen;
     // A whole sequence that starts before `to` and ends after it is read whole.
