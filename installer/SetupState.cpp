@@ -17,6 +17,21 @@ bool IsLeadByte(unsigned char byte) {
   return false;
 }
 
+int CharBytes(std::string_view text, std::size_t at) {
+  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+std::size_t LastBackslash(std::string_view text) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t at = 0; at < text.size(); at += static_cast<std::size_t>(CharBytes(text, at)))
+    if (text[at] == '\\') last = at;
+  return last;
+}
+
+bool EndsWithBackslash(std::string_view text) {
+  return !text.empty() && LastBackslash(text) == text.size() - 1;
+}
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; };

@@ -157,6 +157,14 @@ void FreeSetupState();
 void CopyText(char* field, int size, const char* text);
 // Whether the byte leads a double-byte character in the chosen language.
 bool IsLeadByte(unsigned char byte);
+// The bytes of the character at `at`: 2 for a lead byte with a byte after it, else 1. Texts
+// are read from their start, so that a second byte equal to "\\" (表 is 0x95 0x5C) is never
+// taken for a backslash.
+int CharBytes(std::string_view text, std::size_t at);
+// Where the last backslash that is a character of its own stands; npos when there is none.
+std::size_t LastBackslash(std::string_view text);
+// Whether the text's last character is a backslash.
+bool EndsWithBackslash(std::string_view text);
 // Whether the texts are equal with ASCII letters compared ignoring case; double-byte
 // characters of the chosen language compare byte for byte.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);

@@ -60,5 +60,27 @@ TEST_F(WildcardsTest, DoubleByteNamesStayWhole) {
   EXPECT_EQ(ApplyWildcardName("C:\\T\\*.BAK", "\x95\x5C.TXT"), "C:\\T\\\x95\x5C.BAK");
 }
 
+TEST_F(WildcardsTest, BackslashesAreFoundCharacterByCharacter) {
+  struct Case {
+    int language;
+    const char* text;
+    std::size_t last;  // of LastBackslash
+    bool ends;         // EndsWithBackslash
+  } cases[] = {
+      {kJapanese, "C:\\\x88\xEA\x97\x97\x95\x5C", 2, false},  // C:\一覧表
+      {kJapanese, "C:\\\x95\x5C\\", 5, true},
+      {kJapanese, "\x83\x5C\\\x83\x5C", 2, false},  // ソ\ソ
+      {kJapanese, "\\\x95", 0, false},  // a lead byte cut by the end is a byte of its own
+      {kEnglish, "C:\\\x95\x5C", 4, true},  // English has no double-byte characters
+      {kKorean, "\xB0\x5C", std::string_view::npos, false},
+      {kJapanese, "", std::string_view::npos, false},
+  };
+  for (const Case& c : cases) {
+    g_setup->languageOffset = c.language;
+    EXPECT_EQ(LastBackslash(c.text), c.last) << c.text;
+    EXPECT_EQ(EndsWithBackslash(c.text), c.ends) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace cairnset
