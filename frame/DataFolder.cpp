@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include "frame/PlatformPath.h"
+
 bool CreateFolder(const char* path) {
   if (CreateDirectoryA(path, nullptr)) return true;
   return GetLastError() == ERROR_ALREADY_EXISTS;
@@ -22,13 +24,13 @@ HostErr GetIllustratorDataFolder(char* destination) {
   if (!found || documents[0] == '\0') return kMissingErr;
 
   std::string path = documents;
-  if (path.back() == '\\') path.pop_back();
+  if (EndsWithBackslash(path)) path.pop_back();
   path += "\\Adobe";
   CreateFolder(path.c_str());
   path += "\\Illustrator";
   CreateFolder(path.c_str());
 
-  const std::size_t n = path.size() < kDataFolderMax ? path.size() : kDataFolderMax;
+  const std::size_t n = WholeCharacterLength(path, kDataFolderMax);
   std::memcpy(destination, path.data(), n);
   destination[n] = '\0';
   return kNoErr;

@@ -5,7 +5,7 @@
 
 #include "sdk/Errors.h"
 
-inline constexpr std::size_t kDataFolderMax = 200;  // bytes kept of the path
+inline constexpr std::size_t kDataFolderMax = 200;  // bytes kept of the path, never half a character
 
 // destination holds at least kDataFolderMax + 1 bytes. Every missing level is created. When the
 // shell gives no Documents folder the destination is empty and the result is 'MISS'.

@@ -6,22 +6,9 @@
 #include <random>
 #include <string>
 
-namespace {
+#include "frame/PlatformPath.h"
 
-// The path's folder, up to and with its last separator; the trail byte 0x5C of a double-byte
-// character is no separator.
-std::string FolderOf(const std::string& path) {
-  std::size_t end = 0;
-  for (std::size_t i = 0; i < path.size(); ++i) {
-    const char c = path[i];
-    if (c == '\\' || c == '/' || c == ':') {
-      end = i + 1;
-    } else if (IsDBCSLeadByte(static_cast<BYTE>(c)) && i + 1 < path.size()) {
-      ++i;
-    }
-  }
-  return path.substr(0, end);
-}
+namespace {
 
 // A name as the system keeps it: without trailing dots and blanks.
 std::string Trimmed(std::string name) {
@@ -82,7 +69,7 @@ HFILE CreateBeside(const std::string& folder, const std::string& target, std::st
 ReplaceResult ReplaceFileContents(const char* path, const std::function<bool(HFILE file)>& write) {
   const std::string target = path;
   std::string newPath;
-  const std::string folder = FolderOf(target);
+  const std::string folder = target.substr(0, FolderLength(target));
   const HFILE file = CreateBeside(folder, target.substr(folder.size()), newPath);
   if (file == HFILE_ERROR) return ReplaceResult::kCannotCreate;
   bool complete = write(file);
