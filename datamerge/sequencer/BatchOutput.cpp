@@ -10,6 +10,7 @@
 #include "frame/Channels.h"
 #include "frame/DataFolder.h"
 #include "frame/PercentCoding.h"
+#include "frame/PlatformPath.h"
 #include "frame/Suites.h"
 #include "sdk/FourCC.h"
 
@@ -171,7 +172,7 @@ std::optional<std::string> OutputName(const std::string& templateName, int32_t n
   for (std::size_t k = 2; k <= 4 && extension == 0; ++k)
     if (n >= k && templateName[n - k] == '.') extension = k;
   // A dot in a folder's name is no extension.
-  if (extension != 0 && templateName.find('\\', n - extension) != std::string::npos) extension = 0;
+  if (extension != 0 && FolderLength(templateName) > n - extension) extension = 0;
   char numbered[16];
   std::snprintf(numbered, sizeof numbered, "_%03d", static_cast<int>(number));
   std::string name = templateName.substr(0, n - extension) + numbered + templateName.substr(n - extension);

@@ -31,7 +31,7 @@ class Batch : public SequencerFixture {
 
 TEST_F(Batch, OutputNamesNumberTheTemplatesNameBeforeItsExtension) {
   struct Case {
-    std::string templateName;  // as in the settings
+    std::string templateName;  // as in the settings (in UTF-8 here, in the system code page there)
     std::string templateFile;  // where it lies
     std::string output;
   } cases[] = {
@@ -42,13 +42,17 @@ TEST_F(Batch, OutputNamesNumberTheTemplatesNameBeforeItsExtension) {
       {"ab", kTemplates + "ab", kOutputs + "ab_001"},
       {"D:\\tpl\\sample.ai", "D:\\tpl\\sample.ai", "D:\\tpl\\sample_001.ai"},
       {"D:\\tpl.x\\a", "D:\\tpl.x\\a", "D:\\tpl.x\\a_001"},  // the dot belongs to a folder
+      {"D:\\tpl.x/a", "D:\\tpl.x\\a", "D:\\tpl.x\\a_001"},    // after a slash too
+      // The second byte of 表 and ソ is a backslash's: no folder begins there.
+      {"見積.表", kTemplates + "見積.表", kOutputs + "見積_001.表"},
+      {"D:\\一覧表\\a.ソ", "D:\\一覧表\\a.ソ", "D:\\一覧表\\a_001.ソ"},
   };
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.templateName);
     PutTemplate(c.templateFile);
     PutFile(kOutputs + ".keep", "");  // the output folder exists
-    Run(c.templateName);
+    Run(Sjis(c.templateName));
     host::Tick(3 * kTimerTicks);
     EXPECT_TRUE(Exists(c.output));
     EXPECT_TRUE(host::Alerts().empty());
