@@ -101,9 +101,12 @@ HostErr gDamage = kNoErr;
 void OrbaTrace(const char*) {}
 
 bool HasParentComponent(const char* path) {
-  for (const char* p = path; *p != '\0'; ++p) {
-    const bool starts = p == path || p[-1] == '\\' || p[-1] == '/';
+  bool starts = true;
+  for (const char* p = path; *p != '\0';) {
     if (starts && p[0] == '.' && p[1] == '.' && IsSeparator(p[2])) return true;
+    const int n = CharacterLength(p, 0);
+    starts = n == 1 && (*p == '\\' || *p == '/');
+    p += n;
   }
   return false;
 }

@@ -27,7 +27,8 @@ inline constexpr int32_t kReadSectionOne = 65964;
 // Receives the trace texts of reads and rebuilds; it keeps nothing.
 void OrbaTrace(const char* text);
 
-// Whether a path has a ".." component (between backslashes, slashes or the ends).
+// Whether a Shift-JIS path has a ".." component (between backslashes, slashes or the ends). The
+// path is read a character at a time: the second byte of 表 (0x5C) ends no component.
 bool HasParentComponent(const char* path);
 
 // A zero-filled global block of 65,964 bytes with room for 2 MB, its size field set to 65,964;

@@ -128,6 +128,7 @@ TEST_F(RecordFileTest, FileNamesAndPaths) {
       {std::string(251, 'p'), 0, std::string(251, 'p') + ".ORB"},
       {std::string(252, 'p'), 0, ""},  // 256 bytes: refused
       {"..\\Parts", 0, ""},          {"\\sub\\..\\Parts", 1, ""},
+      {"\x94\x4E\x95\x5C..", 0, "\x94\x4E\x95\x5C...ORB"},  // 年表..: the second byte of 表 is 0x5C
   };
   for (const Case& c : cases) {
     unsigned char name[kDatabaseFileNameSize];
@@ -206,6 +207,30 @@ TEST_F(RecordFileTest, ParentFoldersAreRefusedBeforeAnyFolderIsMade) {
   // A name that only contains two dots is a name.
   WriteParts({Named("Logo", 5).Stored()}, "D:\\a..b");
   EXPECT_EQ(Bounds("D:\\a..b\\Parts", "Logo")[2], 5);
+  // So is one whose dots follow 表, whose second byte is a backslash's: the database 年表.. is
+  // the file 年表...ORB.
+  WriteFile(kOrbaFolder + "\\年表...ORB", RecordFile({Named("Logo", 6).Stored()}));
+  EXPECT_EQ(Bounds("\x94\x4E\x95\x5C..", "Logo")[2], 6);
+  EXPECT_EQ(Bounds("D:\\a..b\\\x94\x4E\x95\x5C..\\..\\Parts", "Logo")[2], 0);  // a ".." after it still climbs
+}
+
+// A ".." component begins after a separator that is a character of its own: the second byte of
+// 表 is none.
+TEST_F(RecordFileTest, ParentComponentsAreFoundCharacterByCharacter) {
+  struct Case {
+    std::string path;
+    bool parent;
+  } cases[] = {
+      {"..", true},
+      {"a\\..\\b", true},
+      {"a/..", true},
+      {"\x94\x4E\x95\x5C..", false},     // 年表..
+      {"\x94\x4E\x95\x5C..\\x", false},  // 年表..\x
+      {"\x95\x5C\\..\\x", true},         // 表\..\x
+      {"\x83\x5C/..", true},             // ソ/..
+      {"a..b\\...\\.", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HasParentComponent(c.path.c_str()), c.parent) << c.path;
 }
 
 TEST_F(RecordFileTest, NamesOfSixtyFourBytesAreReadWithinTheirField) {

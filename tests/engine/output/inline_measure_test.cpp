@@ -127,6 +127,7 @@ TEST_F(ImageMeasureTest, ImagesThatCantBePlacedKeepTheirAskedSizeAndMakeNothing)
   PutImage("text.png", "just text");
   PutFile(kDataFolder + "\\x.png", MakePng(10, 10));
   PutImage("sub\\x.png", MakePng(10, 10));
+  PutImage("年表\\x.png", MakePng(10, 10));
   const std::string longName = std::string(600, 'n') + ".png";
   const struct {
     std::string source;
@@ -141,6 +142,8 @@ TEST_F(ImageMeasureTest, ImagesThatCantBePlacedKeepTheirAskedSizeAndMakeNothing)
       {"FILE://sub\\..\\..\\x.png", false},
       {"FILE://sub/../../x.png", false},
       {"FILE://sub\\x.png", true},
+      // 年表.. is no ".." part (the second byte of 表 is 0x5C); Windows reads it as 年表.
+      {"FILE://\x94\x4E\x95\x5C..\\x.png", true},
       {"FILE://" + longName, false},
       {"FILE://", false},
   };
