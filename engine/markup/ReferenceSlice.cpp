@@ -100,13 +100,14 @@ class SliceText {
   std::vector<Line> lines_;
 };
 
-// Removes a final T, the flag of half-width counting of the tume characters.
-bool TakeTumeFlag(std::string& slice) {
-  if (!slice.empty() && slice.back() == 'T') {
-    slice.pop_back();
-    return true;
-  }
-  return false;
+// Removes a final T, the flag of half-width counting of the tume characters. The text is read
+// from its start: the second byte of a Shift-JIS character (サ is 0x83 0x54) is no T.
+bool TakeTumeFlag(std::string& slice, int charset) {
+  size_t last = 0;
+  for (size_t at = 0; at < slice.size(); at += CharBytes(slice.c_str() + at, charset)) last = at;
+  if (slice.empty() || last + 1 != slice.size() || slice[last] != 'T') return false;
+  slice.pop_back();
+  return true;
 }
 
 // Byte offset of the first occurrence of part at or after from, or npos.
@@ -133,8 +134,8 @@ void SliceReferenceValue(std::string& value, const char* sliceStart, const char*
 
   const EngineGlobals* g = Engine();
   const int charset = g ? g->charset : 0;
-  const bool startTume = TakeTumeFlag(start);
-  const bool lengthTume = TakeTumeFlag(length);
+  const bool startTume = TakeTumeFlag(start, charset);
+  const bool lengthTume = TakeTumeFlag(length, charset);
   const SliceText text(value, charset, g);
 
   size_t s = 0;

@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         SliceCase{"ABCABC", "\"B", "\"B", "CA"},
         SliceCase{"12AB34", "\"AB", "", "34"},
         // A search text is found only at character starts.
-        SliceCase{"\x83\x41" "A", "\"A", "", ""}),
+        SliceCase{"\x83\x41" "A", "\"A", "", ""},
+        // A search text may end in a character whose second byte is a T's (サ is 0x83 0x54);
+        // a T of its own is the tume flag.
+        SliceCase{"\x83\x41\x83\x54\x83\x43", "\"\x83\x54", "", "\x83\x43"},
+        SliceCase{"\x83\x41\x83\x54\x83\x43", "", "\"\x83\x54", "\x83\x41"},
+        SliceCase{"AB\x83\x54" "C", "\"\x83\x54" "T", "", "C"}),
     SliceName);
 
 INSTANTIATE_TEST_SUITE_P(
