@@ -28,10 +28,6 @@ struct Times {
   bool known = false;
 };
 
-int Step(const std::string& text, std::size_t at) {
-  return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
-
 std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 
 std::string WithBackslash(const std::string& folder) {
@@ -203,7 +199,7 @@ std::vector<std::string> Components(const std::string& path) {
   std::vector<std::string> parts;
   std::string current;
   for (std::size_t at = 0; at < path.size();) {
-    int step = Step(path, at);
+    int step = CharBytes(path, at);
     if (step == 1 && (path[at] == '\\' || path[at] == '/')) {
       parts.push_back(current);
       current.clear();
@@ -221,7 +217,7 @@ std::vector<std::string> Components(const std::string& path) {
 std::string FolderOf(const std::string& path) {
   // The system reads "/" as a backslash, and "C:NAME" as NAME in drive C's working folder.
   std::size_t end = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(Step(path, at)))
+  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(CharBytes(path, at)))
     if (path[at] == '\\' || path[at] == '/') end = at + 1;
   return path.substr(0, end);
 }

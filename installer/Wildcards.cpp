@@ -4,6 +4,7 @@
 #include "installer/Wildcards.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "installer/FileCommands.h"
 #include "installer/SetupState.h"
@@ -11,17 +12,13 @@
 namespace cairnset {
 namespace {
 
-int Step(const char* text, int at) {
-  return IsLeadByte(static_cast<unsigned char>(text[at])) && text[at + 1] != 0 ? 2 : 1;
-}
-
 // Where the name of a path starts: after its folder.
 int NameStart(const char* path) { return static_cast<int>(FolderOf(path).size()); }
 
-int LastDot(const char* name) {
+int LastDot(std::string_view name) {
   int dot = -1;
-  for (int at = 0; name[at] != 0; at += Step(name, at))
-    if (name[at] == '.') dot = at;
+  for (std::size_t at = 0; at < name.size(); at += static_cast<std::size_t>(CharBytes(name, at)))
+    if (name[at] == '.') dot = static_cast<int>(at);
   return dot;
 }
 
@@ -30,9 +27,8 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 
 }  // namespace
 
 int MatchWildcard(const char* pattern, const char* path) {
-  const char* p = pattern + NameStart(pattern);
-  const char* n = path + NameStart(path);
-  const int pEnd = static_cast<int>(std::strlen(p)), nEnd = static_cast<int>(std::strlen(n));
+  const std::string_view p(pattern + NameStart(pattern)), n(path + NameStart(path));
+  const int pEnd = static_cast<int>(p.size()), nEnd = static_cast<int>(n.size());
   const int x = LastDot(p), y = LastDot(n);
   int i = 0, j = 0;
   for (;;) {
@@ -42,7 +38,7 @@ int MatchWildcard(const char* pattern, const char* path) {
       j = y >= j ? y : nEnd;
       continue;
     }
-    int step = Step(p, i);
+    int step = CharBytes(p, static_cast<std::size_t>(i));
     if (j + step > nEnd) return 0;
     for (int k = 0; k < step; ++k) {
       bool same = step == 1 ? Upper(p[i + k]) == Upper(n[j + k]) : p[i + k] == n[j + k];
@@ -56,9 +52,9 @@ int MatchWildcard(const char* pattern, const char* path) {
 std::string ApplyWildcardName(const char* destination, const char* name) {
   const int start = NameStart(destination);
   std::string out(destination, static_cast<std::size_t>(start));
-  const char* d = destination + start;
-  if (*d == 0) return out + name;
-  const int dEnd = static_cast<int>(std::strlen(d)), nEnd = static_cast<int>(std::strlen(name));
+  const std::string_view d(destination + start);
+  if (d.empty()) return out + name;
+  const int dEnd = static_cast<int>(d.size()), nEnd = static_cast<int>(std::strlen(name));
   const int x = LastDot(d), y = LastDot(name);
   int i = 0, j = 0;
   while (i < dEnd) {
@@ -70,8 +66,8 @@ std::string ApplyWildcardName(const char* destination, const char* name) {
       continue;
     }
     if (i == x) j = y >= j ? y : nEnd;
-    int step = Step(d, i);
-    out.append(d + i, static_cast<std::size_t>(step));
+    int step = CharBytes(d, static_cast<std::size_t>(i));
+    out.append(d.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(step)));
     i += step;
     j += step;
   }
