@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string_view>
 
 #include "installer/CommandWords.h"
 #include "installer/ErrorWords.h"
@@ -30,10 +31,11 @@ struct Times {
 
 std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
 
+// A last byte 0x5C may be the second half of a name's last character (表, ソ): only a folder
+// that ends in a separator of its own keeps its end. A drive alone ("C:") has always meant its
+// root here.
 std::string WithBackslash(const std::string& folder) {
-  if (folder.empty() || folder.back() == '\\') return folder;
-  // A trailing byte 0x5C may be the second half of a character: look at the folder part. A
-  // drive alone ("C:") has always meant its root here.
+  if (folder.empty()) return folder;
   return FolderOf(folder).size() == folder.size() && folder.size() > 2 ? folder : folder + "\\";
 }
 
@@ -98,6 +100,9 @@ std::string PlugInsFolder(const std::string& destination) {
   const std::size_t ending = sizeof kEnding - 1;
   if (destination.find("Illustrator") == std::string::npos || destination.size() <= 10 ||
       destination.size() < ending || destination.compare(destination.size() - ending, ending, kEnding) != 0)
+    return destination;
+  // The ending's first backslash is no second half of a character ("表Plug-ins" is a name).
+  if (LastBackslash(std::string_view(destination).substr(0, destination.size() - 1)) != destination.size() - ending)
     return destination;
   const std::string host = destination.substr(0, destination.size() - ending);
   std::string chosen;

@@ -93,6 +93,21 @@ TEST_F(FileCommandsTest, PlugInsFolderOfALocalisedHost) {
   EXPECT_FALSE(Exists(host + "\\Plug-ins"));
 }
 
+// "表Plug-ins\" ends in the bytes of "\Plug-ins\" (表 is 95 5C), but it is a name of its own: the
+// copy goes where it was told, never to a host folder read from half a character.
+TEST_F(FileCommandsTest, ANameEndingInPlugInsAfterADoubleByteCharacterIsNoPlugInsFolder) {
+  g_setup->languageOffset = kJapanese;
+  const std::string hyo = "\xE8\xA1\xA8";  // 表
+  Folder("C:\\Illustrator\\" + hyo + "Plug-ins");
+  Folder("C:\\Illustrator\\" + hyo + "X");
+  for (const char* f : {"Illustrator A", "Illustrator B", "Photoshop A", "Photoshop B", "Photoshop C"})
+    Folder("C:\\Illustrator\\" + hyo + hyo + "X\\" + f);
+  Put("D:\\SETUP\\PLUG\\F.AIP", "f");
+  EXPECT_EQ(CopyFiles("C:\\Illustrator\\\x95\x5CPlug-ins\\", "PLUG\\F.AIP", false, false), 1);
+  EXPECT_EQ(Bytes("C:\\Illustrator\\" + hyo + "Plug-ins\\F.AIP"), "f");
+  EXPECT_FALSE(Exists("C:\\Illustrator\\" + hyo + hyo + "X\\F.AIP"));
+}
+
 TEST_F(FileCommandsTest, TreesAreCopiedAndRemovedWithoutGoingThroughLinks) {
   Put("D:\\SETUP\\TREE\\README", "r");
   Put("D:\\SETUP\\TREE\\sub\\a.txt", "a");

@@ -1,0 +1,71 @@
+// The tree commands (XREMOVE, XFLCOPY, XLZCOPY) of a Japanese installation: folders whose names
+// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallFixture.h"
+#include "installer/FileCommands.h"
+
+namespace cairnset {
+namespace {
+
+using win::WinScript;
+
+class TreeCommandsTest : public testing::InstallFixture {
+ protected:
+  void SetUp() override {
+    InstallFixture::SetUp();
+    Begin("[GENERAL]\n", kJapanese);
+  }
+};
+
+// A folder name in the code page and the same in UTF-8 (the machine's side).
+struct Name {
+  const char* sjis;
+  const char* utf8;
+};
+
+// The folder named is the tree, whatever byte its name ends in: never the files and folders
+// beside it whose names begin the same way, never one level too deep, never its parent.
+TEST_F(TreeCommandsTest, AFolderWhoseLastByteIsThatOfABackslashIsTheTreeAlone) {
+  const Name names[] = {
+      {"\x88\xEA\x97\x97\x95\x5C", "\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8"},  // 一覧表
+      {"\x83\x5C", "\xE3\x82\xBD"},                                          // ソ
+      {"\x8F\x5C", "\xE5\x8D\x81"},                                          // 十
+      {"\x94\x5C", "\xE8\x83\xBD"},                                          // 能
+      {"\x88\xEA\x97\x97", "\xE4\xB8\x80\xE8\xA6\xA7"},                      // 一覧
+      {"\x93\xFA\x96\x7B", "\xE6\x97\xA5\xE6\x9C\xAC"},                      // 日本
+  };
+  for (const Name& n : names) {
+    for (const char* separator : {"\\", "/"}) {
+      SCOPED_TRACE(std::string(n.utf8) + " after " + separator);
+      Afresh();
+      const std::string u = n.utf8, folder = std::string("C:") + separator + n.sjis;
+      Put("C:\\" + u + "\\A.TXT", "a");
+      Put("C:\\" + u + "\\SUB\\B.TXT", "b");
+      Put("C:\\" + u + "2020\\C.TXT", "c");
+      Put("C:\\" + u + ".BAK", "k");
+      Put("C:\\Src\\D.TXT", "d");
+
+      EXPECT_EQ(CopyTree("C:\\Copy", folder.c_str(), false), 1);
+      EXPECT_EQ(Names("C:\\Copy"), "A.TXT SUB ");
+      EXPECT_EQ(Bytes("C:\\Copy\\SUB\\B.TXT"), "b");
+
+      Folder("C:\\Dest");
+      EXPECT_EQ(CopyTree((std::string("C:") + separator + "Dest" + separator + n.sjis).c_str(), "C:\\Src", false), 1);
+      EXPECT_EQ(Names("C:\\Dest"), u + " ");
+      EXPECT_EQ(Bytes("C:\\Dest\\" + u + "\\D.TXT"), "d");
+
+      RemoveTree(folder.c_str());
+      EXPECT_FALSE(Exists("C:\\" + u));
+      EXPECT_EQ(Bytes("C:\\" + u + "2020\\C.TXT"), "c");
+      EXPECT_EQ(Bytes("C:\\" + u + ".BAK"), "k");
+      EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+    }
+  }
+}
+
+}  // namespace
+}  // namespace cairnset
