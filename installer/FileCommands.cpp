@@ -7,6 +7,7 @@
 #include <lzexpand.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string_view>
@@ -217,6 +218,19 @@ std::vector<std::string> Components(const std::string& path) {
   return parts;
 }
 
+// Whether the full path is the folder's (also a full path) or lies inside it: whole names
+// compared, ignoring case as the system does, so that C:\AB is not inside C:\A.
+bool LiesWithin(const std::string& path, const std::string& folder) {
+  if (path.empty() || folder.empty()) return false;
+  std::vector<std::string> inner = Components(path), outer = Components(folder);
+  // Only a root's full path ends in a backslash.
+  if (inner.back().empty()) inner.pop_back();
+  if (outer.back().empty()) outer.pop_back();
+  return outer.size() <= inner.size() &&
+         std::equal(outer.begin(), outer.end(), inner.begin(),
+                    [](const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); });
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -400,6 +414,15 @@ int CopyTree(const char* destination, const char* source, bool expand) {
   }
   if (!FolderExists(source)) {
     NoteFailed(std::string("there is no folder ") + source);
+    return 1;
+  }
+  // A copy into its own tree would copy its output again, folder in folder, to the path limit.
+  const std::string from = FullPath(source), to = FullPath(destination);
+  if (LiesWithin(to, from)) {
+    NoteFailed(LiesWithin(from, to) ? std::string("the destination ") + destination + " is the source " + source +
+                                          " itself: a tree is never copied onto itself"
+                                    : std::string("the destination ") + destination + " lies inside the source " +
+                                          source + ": a tree is never copied into itself");
     return 1;
   }
   if (!FolderExists(destination)) {

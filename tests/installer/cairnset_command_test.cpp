@@ -283,6 +283,23 @@ TEST_F(CairnsetCommandTest, AFailedCommandIsLoggedWithItsLineAndFailsTheRun) {
   EXPECT_NE(log.find("end: WinMain returned 0; 1 command failed\n"), std::string::npos) << log;
 }
 
+// A tree copy into a folder inside its source would copy its own output until a path grew too
+// long: it is refused before anything is made, and fails the run as a command the system refused.
+TEST_F(CairnsetCommandTest, ATreeCopiedIntoItselfIsRefusedAndFailsTheRun) {
+  std::ofstream(root_ / "F.TXT") << "f";
+  WriteRun(root_, std::string(kCommandGeneral) + "[INSTALL-SCRIPT]\nXFLCOPY C:\\\\A C:\\\\A\\\\B\n",
+           "copy-in F.TXT C:\\A\\F.TXT\nbox ok\n");
+  EXPECT_EQ(Run((root_ / "s.scenario").string()), 1) << Read(root_ / "out.txt");
+  const std::string log = Read(root_ / "cairnset.log");
+  EXPECT_NE(log.find("failed script line 6 \"XFLCOPY C:\\\\A C:\\\\A\\\\B\": the destination C:\\A\\B lies inside the "
+                     "source C:\\A: a tree is never copied into itself\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("\"The installation did not complete.\\nCommands that failed: 1.\" answer ok\n"), std::string::npos)
+      << log;
+  EXPECT_FALSE(fs::exists(root_ / "C" / "A" / "B"));
+}
+
 // A script whose paths part their folders with "/" installs as with backslashes. The report of a
 // copy is read at the end of the run: a copy that a later command moved is told gone, and so is
 // the source of a copy that was moved after it.

@@ -108,6 +108,8 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
        "PLUG is a folder, not a file"},
       {"a move of a file that is not there", [] {}, "FLMOVE old.txt C:\\\\new.txt", {}, "there is no file old.txt"},
       {"a tree that is not there", [] {}, "XFLCOPY PLUG $A", {}, "there is no folder PLUG"},
+      {"a tree copied into itself", [] { Put("C:\\A\\a.txt", "a"); }, "XFLCOPY C:\\\\A C:\\\\A\\\\B", {},
+       "the destination C:\\A\\B lies inside the source C:\\A: a tree is never copied into itself"},
       // A program waited for tells by its exit code whether it did its work.
       {"a registration that fails", [] { WinScript::ScriptLaunch({33, 0, 4, 0}); }, "REGSVR C:\\\\x.dll", {},
        "C:\\WINDOWS\\SYSTEM32\\REGSVR32 /s \"C:\\x.dll\" ended with exit code 4"},

@@ -1,5 +1,6 @@
 // The tree commands (XREMOVE, XFLCOPY, XLZCOPY) of a Japanese installation: folders whose names
-// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C).
+// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C), and a tree
+// copied into itself.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +65,60 @@ TEST_F(TreeCommandsTest, AFolderWhoseLastByteIsThatOfABackslashIsTheTreeAlone) {
       EXPECT_EQ(Bytes("C:\\" + u + ".BAK"), "k");
       EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
     }
+  }
+}
+
+// The destination of a tree copy that lies inside its source, or is the source, is refused
+// before anything is made: the copy would copy its own output, folder in folder, until a path
+// grew too long. Names are compared whole and case ignored, as the system finds them.
+TEST_F(TreeCommandsTest, ATreeIsNeverCopiedIntoItself) {
+  const std::string hyo = "\x95\x5C", hyoUtf8 = "\xE8\xA1\xA8";  // 表
+  struct Case {
+    const char* name;
+    std::string source, destination;
+    bool expand;
+    std::string why;       // empty: copied
+    std::string copiedTo;  // the copy's folder, when copied
+  } cases[] = {
+      {"into a folder inside it", "C:\\A", "C:\\A\\B", false,
+       "the destination C:\\A\\B lies inside the source C:\\A: a tree is never copied into itself", ""},
+      {"expanded into a folder inside it", "C:\\A", "C:\\A\\B", true,
+       "the destination C:\\A\\B lies inside the source C:\\A: a tree is never copied into itself", ""},
+      {"into a folder deeper inside it, in other letters", "C:\\A", "c:\\a\\sub\\x", false,
+       "the destination c:\\a\\sub\\x lies inside the source C:\\A: a tree is never copied into itself", ""},
+      {"named from the working folder", "A", "C:\\A\\B", false,
+       "the destination C:\\A\\B lies inside the source A: a tree is never copied into itself", ""},
+      {"onto itself", "C:\\A", "c:\\a", false,
+       "the destination c:\\a is the source C:\\A itself: a tree is never copied onto itself", ""},
+      {"onto itself by another way", "C:\\A\\", "C:/A/SUB/..", false,
+       "the destination C:/A/SUB/.. is the source C:\\A\\ itself: a tree is never copied onto itself", ""},
+      {"a drive's root into a folder on it", "C:\\", "C:\\A\\B", false,
+       "the destination C:\\A\\B lies inside the source C:\\: a tree is never copied into itself", ""},
+      {"a double-byte name into a folder inside it", "C:/" + hyo, "C:/" + hyo + "/B", false,
+       "the destination C:/" + hyo + "/B lies inside the source C:/" + hyo + ": a tree is never copied into itself",
+       ""},
+      // Beside the source, with a name that begins as the source's does.
+      {"into a folder beside it", "C:\\A", "C:\\AB", false, "", "C:\\AB"},
+      {"a double-byte name into a folder beside it", "C:/" + hyo, "C:/" + hyo + "2", false, "",
+       "C:\\" + hyoUtf8 + "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    WinScript::SetCurrentDirectory("C:\\");
+    Put("C:\\A\\F.TXT", "f");
+    Put("C:\\A\\SUB\\G.TXT", "g");
+    Put("C:\\" + hyoUtf8 + "\\F.TXT", "f");
+    EXPECT_EQ(CopyTree(c.destination.c_str(), c.source.c_str(), c.expand), 1);
+    if (c.why.empty()) {
+      EXPECT_EQ(Bytes(c.copiedTo + "\\F.TXT"), "f");
+      EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{c.why});
+    EXPECT_EQ(Names("C:\\A"), "F.TXT SUB ");
+    EXPECT_EQ(Names("C:\\A\\SUB"), "G.TXT ");
+    EXPECT_EQ(Names("C:\\" + hyoUtf8), "F.TXT ");
   }
 }
 
