@@ -231,6 +231,48 @@ bool LiesWithin(const std::string& path, const std::string& folder) {
                     [](const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); });
 }
 
+// What a tree removal left, in its last round: the first entry that stayed, why, and how many
+// stayed of themselves (a folder that stays only for what it holds is not counted).
+struct Stayed {
+  std::string path, why;
+  int count = 0;
+  void Add(const std::string& entry, const std::string& cause) {
+    if (count++ > 0) return;
+    path = entry;
+    why = cause;
+  }
+};
+
+// REMOVE, and the inner step of XREMOVE (recursive), which tells what stayed into stayed.
+void RemoveEntries(const char* pattern, bool recursive, Stayed* stayed) {
+  const std::string folder = FolderOf(pattern);
+  ForEach(pattern, [&](const WIN32_FIND_DATAA& d) {
+    const std::string path = folder + d.cFileName;
+    if (IsFolder(d) || IsLink(d)) {
+      if (!recursive) return;
+      if (d.cFileName[0] == '.') {
+        if (stayed != nullptr) stayed->Add(path, "a folder whose name begins with a dot is never entered");
+        return;
+      }
+      const int before = stayed != nullptr ? stayed->count : 0;
+      // A link is removed by itself; what it points to is never entered.
+      if (!IsLink(d)) RemoveEntries((path + "\\*.*").c_str(), true, stayed);
+      if (!RemoveDirectoryA(path.c_str()) && stayed != nullptr) {
+        const DWORD error = GetLastError();
+        if (error != ERROR_DIR_NOT_EMPTY || stayed->count == before) stayed->Add(path, ErrorInWords(error));
+      }
+      return;
+    }
+    if (!recursive && !MatchWildcard(pattern, path.c_str())) return;
+    SetStatus(1023, {path.c_str()});
+    RedrawStatus();
+    if (DeleteFileA(path.c_str())) return;
+    // A tree removal tries again, and tells what it could not remove at the end.
+    if (!recursive) NoteFailed(path + " could not be removed");
+    else if (stayed != nullptr) stayed->Add(path, ErrorInWords(GetLastError()));
+  });
+}
+
 }  // namespace
 
 std::string FolderOf(const std::string& path) {
@@ -307,24 +349,7 @@ int MakeDirectory(const char* folder) {
 
 void RemoveEmptyDirectory(const char* folder) { RemoveDirectoryA(folder); }
 
-void RemoveFiles(const char* pattern, bool recursive) {
-  const std::string folder = FolderOf(pattern);
-  ForEach(pattern, [&](const WIN32_FIND_DATAA& d) {
-    const std::string path = folder + d.cFileName;
-    if (IsFolder(d) || IsLink(d)) {
-      if (!recursive || d.cFileName[0] == '.') return;
-      // A link is removed by itself; what it points to is never entered.
-      if (!IsLink(d)) RemoveFiles((path + "\\*.*").c_str(), true);
-      RemoveDirectoryA(path.c_str());
-      return;
-    }
-    if (!recursive && !MatchWildcard(pattern, path.c_str())) return;
-    SetStatus(1023, {path.c_str()});
-    RedrawStatus();
-    // A tree removal tries again, and tells what it could not remove at the end.
-    if (!DeleteFileA(path.c_str()) && !recursive) NoteFailed(path + " could not be removed");
-  });
-}
+void RemoveFiles(const char* pattern, bool recursive) { RemoveEntries(pattern, recursive, nullptr); }
 
 void RemoveTree(const char* folder) {
   if (folder == nullptr || folder[0] == 0) return;
@@ -347,11 +372,23 @@ void RemoveTree(const char* folder) {
   }
   if (!FolderExists(folder)) return;
   const std::string pattern = WithBackslash(folder) + "*.*";
+  Stayed stayed;
+  DWORD error = 0;
   for (int round = 0; round < kTreeRounds; ++round) {
-    RemoveFiles(pattern.c_str(), true);
+    stayed = Stayed();
+    RemoveEntries(pattern.c_str(), true, &stayed);
     if (RemoveDirectoryA(folder)) return;
+    error = GetLastError();
   }
-  NoteFailed(std::string("the folder ") + folder + " could not be removed whole");
+  // Name what stayed (a read-only file, as a rule) and why, or else why the emptied folder stays.
+  if (stayed.count == 0) {
+    NoteFailed(WithCause(std::string("the folder ") + folder + " could not be removed", error));
+    return;
+  }
+  std::string why = std::string("the folder ") + folder + " could not be removed whole: " + stayed.path + " stays";
+  if (!stayed.why.empty()) why += " (" + stayed.why + ")";
+  if (stayed.count > 1) why += ", and " + std::to_string(stayed.count - 1) + " more";
+  NoteFailed(why);
 }
 
 int CopyFiles(const char* destinationSpec, const char* sourcePattern, bool expand, bool recursive) {

@@ -76,7 +76,8 @@ TEST_F(RunNotesTest, EveryCommandThatFailsIsToldWithItsLine) {
          Put("C:\\Old\\sub\\a.txt", "a");
          WinScript::SetReadOnly("C:\\Old\\sub\\a.txt", true);
        },
-       "XREMOVE C:\\\\Old", {}, "the folder C:\\Old could not be removed whole"},
+       "XREMOVE C:\\\\Old", {},
+       "the folder C:\\Old could not be removed whole: C:\\Old\\sub\\a.txt stays (access is denied)"},
       {"attributes the system refuses",
        [] {
          Put("C:\\a.txt", "a");

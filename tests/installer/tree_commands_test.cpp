@@ -1,8 +1,9 @@
 // The tree commands (XREMOVE, XFLCOPY, XLZCOPY) of a Japanese installation: folders whose names
-// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C), and a tree
-// copied into itself.
+// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C), a tree
+// copied into itself, and what a removal that cannot finish left and why.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,65 @@ TEST_F(TreeCommandsTest, ATreeIsNeverCopiedIntoItself) {
     EXPECT_EQ(Names("C:\\A"), "F.TXT SUB ");
     EXPECT_EQ(Names("C:\\A\\SUB"), "G.TXT ");
     EXPECT_EQ(Names("C:\\" + hyoUtf8), "F.TXT ");
+  }
+}
+
+// A removal that cannot finish names what stayed and why: the first entry of the last round,
+// and how many more stayed of themselves (not the folders that stay only for what they hold).
+TEST_F(TreeCommandsTest, ARemovalThatCannotFinishNamesWhatStayedAndWhy) {
+  const std::string ichiran = "\x88\xEA\x97\x97\x95\x5C", ichiranUtf8 = "\xE4\xB8\x80\xE8\xA6\xA7\xE8\xA1\xA8";
+  struct Case {
+    const char* name;
+    std::string folder;  // as the script names it
+    std::function<void()> machine;
+    std::string why;
+    std::string left;  // what stays in C:\Old
+  } cases[] = {
+      {"a read-only file", "C:\\Old",
+       [] { WinScript::SetReadOnly("C:\\Old\\SUB\\A.TXT", true); },
+       "the folder C:\\Old could not be removed whole: C:\\Old\\SUB\\A.TXT stays (access is denied)", "SUB "},
+      {"three read-only files", "C:\\Old",
+       [] {
+         WinScript::SetReadOnly("C:\\Old\\SUB\\A.TXT", true);
+         Put("C:\\Old\\B.TXT", "b");
+         Put("C:\\Old\\C.TXT", "c");
+         WinScript::SetReadOnly("C:\\Old\\B.TXT", true);
+         WinScript::SetReadOnly("C:\\Old\\C.TXT", true);
+       },
+       "the folder C:\\Old could not be removed whole: C:\\Old\\B.TXT stays (access is denied), and 2 more",
+       "B.TXT C.TXT SUB "},
+      {"a file held by another program", "C:\\Old",
+       [] { WinScript::FailFiles("C:\\Old\\SUB\\A.TXT", ERROR_SHARING_VIOLATION, 0, win::kFileDelete); },
+       "the folder C:\\Old could not be removed whole: C:\\Old\\SUB\\A.TXT stays (the file is in use by another "
+       "program)",
+       "SUB "},
+      {"a folder that cannot be removed", "C:\\Old",
+       [] { WinScript::FailFiles("C:\\Old\\SUB", ERROR_ACCESS_DENIED, 0, win::kFileDelete); },
+       "the folder C:\\Old could not be removed whole: C:\\Old\\SUB stays (access is denied)", "SUB "},
+      {"a folder whose name begins with a dot", "C:\\Old", [] { Put("C:\\Old\\.cache\\X", "x"); },
+       "the folder C:\\Old could not be removed whole: C:\\Old\\.cache stays (a folder whose name begins with a dot "
+       "is never entered)",
+       ".cache "},
+      {"the emptied folder itself", "C:\\Old",
+       [] { WinScript::FailFiles("C:\\Old", ERROR_ACCESS_DENIED, 0, win::kFileDelete); },
+       "the folder C:\\Old could not be removed: access is denied", ""},
+      {"a read-only file in a folder named in Japanese", "C:\\Old\\" + ichiran,
+       [=] {
+         Put("C:\\Old\\" + ichiranUtf8 + "\\R.TXT", "r");
+         WinScript::SetReadOnly("C:\\Old\\" + ichiranUtf8 + "\\R.TXT", true);
+       },
+       "the folder C:\\Old\\" + ichiran + " could not be removed whole: C:\\Old\\" + ichiran +
+           "\\R.TXT stays (access is denied)",
+       "SUB " + ichiranUtf8 + " "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Afresh();
+    Put("C:\\Old\\SUB\\A.TXT", "a");
+    c.machine();
+    RemoveTree(c.folder.c_str());
+    EXPECT_EQ(testing::g_failures, std::vector<std::string>{c.why});
+    EXPECT_EQ(Names("C:\\Old"), c.left);
   }
 }
 
