@@ -1,4 +1,4 @@
-// Shell folders, COM initialisation and the beep.
+// Shell folders, COM initialisation, the beep and debug output.
 
 #include <shlobj.h>
 
@@ -92,6 +92,10 @@ void WINAPI CoUninitialize(void) { ++GetState().coUninitialize; }
 BOOL WINAPI MessageBeep(UINT type) {
   GetState().beeps.push_back(type);
   return TRUE;
+}
+
+void WINAPI OutputDebugStringA(LPCSTR text) {
+  if (text != nullptr) GetState().debugOutput.emplace_back(text);
 }
 
 }  // extern "C"

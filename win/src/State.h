@@ -76,6 +76,7 @@ struct State {
   int coInitialize = 0;
   int coUninitialize = 0;
   std::vector<UINT> beeps;
+  std::vector<std::string> debugOutput;  // OutputDebugStringA's texts not yet taken
 
   DWORD lastError = 0;
 

@@ -2,6 +2,8 @@
 
 #include "win/testing/WinScript.h"
 
+#include <utility>
+
 #include "../src/FileMeta.h"
 #include "../src/Sandbox.h"
 #include "win/testing/MachineScript.h"
@@ -35,6 +37,7 @@ void WinScript::Reset() {
   state.coInitialize = 0;
   state.coUninitialize = 0;
   state.beeps.clear();
+  state.debugOutput.clear();
   state.lastError = 0;
   detail::ResetSystem();
   MachineScript::Reset();
@@ -157,5 +160,6 @@ std::size_t WinScript::LiveIdListCount() { return GetState().liveIdLists; }
 int WinScript::CoInitializeCount() { return GetState().coInitialize; }
 int WinScript::CoUninitializeCount() { return GetState().coUninitialize; }
 std::vector<UINT> WinScript::Beeps() { return GetState().beeps; }
+std::vector<std::string> WinScript::TakeDebugOutput() { return std::exchange(GetState().debugOutput, {}); }
 
 }  // namespace win

@@ -91,6 +91,8 @@ struct WinScript {
   static int CoInitializeCount();
   static int CoUninitializeCount();
   static std::vector<UINT> Beeps();
+  // The texts given to OutputDebugStringA since the last call, in order.
+  static std::vector<std::string> TakeDebugOutput();
 
   // The installer's machine (paths in UTF-8). Defaults: command line and module path
   // D:\SETUP\CAIRNSET.EXE, folders C:\WINDOWS and C:\WINDOWS\SYSTEM32, a fixed drive C: with
