@@ -14,9 +14,11 @@
 #include "engine/markup/InlineChars.h"
 #include "engine/markup/InlineInterpreter.h"
 #include "engine/markup/InlineState.h"
+#include "engine/markup/OpenConditions.h"
 #include "engine/markup/ReplaceRule.h"
 #include "engine/markup/ValueStacks.h"
 #include "engine/requests/ArtServices.h"
+#include "engine/requests/ComposeFrames.h"
 #include "engine/requests/EngineGlobals.h"
 #include "engine/requests/FieldReferences.h"
 #include "frame/Alerts.h"
@@ -53,14 +55,18 @@ bool HasPrintable() {
   return false;
 }
 
-void Interpret(CharEntry* list, int16_t count, double width, double height) {
+void Interpret(ArtHandle art, CharEntry* list, int16_t count, double width, double height) {
   InlineState state;
   std::memset(static_cast<void*>(&state), 0, sizeof state);
   state.color_stack = NewColorStack();
   state.flags_stack = NewIntStack();
   state.face_stack = NewIntStack();
   state.size_stack = NewIntStack();
-  InterpretInlineMarkup(&state, list, count, width, height);
+  ConditionLevels levels;
+  InterpretInlineMarkup(&state, list, count, width, height, &levels);
+  // A watching debugger learns which conditions the script left open and whether each was
+  // composed: what this run did, which no second reading of the script can know for sure.
+  TellOpenConditions(LowHandleBits(art), state.if_depth, levels);
   FreeInlineState(&state);
 }
 
@@ -127,7 +133,7 @@ ArtHandle MergeFrameText(ArtHandle art, int16_t firstRule, int16_t ruleCount) {
   ClearActiveRules();
 
   // REPLACE tags met by the interpreter fill the active table afresh.
-  Interpret(list, count, width, height);
+  Interpret(art, list, count, width, height);
   std::free(list);
   ClearActiveRules();
 

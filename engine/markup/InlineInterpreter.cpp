@@ -52,6 +52,8 @@ class InlineRun {
     }
   }
 
+  const ConditionLevels& Levels() const { return levels_; }
+
  private:
   bool Active() const { return levels_.ActiveAt(state_->if_depth); }
 
@@ -254,8 +256,10 @@ std::string_view ConditionTextOf(std::string_view text, ConditionTag kind) {
   return text.substr(kind == ConditionTag::kIf ? 2 : 4);
 }
 
-void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height) {
+void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height,
+                           ConditionLevels* left) {
   if (state == nullptr || list == nullptr || count <= 0) return;
   InlineRun run(state, list, count, width, height);
   run.Walk();
+  if (left != nullptr) *left = run.Levels();
 }

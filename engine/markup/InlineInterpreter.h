@@ -17,8 +17,11 @@ inline constexpr int kInlineValueNesting = 8;
 inline constexpr int kInlineValueBytes = 16384;
 
 // list holds count entries followed by one all-zero entry. width and height are the frame's
-// line length and cross size in points; the width is the base of percentage widths.
-void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height);
+// line length and cross size in points; the width is the base of percentage widths. left, when
+// given, receives the run's conditional levels as its text ended: with state->if_depth, those
+// that no /IF closed and whether each was composed.
+void InterpretInlineMarkup(InlineState* state, const CharEntry* list, int count, double width, double height,
+                           ConditionLevels* left = nullptr);
 
 // What a tag text (between '<' and '>') is to the conditions: IF and ELIF open a level with a
 // condition (the text after the keyword), ELSE opens one without, exactly "/IF" closes one.

@@ -114,10 +114,11 @@ class InlineTest : public EngineBlockTest {
     return list;
   }
 
-  Output Run(const std::string& script, double width = 200.0) {
+  // left, when given, receives the conditional levels as the script ended.
+  Output Run(const std::string& script, double width = 200.0, ConditionLevels* left = nullptr) {
     std::vector<CharEntry> list = ListOf(script);
     int first = InlineOutputList.count;
-    InterpretInlineMarkup(&state_, list.data(), static_cast<int>(list.size()) - 1, width, 100.0);
+    InterpretInlineMarkup(&state_, list.data(), static_cast<int>(list.size()) - 1, width, 100.0, left);
     Output out;
     for (int i = first; i < InlineOutputList.count; ++i) {
       const CharEntry& e = InlineOutputList.entries[i];
