@@ -14,6 +14,7 @@
 #include "host/doc/Document.h"
 #include "host/tools/FileChecks.h"
 #include "host/tools/ScriptCheck.h"
+#include "win/testing/WinScript.h"
 
 namespace folixhost {
 namespace {
@@ -40,6 +41,8 @@ Folix2Watch::~Folix2Watch() {
 void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
   const std::string_view kind = type;
   if (kind == ComposeRequestNotifierType && !done) {
+    // What the engine told before belongs to no request watched here.
+    if (requests_.empty()) win::WinScript::TakeDebugOutput();
     // The target's scripts before the engine composes them away.
     Request request;
     const host::ParamEntry* record = Entry(data, kComposeRecordKey);
@@ -52,6 +55,7 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
   } else if (kind == ComposeRequestNotifierType && !requests_.empty()) {
     const Request request = std::move(requests_.back());
     requests_.pop_back();
+    TakeOpenConditions();
     // A reference the engine did not ask for, or that no one answered, stays as it stands.
     auto answer = [&request](const char* text) -> std::optional<std::string> {
       const auto it = request.answers.find(FieldNameAt(text));
@@ -60,9 +64,12 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
     for (const ScriptedFrame& frame : request.frames) {
       // A frame the engine merged is gone; one it left as it stood is still there.
       const bool kept = host::doc::documents().art(frame.handle) != nullptr;
-      for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer), kept))
+      const auto told = openConditions_.find(static_cast<int32_t>(static_cast<uint32_t>(frame.handle)));
+      const OpenConditions open = told != openConditions_.end() ? told->second : OpenConditions{};
+      for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer), kept, open))
         TellOnce(std::move(line));
     }
+    if (requests_.empty()) openConditions_.clear();
   } else if (kind == FieldRequestNotifierType && done && !requests_.empty()) {
     const host::ParamEntry* field = Entry(data, kFieldNameKey);
     if (field == nullptr) return;
@@ -76,6 +83,13 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
     if (path != nullptr && status != nullptr && status->Integer() != kBatchFillLoadFailed)
       CheckCsv(host::PlatformToUtf8(PercentDecodeText(path->String())));
   }
+}
+
+void Folix2Watch::TakeOpenConditions() {
+  for (const std::string& line : win::WinScript::TakeDebugOutput())
+    // The first line for a frame's bits is its own: a later one names art made after the frame
+    // was merged away, where it lay.
+    if (std::optional<OpenConditions> open = ReadOpenConditions(line)) openConditions_.emplace(open->frame, *open);
 }
 
 void Folix2Watch::OnPlay(const std::string& name, bool done) {

@@ -1,8 +1,9 @@
 // The runner watching FOLIX2 and the engine talk, for what a compose loses without a word: the
 // scripts of each target that FOLIX2 asks the engine to compose, read once the request has
-// ended with the answers FOLIX2 really gave; a compose command of FOLIX2's panel (compose-all or
-// a drop) that asked for nothing; and a CSV file FOLIX2 took in whose quote never closes.
-// Tooling beside the plug-ins, through the host's observers: the plug-ins see nothing of it.
+// ended with the answers FOLIX2 really gave and with what the engine's debug output told of the
+// conditions they left open; a compose command of FOLIX2's panel (compose-all or a drop) that
+// asked for nothing; and a CSV file FOLIX2 took in whose quote never closes. Tooling beside the
+// plug-ins, through the host's observers and the debug output: the plug-ins see nothing of it.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/markup/OpenConditions.h"
 #include "host/tools/Targets.h"
 
 namespace folixhost {
@@ -41,12 +43,16 @@ class Folix2Watch {
   };
 
   void OnNotify(const char* type, void* data, bool done);
+  // Reads what the engine told, as debug output, of the conditions its frames left open.
+  void TakeOpenConditions();
   void OnPlay(const std::string& name, bool done);
   void CheckCsv(const std::string& windowsPath);
   void TellOnce(std::string warning);
 
   Tell tell_;
   std::vector<Request> requests_;
+  // Told by the engine while requests are under way, by the low 32 bits of each frame's handle.
+  std::map<int32_t, OpenConditions> openConditions_;
   std::vector<std::size_t> commands_;  // compose requests sent in each compose command under way
   std::size_t dialogsSeen_ = 0;
   std::set<std::string> told_;  // on this line

@@ -1,9 +1,8 @@
 // The engine's own readers, run by the runner itself (its copy of them, apart from the plug-in's),
 // read the engine's state block. While Run calls them they read one of the runner's own, as a
 // compose request of FOLIX2 leaves the engine: no option strings, check states, CSV inputs or
-// data-format file; text in Shift-JIS, as the runner hands it to them. The preferences file is not
-// read: its line-break sets are the start-up ones. The replacement table is the data folder's,
-// as each compose run reads it, and the REPLACE rules those that the readers met.
+// data-format file; text in Shift-JIS, as the runner hands it to them. The settings file is not
+// read: its replacement table and line-break sets are the start-up ones.
 #pragma once
 
 #include <memory>
@@ -16,7 +15,7 @@ namespace folixhost {
 class ReaderEngine {
  public:
   ReaderEngine();
-  ~ReaderEngine();  // frees what the readers kept in the block
+  ~ReaderEngine();  // frees what the art database's readers kept in the block
   ReaderEngine(const ReaderEngine&) = delete;
   ReaderEngine& operator=(const ReaderEngine&) = delete;
 

@@ -10,7 +10,6 @@
 #include "engine/artdb/ItemReference.h"
 #include "engine/artdb/RecordFile.h"
 #include "engine/markup/AttributeValues.h"
-#include "engine/markup/ConditionLevels.h"
 #include "engine/markup/DataReference.h"
 #include "engine/markup/InlineConditions.h"
 #include "engine/markup/InlineInterpreter.h"
@@ -19,8 +18,6 @@
 #include "engine/markup/LayoutTag.h"
 #include "engine/markup/MarkupText.h"
 #include "engine/markup/ObjectTag.h"
-#include "engine/markup/ReplaceRule.h"
-#include "engine/markup/Replacement.h"
 #include "engine/markup/TagRecord.h"
 #include "engine/output/InlineMeasure.h"
 #include "host/core/Text.h"
@@ -119,27 +116,10 @@ std::string MissingPictureFrame(const ObjectTagBody& body) {
          (wide ? "of no height without HEIGHT" : "of no width without WIDTH");
 }
 
-// A condition's text as the engine's pass over the frame's text before interpreting it leaves
-// it: the rules in force that act on the text itself (MACRO) applied. Read inside the readers.
-std::string MacroReplaced(const std::string& text) {
-  class Sink : public ReplacementSink {
-   public:
-    explicit Sink(const std::string& text) : text_(text) {}
-    void Replaced(std::size_t, std::size_t, const std::string& replacement) override { out_ += replacement; }
-    void Kept(std::size_t pos, std::size_t bytes) override { out_.append(text_, pos, bytes); }
-    std::string Take() { return std::move(out_); }
-
-   private:
-    const std::string& text_;
-    std::string out_;
-  } sink(text);
-  WalkReplacements(text.c_str(), true, sink);
-  return sink.Take();
-}
-
 class FrameCheck {
  public:
-  FrameCheck(const std::string& place, bool kept) : place_(place), kept_(kept) {}
+  FrameCheck(const std::string& place, bool kept, const OpenConditions& open)
+      : place_(place), kept_(kept), told_(open) {}
   ~FrameCheck() { FreeInlineState(&state_); }
 
   std::vector<std::string> Run(const std::string& script) {
@@ -152,13 +132,11 @@ class FrameCheck {
       switch (kind) {
         case ConditionTag::kEnd:
           if (!open_.empty()) open_.pop_back();
-          levels_.EndIf(depth_);
           break;
         case ConditionTag::kNone:
           Other(tag);
           break;
         case ConditionTag::kElse:
-          levels_.Else(depth_);
           open_.push_back(&tag);
           break;
         default:
@@ -190,14 +168,9 @@ class FrameCheck {
     }
   }
 
-  // An IF or ELIF: the level it opens, its condition read with the record as the engine reads
-  // it, and the ^# references that its terms test, their blanks dropped.
+  // The ^# references that the terms of an IF or ELIF test, their blanks dropped.
   void Condition(const ScriptTag& tag, ConditionTag kind) {
     const std::string condition(ConditionTextOf(tag.text, kind));
-    levels_.Condition(depth_, kind == ConditionTag::kElif, [&] {
-      const std::string text = host::Utf8ToPlatform(condition);
-      return Readers().Run([&] { return EvaluateInlineCondition(MacroReplaced(text).c_str(), cache_); });
-    });
     char next = 0;
     for (const char* p = condition.c_str();;) {
       ConditionTerm term;
@@ -213,8 +186,11 @@ class FrameCheck {
   // Conditions left open at the end of the script, told by what became of this frame for its
   // record: it was kept as it stands, or the text after the first level that is not composed
   // was dropped, or every open level was composed (so an ELSE or ELIF inside an open IF was
-  // composed with it).
+  // composed with it). Which levels were composed is what the engine told of its run; when it
+  // told of no levels, or of other ones than the tags here open (its replacement rules rewrote
+  // them), there are none to name.
   void NeverClosed(const std::string& script) {
+    if (told_.depth != static_cast<int>(open_.size())) return;
     auto after = [&script](const ScriptTag* tag) { return std::string_view(script).substr(tag->close + 1); };
     auto truth = [this](std::size_t level, bool composed) {
       const bool isIf = ConditionTagOf(open_[level]->text) == ConditionTag::kIf;
@@ -224,13 +200,13 @@ class FrameCheck {
     };
     const std::string never = Tag(*open_.front()) + " is never closed by </IF>: ";
     if (kept_) {
-      const std::string why = levels_.ActiveAt(1) ? "" : truth(0, false) + " and ";
+      const std::string why = told_.Composed(1) ? "" : truth(0, false) + " and ";
       Warn(never + why + "nothing printable was composed, so the frame is kept as it stands, its script shown with "
                          "its tags: \"" + Shown(script) + "\"");
       return;
     }
     for (std::size_t level = 0; level < open_.size(); ++level) {
-      if (levels_.ActiveAt(static_cast<int>(level) + 1)) continue;
+      if (told_.Composed(static_cast<int>(level) + 1)) continue;
       const std::string_view rest = after(open_[level]);
       if (!rest.empty())
         Warn(Tag(*open_[level]) + " is never closed by </IF>: " + truth(level, false) +
@@ -255,11 +231,6 @@ class FrameCheck {
   void Other(const ScriptTag& tag) {
     // The engine reads its markup in the platform's code page, as the readers here do.
     const std::string text = host::Utf8ToPlatform(tag.text);
-    // A REPLACE or /REPLACE where text is composed changes the rules in force for the values that
-    // the conditions after it compare.
-    if (const std::string word = ReadLayoutTagWord(text.c_str(), nullptr);
-        (word == "REPLACE" || word == "/REPLACE") && levels_.ActiveAt(depth_))
-      Readers().Run([&] { ParseReplaceTag((text + ">").c_str()); });
     InlineTagRecord record;
     if (ParseInlineTag(&state_, text.c_str(), 0, &record, 0) != 0) return;
     const char* rest = nullptr;
@@ -325,7 +296,7 @@ class FrameCheck {
     }
   }
 
-  // Made for the first condition or stored item: most frames have none.
+  // Made for the first stored item: most frames have none.
   ReaderEngine& Readers() {
     if (!readers_) readers_.emplace();
     return *readers_;
@@ -333,10 +304,8 @@ class FrameCheck {
 
   std::string place_;
   bool kept_;
+  const OpenConditions& told_;
   InlineState state_{};
-  int16_t depth_ = 0;
-  ConditionLevels levels_;
-  ConditionCache cache_;
   std::vector<const ScriptTag*> open_;  // the tags of the open levels, outermost first
   std::optional<ReaderEngine> readers_;
   std::vector<std::string> warnings_;
@@ -344,8 +313,9 @@ class FrameCheck {
 
 }  // namespace
 
-std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script, bool kept) {
-  return FrameCheck(place, kept).Run(script);
+std::vector<std::string> CheckFrameScript(const std::string& place, const std::string& script, bool kept,
+                                          const OpenConditions& open) {
+  return FrameCheck(place, kept, open).Run(script);
 }
 
 }  // namespace folixhost

@@ -131,7 +131,7 @@ TEST_F(ComposeWarningTest, ScriptsThatLoseWhatTheyHoldAreToldByFrame) {
 // An IF, ELIF or ELSE that no </IF> closes is told by what became of the frame for its record:
 // where it is false the text after it is dropped, or, when nothing printable is left, the frame
 // is kept as it stands and shows its script; where it holds, all after it is composed, also an
-// ELSE written inside it. The condition is read with the record, as the engine reads it.
+// ELSE written inside it. Whether it holds for the record is what the engine's run found.
 TEST_F(ComposeWarningTest, AConditionNeverClosedIsToldByWhatBecameOfTheFrame) {
   const std::string never = std::string(kFrame) + ": <IF ^#X = \"GOLD\"> is never closed by </IF>: ";
   const std::string holds = std::string(kFrame) + ": <IF ^#X = \"X\"> is never closed by </IF>: it holds for this "
@@ -185,8 +185,8 @@ TEST_F(ComposeWarningTest, AConditionNeverClosedIsToldByWhatBecameOfTheFrame) {
 
 // The values a condition compares pass through the replacement table and the REPLACE rules in
 // force, and the rules that act on the text itself (a table rule's flags left out are on) change
-// the condition's own text first: the runner reads the condition as the engine did, so that it
-// tells what the card shows.
+// the condition's own text first: the warning tells what the engine's run found, which the card
+// shows.
 TEST_F(ComposeWarningTest, AConditionNeverClosedIsReadWithTheReplacementRules) {
   const fs::path qwg = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/QWG";
   const std::string holds = " is never closed by </IF>: it holds for this record, so all after it is composed (for a "
@@ -217,6 +217,40 @@ TEST_F(ComposeWarningTest, AConditionNeverClosedIsReadWithTheReplacementRules) {
     fs::create_directories(qwg);
     std::ofstream(qwg / "QWGkumihan.ini", std::ios::binary) << "[CHIKAN_TABLE]\r\n" << c.table << "\r\n";
     const RunResult run = ComposeScript(c.script);
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, Warnings({std::string(kFrame) + ": " + c.warning}));
+    EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
+  }
+}
+
+// Which open levels were composed is what the engine's run of the frame told, whatever it applied
+// to get there: here the option string that SET filled, which a condition compares (and which the
+// guide recommends for values in kana or kanji).
+TEST_F(ComposeWarningTest, AConditionNeverClosedIsToldAsTheEngineRanIt) {
+  const std::string csv = "氏名,会員\r\n山田 太郎,ゴールド\r\n";
+  const std::string set = "<SET V=1>[会員]</SET>会員: ";
+  const std::string holds = " is never closed by </IF>: it holds for this record, so all after it is composed (for a "
+                            "record for which it is false, none of it): \"特典あり 山田 太郎\"";
+  struct Case {
+    std::string name, script, warning, composed;
+  };
+  const Case cases[] = {
+      {"an IF on a SET value", set + "<IF ^$1 = \"ゴールド\">特典あり [氏名]", "<IF ^$1 = \"ゴールド\">" + holds,
+       "会員: 特典あり 山田 太郎"},
+      {"an ELIF on a SET value", set + "<IF ^$1 = \"シルバー\">銀</IF><ELIF ^$1 = \"ゴールド\">特典あり [氏名]",
+       "<ELIF ^$1 = \"ゴールド\">" + holds, "会員: 特典あり 山田 太郎"},
+      {"an ELSE after a branch on a SET value", set + "<IF ^$1 = \"ゴールド\">金</IF><ELSE>特典あり [氏名]",
+       "<ELSE> is never closed by </IF>: its branch is not taken for this record, so everything after it is "
+       "dropped: \"特典あり 山田 太郎\"",
+       "会員: 金"},
+      {"a false IF inside a holding one", set + "<IF ^$1 = \"ゴールド\">金 <IF ^$1 = \"シルバー\">銀 [氏名]",
+       "<IF ^$1 = \"シルバー\"> is never closed by </IF>: it is false for this record, so everything after it is "
+       "dropped: \"銀 山田 太郎\"",
+       "会員: 金 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = ComposeScript(c.script, csv);
     EXPECT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, Warnings({std::string(kFrame) + ": " + c.warning}));
     EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();

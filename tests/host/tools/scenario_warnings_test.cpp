@@ -66,6 +66,16 @@ TEST_F(ScenarioWarningTest, ScriptsAreReadWithTheRecordEachComposeReallyUsed) {
        "s.txt:8: warning: " + frame + ": <IF ^#Y = \"Y\"> is never closed by </IF>: it holds for this record, so "
                                       "all after it is composed (for a record for which it is false, none of it): "
                                       "\"Bob, thank you\"\n"},
+      // A condition on a SET value, as the engine's run for each record found it: false, so the
+      // frame is kept; then holding.
+      {"<SET V=1>[code]</SET><IF ^$1 = \"Y\">[name], thank you",
+       "flyout FOLIX2 4\nselect-row FOLIX2 1\nflyout FOLIX2 4\n",
+       "s.txt:7: warning: " + frame + ": <IF ^$1 = \"Y\"> is never closed by </IF>: it is false for this record and "
+                                      "nothing printable was composed, so the frame is kept as it stands, its script "
+                                      "shown with its tags: \"<SET V=1>X</SET><IF ^$1 = \"Y\">Alice, thank you\"\n"
+       "s.txt:9: warning: " + frame + ": <IF ^$1 = \"Y\"> is never closed by </IF>: it holds for this record, so "
+                                      "all after it is composed (for a record for which it is false, none of it): "
+                                      "\"Bob, thank you\"\n"},
       // Pictures whose names have a ".." part, and a source without FILE:// that names
       // no stored item.
       {"<HTML><BODY><IMG SRC=\"FILE://../[name].png\"><IMG SRC=\"[name].png\"></BODY></HTML>", "flyout FOLIX2 4\n",
