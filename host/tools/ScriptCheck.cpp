@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -114,6 +115,65 @@ std::string MissingPictureFrame(const ObjectTagBody& body) {
   if (!wide && !high) return "a red frame of no size stands in its place (WIDTH and HEIGHT would size it)";
   return std::string("a red frame stands in its place, ") +
          (wide ? "of no height without HEIGHT" : "of no width without WIDTH");
+}
+
+// The source of an object tag as its attributes give it: raw holds them byte for byte, the control
+// characters among them too, which the engine reads as blanks.
+std::string RawSource(const std::string& word, const std::string& raw) {
+  ObjectTagBody body;
+  ParseObjectTag(word.c_str(), raw.c_str(), &body);
+  std::string source = body.source != nullptr ? body.source : "";
+  ReleaseObjectBody(&body);
+  return source;
+}
+
+// A picture file's path that the engine read (in the platform's code page) as a warning shows it,
+// each control character written as its escape or as \xNN so that the line shows where it
+// stands: one of the path's own (a tab that the escape \t of a tag's attribute gave), or one
+// that raw, the same path read from the tag's own bytes, holds where the engine read a blank (a
+// record's value holds it, from a CSV cell's escape); then the hints of where they come from. A
+// raw path that differs in any other way is not shown.
+struct VisiblePath {
+  std::string text;
+  std::string hint;  // empty when the path shows no control character
+};
+
+constexpr char kCellEscapeHint[] =
+    "; where it shows \\n, \\r, \\t or \\xNN the record's value holds a control character, which the engine reads as "
+    "a blank: in a CSV cell a backslash starts an escape (\\n a line break, \\r a return, \\t a tab), so write \\\\ "
+    "or / there for a backslash";
+constexpr char kAttributeEscapeHint[] =
+    "; where it shows \\t or \\xNN the path holds a control character: in a tag's attribute a backslash before t "
+    "starts an escape (a tab), so write / for a backslash";
+
+VisiblePath Visible(const std::string& read, const std::string& raw) {
+  std::string path = read;
+  std::vector<bool> restored(read.size());
+  for (std::size_t at = 0; raw.size() == read.size() && at < read.size(); ++at) {
+    if (raw[at] == read[at]) continue;
+    if (read[at] != ' ' || static_cast<unsigned char>(raw[at]) >= 0x20) {
+      path = read;
+      restored.assign(read.size(), false);
+      break;
+    }
+    path[at] = raw[at];
+    restored[at] = true;
+  }
+  bool fromCell = false, own = false;
+  std::string shown;
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(path[at]);
+    if (byte >= 0x20) {
+      shown += path[at];
+      continue;
+    }
+    char escape[5];
+    std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+    shown += byte == '\n' ? "\\n" : byte == '\r' ? "\\r" : byte == '\t' ? "\\t" : escape;
+    (restored[at] ? fromCell : own) = true;
+  }
+  return {host::PlatformToUtf8(shown),
+          std::string(fromCell ? kCellEscapeHint : "") + (own ? kAttributeEscapeHint : "")};
 }
 
 class FrameCheck {
@@ -241,11 +301,14 @@ class FrameCheck {
     } else if (!IsLayoutTagWord(word)) {
       Warn(Tag(tag) + " is no tag the engine knows: inside <HTML> the tag alone is dropped, the text around it is kept");
     } else if (IsObjectTagWord(word.c_str())) {
-      Object(tag, word, ReadLayoutTagAttributes(rest));
+      Object(tag, word, rest);
     }
   }
 
-  void Object(const ScriptTag& tag, const std::string& word, const std::string& attributes) {
+  void Object(const ScriptTag& tag, const std::string& word, const char* rest) {
+    const std::string attributes = ReadLayoutTagAttributes(rest);
+    // The same bytes as the tag holds them, before a blank stands for each control character.
+    const std::string raw(rest, std::min(attributes.size(), std::strlen(rest)));
     ObjectTagBody body;
     ParseObjectTag(word.c_str(), attributes.c_str(), &body);
     const char* source = body.source != nullptr ? body.source : "";
@@ -257,18 +320,21 @@ class FrameCheck {
                            : ": it names no TYPE") +
            ", so nothing is drawn");
     } else if (ObjectSourceOf(body) == ObjectSource::kPicture) {
-      Picture(tag, body, source);
+      Picture(tag, body, source, RawSource(word, raw));
     } else if (ObjectSourceOf(body) == ObjectSource::kStoredItem) {
       StoredItem(tag, body, source);
     }
     ReleaseObjectBody(&body);
   }
 
-  void Picture(const ScriptTag& tag, const ObjectTagBody& body, const char* source) {
+  void Picture(const ScriptTag& tag, const ObjectTagBody& body, const char* source, const std::string& rawSource) {
     char path[512] = {};
     if (ImageFilePath(source, path)) {
-      if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES)
-        Warn("picture file " + host::PlatformToUtf8(path) + " is missing: " + MissingPictureFrame(body));
+      if (GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) return;
+      char rawPath[512] = {};
+      ImageFilePath(rawSource.c_str(), rawPath);
+      const VisiblePath name = Visible(path, rawPath);
+      Warn("picture file " + name.text + " is missing: " + MissingPictureFrame(body) + name.hint);
     } else if (HasParentComponent(source + std::strlen("FILE://"))) {
       Warn(Tag(tag) +
            ": the picture's name has a \"..\" part, which a name in the IMAGE folder may not have, so no file is "

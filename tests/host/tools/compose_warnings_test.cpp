@@ -283,6 +283,40 @@ TEST_F(ComposeWarningTest, PicturesAndStoredItemsThatGetARedFrameAreTold) {
                               "FILE://): a red frame of no size stands in its place (WIDTH and HEIGHT would size it)"}));
 }
 
+// A backslash in a CSV cell starts an escape, and one before t in a tag's attribute too: the
+// control character that a picture's path then holds (a blank to the engine, where it comes from
+// the cell) is shown as its escape, with where it comes from.
+TEST_F(ComposeWarningTest, AMissingPictureShowsTheControlCharactersOfItsPath) {
+  const std::string fromCell =
+      "; where it shows \\n, \\r, \\t or \\xNN the record's value holds a control character, which the engine reads "
+      "as a blank: in a CSV cell a backslash starts an escape (\\n a line break, \\r a return, \\t a tab), so write "
+      "\\\\ or / there for a backslash";
+  const std::string fromAttribute = "; where it shows \\t or \\xNN the path holds a control character: in a tag's "
+                                    "attribute a backslash before t starts an escape (a tab), so write / for a "
+                                    "backslash";
+  struct Case {
+    std::string name, cell, path, hint;
+  };
+  const Case cases[] = {
+      {"a line break", "C:\\Users\\standin\\Pictures\\new.png", "C:\\Users\\standin\\Pictures\\new.png", fromCell},
+      {"a tab and a return", "D:\\temp\\ready.png", "D:\\temp\\ready.png", fromCell},
+      {"another control byte", "D:\\pics\\a\x1F" "b.png", "D:\\pics\\a\\x1Fb.png", fromCell},
+      {"a tab of the attribute", "D:\\\\temp\\\\new.png", "D:\\temp\\new.png", fromAttribute},
+      // Backslashes that the cell escapes, and blanks of the name itself: nothing to show.
+      {"escaped backslashes", "D:\\\\pics\\\\new.png", "D:\\pics\\new.png", ""},
+      {"a blank", "D:/my pics/new.png", "D:/my pics/new.png", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run =
+        ComposeScript("<HTML><BODY><IMG SRC=\"FILE://[pic]\"></BODY></HTML>", "pic\r\n" + c.cell + "\r\n");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, Warnings({std::string(kFrame) + ": picture file " + c.path +
+                                    " is missing: a red frame of no size stands in its place (WIDTH and HEIGHT would "
+                                    "size it)" + c.hint}));
+  }
+}
+
 // A script tag of another type than "string" is passed over by FOLIX2 and the engine alike.
 TEST_F(ComposeWarningTest, ScriptTagsThatAreNoStringsAreTold) {
   nlohmann::json other = Frame("[code]", "folix2_script", 1);
