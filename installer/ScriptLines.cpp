@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "installer/ListRows.h"
@@ -112,13 +113,13 @@ void NoteEmptyExpansion(const char* expansion, const char* macro, std::size_t le
 
 // The escape that starts at the backslash, as written: a double-byte character after it whole.
 void NoteDroppedEscape(const char* line, int backslash, int length) {
-  const bool pair = IsLeadByte(static_cast<unsigned char>(line[backslash + 1])) && backslash + 2 < length;
-  Remember(g_droppedEscapes, line + backslash, pair ? 3 : 2);
+  const std::string_view text(line, static_cast<std::size_t>(length));
+  Remember(g_droppedEscapes, line + backslash, 1 + static_cast<std::size_t>(CharBytes(text, backslash + 1)));
 }
 
+// Read from the start: the last byte of a folder ending in 表 is no backslash.
 void RemoveTrailingBackslash(char* text) {
-  std::size_t n = std::strlen(text);
-  if (n > 0 && text[n - 1] == '\\') text[n - 1] = 0;
+  if (EndsWithBackslash(text)) text[std::strlen(text) - 1] = 0;
 }
 
 void ShellFolder(int csidl, char* out) {

@@ -19,7 +19,25 @@ const char kGeneral[] =
     "[GENERAL]\nLANGUAGE=ENGLISH\nINSTALLSET1=Full,SI,0,-1\nOPTION0=Plug-ins,300\nOPTION1=Samples,20\n"
     "INSTALLDIR=$R\\\\Tools\\\\Folio\n\n";
 
-class InstallTest : public testing::InstallFixture {};
+class InstallTest : public testing::InstallFixture {
+ protected:
+  // Starts (OK to the start question) and runs that many ticks, in which no box may come up:
+  // one would fail to show (a disk prompt, a folder that cannot be made) and end the
+  // installation instead of waiting. Returns the comment after each tick.
+  std::vector<std::string> TicksWithoutBoxes(int ticks) {
+    Answer(IDOK);
+    StartInstall();
+    const std::string question = g_setup->boxText;
+    WindowScript::FailDialogs(kMessageBoxTemplate);
+    std::vector<std::string> comments;
+    for (int tick = 0; tick < ticks; ++tick) {
+      RunNextCommand();
+      comments.push_back(g_setup->comment);
+    }
+    EXPECT_EQ(g_setup->boxText, question) << "a box came up";
+    return comments;
+  }
+};
 
 TEST_F(InstallTest, InstallCopiesRegistersAndReports) {
   Put("D:\\SETUP\\PLUG\\A.AIP", "plug-in a");
@@ -288,6 +306,17 @@ TEST_F(InstallTest, ACancelledDiskPromptEndsOnlyWhenTheAbortIsConfirmed) {
   EXPECT_EQ(boxes_[1], "0x41 Please change disk '..\\SETUP' disk...\nand Press Enter.");
   EXPECT_EQ(boxes_[2].substr(0, 6), "0x144 ");
   EXPECT_EQ(WinScript::CurrentDirectory(), "D:\\DISK1");
+}
+
+// INSTALLDIR=C:\\成績表 in a Japanese script: $A names the folder whole, so it is made and filled.
+TEST_F(InstallTest, AnInstallFolderEndingInADoubleByteCharacterIsMadeAndFilled) {
+  Put("D:\\SETUP\\A.AIP", "a");
+  Begin("[GENERAL]\nINSTALLSET1=Full,SI\nINSTALLDIR=C:\\\\\x90\xAC\x90\xD1\x95\x5C\n\n[INSTALL-SCRIPT]\nMKDIR $A\n"
+        "FLCOPY A.AIP $A\\\\\n",
+        kJapanese);
+  TicksWithoutBoxes(2);
+  EXPECT_EQ(Bytes("C:\\成績表\\A.AIP"), "a");
+  EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
 }
 
 TEST_F(InstallTest, OverwriteAsksByDateAndAllCoversOlderOnes) {

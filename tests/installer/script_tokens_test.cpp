@@ -8,6 +8,7 @@
 
 #include "SetupFixture.h"
 #include "installer/ScriptLines.h"
+#include "win/testing/WinScript.h"
 
 namespace cairnset {
 namespace {
@@ -95,6 +96,36 @@ TEST_F(ScriptTokensTest, DoubleByteTrailBackslashSurvivesOnlyInDoubleByteLanguag
   EXPECT_EQ(Token(Line(bytes)), bytes);
   g_setup->languageOffset = kEnglish;
   EXPECT_EQ(Token(Line(bytes)), "\x95\x09");
+}
+
+// Folders that end in a character whose second byte is that of a backslash (表, ソ, 十, 能, 予)
+// expand whole: only a backslash of its own at the end goes.
+TEST_F(ScriptTokensTest, ExpansionsOfFoldersEndingInADoubleByteCharacterKeepIt) {
+  g_setup->languageOffset = kJapanese;
+  win::WinScript::SetWindowsFolders("C:\\WIN表", "C:\\WIN表\\SYS十");
+  win::WinScript::SetSpecialFolder(0x1C, "C:\\Users\\standin\\L能");  // $L
+  win::WinScript::SetSpecialFolder(0x1A, "C:\\Users\\standin\\Mソ");  // $M
+  win::WinScript::SetSpecialFolder(0x05, "C:\\Users\\standin\\D予");  // $5
+  struct Case {
+    const char* installDir;
+    const char* line;
+    std::string token;
+  } cases[] = {
+      {"C:\\\x90\xAC\x90\xD1\x95\x5C", "$A\\\\x.dll", "C:\\\x90\xAC\x90\xD1\x95\x5C\\x.dll"},  // C:\成績表
+      {"C:\\\x90\xAC\x90\xD1\x95\x5C\\", "$A\\\\x.dll", "C:\\\x90\xAC\x90\xD1\x95\x5C\\x.dll"},
+      {"C:\\\x83\x5C", "$A", "C:\\\x83\x5C"},                  // C:\ソ
+      {"\x83\x5C\x83\x74\x83\x67", "$I", "\x83\x5C"},         // ソフト: its first character
+      {"", "$W\\\\WIN.INI", "C:\\WIN\x95\x5C\\WIN.INI"},
+      {"", "$S", "C:\\WIN\x95\x5C\\SYS\x8F\x5C"},
+      {"", "$R\\\\CONFIG.SYS", "C:\\CONFIG.SYS"},
+      {"", "$L", "C:\\Users\\standin\\L\x94\x5C"},
+      {"", "$M", "C:\\Users\\standin\\M\x83\x5C"},
+      {"", "$5\\\\", "C:\\Users\\standin\\D\x97\x5C\\"},
+  };
+  for (const Case& c : cases) {
+    CopyText(g_setup->installDir, kTextSize, c.installDir);
+    EXPECT_EQ(Token(c.line), c.token) << c.line << " with " << c.installDir;
+  }
 }
 
 // What a token lost to escapes that make nothing, as the script wrote it, for the warning.
