@@ -97,7 +97,7 @@ std::string LineKey(char delimiter, std::string_view line) {
     return std::string(line);
   }
   if (!key.empty() && key[0] == ';') return std::string(line);  // a comment is only equal to itself
-  std::size_t slash = key.rfind('\\');
+  std::size_t slash = LastBackslash(key);  // 表 ends in the byte of a backslash
   if (slash != std::string_view::npos) key = key.substr(slash + 1);
   return std::string(key);
 }

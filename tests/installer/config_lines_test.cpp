@@ -19,6 +19,14 @@ struct EditCase {
   std::string result;
 };
 
+// Names in Shift-JIS, the start-up files' code page. 表 (0x95 0x5C) and 予 (0x97 0x5C) end in
+// the byte of a backslash; a program is still known by its whole file name.
+#define NITTEIHYO "\x93\xFA\x92\xF6\x95\x5C"   // 日程表
+#define ICHIRANHYO "\x88\xEA\x97\x97\x95\x5C"  // 一覧表
+#define JIKANHYO "\x8E\x9E\x8A\xD4\x95\x5C"    // 時間表
+#define YOTEIHYO "\x97\x5C\x92\xE8\x95\x5C"    // 予定表
+#define ICHIRAN "\x88\xEA\x97\x97"              // 一覧
+
 TEST(ConfigLinesTest, LineKeys) {
   struct Case {
     char delimiter;
@@ -38,6 +46,11 @@ TEST(ConfigLinesTest, LineKeys) {
       {' ', "PATH C:\\DOS;C:\\WINDOWS", "PATH"},
       {' ', "LH", ""},
       {' ', "", ""},
+      {'=', "DEVICE=C:\\DRV\\" NITTEIHYO ".SYS", NITTEIHYO ".SYS"},
+      {' ', "C:\\TOOLS\\" JIKANHYO ".EXE /Q", JIKANHYO ".EXE"},
+      {' ', "LH C:\\" YOTEIHYO "\\" YOTEIHYO, YOTEIHYO},
+      {'=', YOTEIHYO "=C:\\FONTS\\" YOTEIHYO ".FON", YOTEIHYO},
+      {' ', "C:\\" ICHIRAN "\\" ICHIRAN ".EXE", ICHIRAN ".EXE"},
   };
   for (const Case& c : cases) EXPECT_EQ(LineKey(c.delimiter, c.line), c.key) << c.line;
   // Long lines are keyed by their first 511 bytes.
@@ -63,6 +76,15 @@ TEST(ConfigLinesTest, AddedLinesReplaceTheirKeyOrGoBeforeWin) {
       {"end of an existing section", "[windows]\nload=\n\n[Fonts]\nA=A.FON\n", '=', "windows", "run=x",
        "[windows]\nload=\nrun=x\n\n[Fonts]\nA=A.FON\n"},
       {"key in the section only", "[a]\nx=1\n[b]\nx=2\n", '=', "B", "x=3", "[a]\nx=1\n[b]\nx=3\n"},
+      {"another program's device stays", "DEVICE=C:\\DRV\\" NITTEIHYO ".SYS\n", '=', nullptr,
+       "DEVICE=C:\\BADGE\\" ICHIRANHYO ".SYS",
+       "DEVICE=C:\\DRV\\" NITTEIHYO ".SYS\nDEVICE=C:\\BADGE\\" ICHIRANHYO ".SYS\n"},
+      {"another program stays", "C:\\TOOLS\\" JIKANHYO ".EXE\nWIN\n", ' ', nullptr, "C:\\BADGE\\" YOTEIHYO ".EXE /Q",
+       "C:\\TOOLS\\" JIKANHYO ".EXE\nC:\\BADGE\\" YOTEIHYO ".EXE /Q\nWIN\n"},
+      {"the same double-byte name from another folder", "DEVICE=C:\\OLD\\" ICHIRANHYO ".SYS\n", '=', nullptr,
+       "DEVICE=C:\\BADGE\\" ICHIRANHYO ".SYS", "DEVICE=C:\\BADGE\\" ICHIRANHYO ".SYS\n"},
+      {"another double-byte key stays", "[Fonts]\n" YOTEIHYO "=A.FON\n", '=', "Fonts", JIKANHYO "=B.FON",
+       "[Fonts]\n" YOTEIHYO "=A.FON\n" JIKANHYO "=B.FON\n"},
   };
   for (const EditCase& c : cases) {
     std::string text = c.text;
@@ -80,6 +102,10 @@ TEST(ConfigLinesTest, DeletedLinesTakeEmptySectionsWithThem) {
       {"emptied middle section", "[a]\nx=1\n \t\n[b]\ny=2\n", '=', "a", "x", "[b]\ny=2\n"},
       {"missing section", "[a]\nx=1\n", '=', "b", "x", "[a]\nx=1\n"},
       {"missing key", "A=1\n", '=', nullptr, "C", "A=1\n"},
+      {"another program's device stays", "DEVICE=C:\\DRV\\" NITTEIHYO ".SYS\n", '=', nullptr,
+       "DEVICE=C:\\BADGE\\" ICHIRANHYO ".SYS", "DEVICE=C:\\DRV\\" NITTEIHYO ".SYS\n"},
+      {"the program's own line, not another's", "C:\\TOOLS\\" JIKANHYO ".EXE\nC:\\BADGE\\" YOTEIHYO ".EXE\n", ' ',
+       nullptr, "C:\\BADGE\\" YOTEIHYO ".EXE /Q", "C:\\TOOLS\\" JIKANHYO ".EXE\n"},
   };
   for (const EditCase& c : cases) {
     std::string text = c.text;
@@ -87,6 +113,12 @@ TEST(ConfigLinesTest, DeletedLinesTakeEmptySectionsWithThem) {
     EXPECT_EQ(text, c.result) << c.name;
   }
 }
+
+#undef NITTEIHYO
+#undef ICHIRANHYO
+#undef JIKANHYO
+#undef YOTEIHYO
+#undef ICHIRAN
 
 TEST(ConfigLinesTest, PathEntries) {
   struct Case {
