@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "installer/CommandWords.h"
@@ -93,15 +94,15 @@ class Arguments {
   bool cut_ = false;
 };
 
-// The text of the line from the position to its condition, without the blanks around it; ""
-// when there is none.
+// The text of the line from the position to its condition, without the blanks around it, as
+// the script holds it; "" when there is none.
 std::string UnreadText(const char* line, int position) {
   int tail = 0;
   ParseLineCondition(line, &tail);
   int end = static_cast<int>(std::strlen(line)) - tail;
   while (position < end && line[position] == ' ') ++position;
   while (end > position && line[end - 1] == ' ') --end;
-  return end > position ? std::string(line + position, static_cast<std::size_t>(end - position)) : "";
+  return end > position ? ScriptText(std::string_view(line + position, static_cast<std::size_t>(end - position))) : "";
 }
 
 // Runs the command of the line; 3 when the installation must end.
@@ -277,9 +278,11 @@ bool IsEmptyLine(const char* line, int32_t start, int32_t end) {
   return true;
 }
 
-// A disk name that would lead out of the installer's parent folder is no disk.
+// A disk name that would lead out of the installer's parent folder is no disk. The second
+// byte of ソ is no backslash.
 bool IsPlainDiskName(const std::string& name) {
-  return name.find_first_of("\\/:") == std::string::npos && name.find("..") == std::string::npos;
+  return LastBackslash(name) == std::string::npos && name.find_first_of("/:") == std::string::npos &&
+         name.find("..") == std::string::npos;
 }
 
 // Changes to the disk's folder, prompting until it is there; false when the user ended the
@@ -292,7 +295,7 @@ bool ChangeDisk(const std::string& disk) {
     if (disk == "#") {
       folder = program;
     } else if (IsPlainDiskName(disk)) {
-      std::size_t cut = program.find_last_of('\\');
+      std::size_t cut = LastBackslash(program);
       folder = program.substr(0, cut == std::string::npos ? 0 : cut + 1) + disk;
     }
   }
@@ -495,7 +498,7 @@ void RunNextCommand() {
     NextToken(' ', position, line, token, &tokenCut);
     if (IsDiskLine(token)) {
       disk = token + 1;
-      label = line[position] == ' ' ? line + position + 1 : "";
+      label = line[position] == ' ' ? ScriptText(line + position + 1) : "";
       continue;
     }
     if (NoteIfConditionSkips(start, line)) continue;

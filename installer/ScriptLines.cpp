@@ -71,6 +71,18 @@ int ReadScriptLine(int32_t& cursor, char* line, bool* cut) {
   return at - start;
 }
 
+std::string ScriptText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const int bytes = CharBytes(text, at);
+    out.append(text, at, static_cast<std::size_t>(bytes));
+    at += static_cast<std::size_t>(bytes);
+    if (bytes == 2 && (out.back() == '\\' || out.back() == '$') && at < text.size() && text[at] == out.back()) ++at;
+  }
+  return out;
+}
+
 bool IsCutByBuffer(int32_t cursor) {
   return g_setup != nullptr && g_setup->scriptCut != 0 && cursor >= g_setup->scriptLength;
 }

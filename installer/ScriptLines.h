@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace cairnset {
 
@@ -15,6 +16,10 @@ namespace cairnset {
 // empty). The cursor is left on the LF that ends the line, or at the end. *cut tells whether
 // part of the line was dropped: also for the last line of a script longer than the buffer.
 int ReadScriptLine(int32_t& cursor, char* line, bool* cut = nullptr);
+// Part of a line that ReadScriptLine cut out, from the start of a character, as the script
+// holds it: the trail bytes "\" and "$" that were written twice are written once. For text
+// that is shown as it stands, not read by NextToken (a disk label).
+std::string ScriptText(std::string_view text);
 // Whether the line that ReadScriptLine left the cursor after ran into the end of a script
 // that was longer than the buffer (so its end is lost).
 bool IsCutByBuffer(int32_t cursor);

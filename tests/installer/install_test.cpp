@@ -287,6 +287,26 @@ TEST_F(InstallTest, DisksChangeTheWorkingFolderOrPrompt) {
   EXPECT_EQ(Bytes("C:\\two.txt"), "2");
 }
 
+// Disks named in Japanese, where ソ ends in the byte of a backslash: the installer runs from
+// the first one's folder and finds the second beside it, and an ASCII-named disk beside them
+// too. No disk is asked for, and each label shows as the script writes it.
+TEST_F(InstallTest, DisksNamedWithDoubleByteCharactersAreFoundBesideTheProgramFolder) {
+  const std::string soft = "\x83\x5C\x83\x74\x83\x67";  // ソフト
+  const std::string label = "\x95\x5C\x8C\x76\x8E\x5A\x83\x5C\x83\x74\x83\x67\x82\xCC\x83\x76\x83\x8D\x83\x4F\x83\x89"
+                            "\x83\x80";  // 表計算ソフトのプログラム
+  Put("D:\\ソフト1\\one.txt", "1");
+  Put("D:\\ソフト2\\two.txt", "2");
+  Put("D:\\DISK3\\three.txt", "3");
+  CopyText(g_setup->programFolder, kTextSize, ("D:\\" + soft + "1").c_str());
+  WinScript::SetCurrentDirectory("D:\\ソフト1");
+  Begin("[GENERAL]\nINSTALLSET1=Full,SI\n\n[INSTALL-SCRIPT]\n:" + soft + "1 " + label + "\nFLCOPY one.txt C:\\\\\n:" +
+            soft + "2 " + soft + "2\nFLCOPY two.txt C:\\\\\n:DISK3 Disk 3\nFLCOPY three.txt C:\\\\\n",
+        kJapanese);
+  EXPECT_EQ(TicksWithoutBoxes(3), (std::vector<std::string>{label, soft + "2", "Disk 3"}));
+  EXPECT_EQ(Bytes("C:\\one.txt") + Bytes("C:\\two.txt") + Bytes("C:\\three.txt"), "123");
+  EXPECT_EQ(WinScript::CurrentDirectory(), "D:\\DISK3");
+}
+
 TEST_F(InstallTest, ACancelledDiskPromptEndsOnlyWhenTheAbortIsConfirmed) {
   Folder("D:\\DISK1");
   CopyText(g_setup->programFolder, kTextSize, "D:\\DISK1");

@@ -261,6 +261,18 @@ TEST_F(RunNotesTest, LinesReadOtherwiseThanMeantAreWarnedOfAndRunAsRead) {
   }
 }
 
+// In a Japanese script the text after the arguments is quoted as the script writes it: 表 with
+// the one backslash byte it has.
+TEST_F(RunNotesTest, TextAfterTheArgumentsIsQuotedAsTheScriptWritesIt) {
+  const std::string list = "\x88\xEA\x97\x97\x95\x5C";  // 一覧表
+  InstallAnsweringOk("[GENERAL]\nINSTALLSET1=Full,SI\n\n[INSTALL-SCRIPT]\nMKDIR C:\\\\Data " + list + "\n", 1,
+                     kJapanese);
+  EXPECT_EQ(Notes(RunNote::kWarning),
+            std::vector<std::string>{"5: \"" + list + "\" after its arguments is not read: an argument with blanks is "
+                                     "written in double quotes"});
+  EXPECT_TRUE(Exists("C:\\Data"));
+}
+
 // An installation the user aborts stops with part of its files in place: it is told as
 // incomplete, naming the line it stopped in or after. An abort the user takes back is none.
 TEST_F(RunNotesTest, AnAbortedInstallationIsToldIncompleteWithWhereItStopped) {

@@ -98,6 +98,18 @@ TEST_F(ScriptTokensTest, DoubleByteTrailBackslashSurvivesOnlyInDoubleByteLanguag
   EXPECT_EQ(Token(Line(bytes)), "\x95\x09");
 }
 
+// The line's text as the script holds it, for what is shown as it stands: only the trail bytes
+// that ReadScriptLine wrote twice are undone, not the escapes of the script.
+TEST_F(ScriptTokensTest, ScriptTextUndoesOnlyTheDoubledTrailBytes) {
+  g_setup->languageOffset = kJapanese;
+  const std::string cases[] = {
+      "\x95\x5C\x8C\x76\x8E\x5A\x83\x5C\x83\x74\x83\x67",  // 表計算ソフト
+      "\x95\x5C\\\\x \x95$ $$",                       // 表, an escaped backslash; a lead byte before $
+      "C:\\\\A\\n",
+  };
+  for (const std::string& bytes : cases) EXPECT_EQ(ScriptText(Line(bytes)), bytes) << bytes;
+}
+
 // Folders that end in a character whose second byte is that of a backslash (表, ソ, 十, 能, 予)
 // expand whole: only a backslash of its own at the end goes.
 TEST_F(ScriptTokensTest, ExpansionsOfFoldersEndingInADoubleByteCharacterKeepIt) {
