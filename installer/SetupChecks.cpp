@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "installer/FreeSpace.h"
 #include "installer/HostSearch.h"
@@ -82,29 +83,21 @@ int ValidateInstallDir() {
   if (s.searchKey[0] == 0) return 1;
   char text[kTextSize];
   ReadDirectory(text);
-  std::size_t n = std::strlen(text);
-  if (n > 0 && text[n - 1] == '\\' && !(n >= 2 && IsLeadByte(static_cast<unsigned char>(text[n - 2])))) text[--n] = 0;
+  // Read from the start: the second byte of ル (0x83 0x8B) could lead a character, but it ends one.
+  if (EndsWithBackslash(text)) text[std::strlen(text) - 1] = 0;
+  const std::string_view typed(text);
   bool valid = true;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < n) {
-      ++i;
-      continue;
-    }
-    char c = text[i];
-    if ((c == ':' && i >= 2) || c == '*' || c == '?' || c == '/' || c == '<' || c == '>') valid = false;
+  for (std::size_t i = 0; i < typed.size();) {
+    const int bytes = CharBytes(typed, i);
+    const char c = typed[i];
+    if (bytes == 1 && ((c == ':' && i >= 2) || c == '*' || c == '?' || c == '/' || c == '<' || c == '>')) valid = false;
+    i += static_cast<std::size_t>(bytes);
   }
   if (s.installMode >= 1 && s.installMode <= 3) {
     // The folder that will hold the install directory must exist, not the directory itself.
-    int last = -1;
-    for (int i = 0; text[i] != 0; ++i) {
-      if (IsLeadByte(static_cast<unsigned char>(text[i])) && text[i + 1] != 0) {
-        ++i;
-        continue;
-      }
-      if (text[i] == '\\') last = i;
-    }
-    if (last >= 1) text[last] = 0;
-    n = std::strlen(text);
+    std::size_t last = LastBackslash(text);
+    if (last != std::string_view::npos && last >= 1) text[last] = 0;
+    std::size_t n = std::strlen(text);
     if (n > 0 && text[n - 1] == ':' && n + 1 < kTextSize) std::strcat(text, "\\");
   }
   if (valid && s.spaceAvailable > 0) {

@@ -325,6 +325,24 @@ TEST_F(SetUpChecksTest, DirectoryWithAColonOrAWildcardIsRefused) {
   EXPECT_EQ(ValidateInstallDir(), 1);
 }
 
+// A final backslash goes after any character: the second byte of ル, ン or 覧 could lead a
+// character, but it ends one. The folder that would hold the directory is C:\Apps each time.
+TEST_F(SetUpChecksTest, AFinalBackslashAfterADoubleByteCharacterGoes) {
+  MakeFolder("C:\\Apps");
+  Start("[GENERAL]\nSEARCHKEY=Illustrator.exe\nINSTALLSET1=Set,CI\n");
+  const char* const texts[] = {
+      "C:\\Apps\\\x83\x63\x81\x5B\x83\x8B\\",  // ツール
+      "C:\\Apps\\\x83\x8A\x83\x93\\",          // リン
+      "C:\\Apps\\\x88\xEA\x97\x97\\",          // 一覧
+      "C:\\Apps\\\x95\x5C\\",                  // 表
+      "C:\\Apps\\\x83\x63\x81\x5B\x83\x8B",    // ツール, without one
+  };
+  for (const char* text : texts) {
+    SetDlgItemTextA(main_, kDirectoryBox, text);
+    EXPECT_EQ(ValidateInstallDir(), 1) << text << ": " << g_setup->boxText;
+  }
+}
+
 TEST_F(SetUpChecksTest, RunningHostKeepsTheSetUpPage) {
   MakeFolder("C:\\Apps");
   win::MachineScript::SetProcesses({"explorer.exe", "ILLUSTRATOR.EXE"});
