@@ -99,13 +99,14 @@ std::vector<std::string> ParseSearchKey(const char* value) {
 }
 
 std::string HostFolderOf(const std::string& folder) {
-  std::string probe = folder + "\\";
-  std::size_t cut = std::string::npos;
-  for (const char* marker : {"\\Support Files\\", "\\SUPPORT FILES\\", "\\support files\\"}) {
-    std::size_t at = probe.find(marker);
-    if (at != std::string::npos && at < cut) cut = at;
+  const std::string probe = folder + "\\";
+  // Only a backslash of its own starts the marker: 表Support Files is another folder's name.
+  for (std::size_t at = 0; at < probe.size(); at += static_cast<std::size_t>(CharBytes(probe, at))) {
+    if (probe[at] != '\\') continue;
+    for (const char* marker : {"\\Support Files\\", "\\SUPPORT FILES\\", "\\support files\\"})
+      if (probe.compare(at, std::strlen(marker), marker) == 0) return folder.substr(0, at);
   }
-  return cut == std::string::npos ? folder : folder.substr(0, cut);
+  return folder;
 }
 
 void ReadProgramVersion(const char* path, const std::string& foundName, int16_t* major, int16_t* minor) {
