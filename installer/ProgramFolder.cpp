@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string_view>
 
 #include "installer/SetupState.h"
 
@@ -14,14 +15,10 @@ namespace {
 // The folder of a path: the text before its last backslash (double-byte characters kept
 // whole); a drive root keeps its backslash. False when the path has no backslash.
 bool FolderOf(const char* path, char* folder) {
-  int last = -1;
-  for (int i = 0; path[i] != 0;) {
-    if (path[i] == '\\') last = i;
-    i += IsLeadByte(static_cast<unsigned char>(path[i])) && path[i + 1] != 0 ? 2 : 1;
-  }
-  if (last < 0) return false;
-  int keep = last > 0 && path[last - 1] == ':' ? last + 1 : last;
-  std::memcpy(folder, path, static_cast<std::size_t>(keep));
+  const std::size_t last = LastBackslash(path);
+  if (last == std::string_view::npos) return false;
+  const std::size_t keep = last > 0 && path[last - 1] == ':' ? last + 1 : last;
+  std::memcpy(folder, path, keep);
   folder[keep] = 0;
   return true;
 }
