@@ -3,6 +3,8 @@
 // with its place and never written over, and a change that cannot be written is undone.
 #include <windows.h>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -181,11 +183,16 @@ TEST_F(RegistryFileTest, ADamagedFileIsRefusedWithItsPlaceAndLeftAsItIs) {
     EXPECT_FALSE(WinScript::Registry("HKEY_USERS\\Probe", "*").has_value()) << c.name;
     EXPECT_EQ(FileText(root_ / "registry.json"), c.text) << c.name;
   }
-  // One that cannot be read at all.
+  // One that cannot be read at all: a folder, a FIFO (which is not waited on).
   WinScript::Reset();
   fs::remove(root_ / "registry.json");
   fs::create_directory(root_ / "registry.json");
   EXPECT_EQ(WinScript::SetSandboxRoot(root_), (root_ / "registry.json").string() + ": cannot be read as the registry's file");
+  WinScript::Reset();
+  fs::remove(root_ / "registry.json");
+  ASSERT_EQ(::mkfifo((root_ / "registry.json").c_str(), 0600), 0);
+  EXPECT_EQ(WinScript::SetSandboxRoot(root_),
+            (root_ / "registry.json").string() + ": cannot be read as the registry's file");
 }
 
 // A change the file cannot take fails and is undone, so that the program's view and the next

@@ -118,6 +118,17 @@ TEST_F(SandboxTest, ClimbingAboveTheRootIsRefusedAndRecorded) {
   EXPECT_EQ(nest.Outside(), "");
 }
 
+// A root that cannot be made is refused, without a thrown error, and the root in use stays.
+TEST_F(SandboxTest, ARootThatCannotBeMadeIsRefusedAndTheRootInUseStays) {
+  win::NestedSandbox nest;
+  const fs::path root = WinScript::SandboxRoot();
+  std::ofstream(nest.Folder() / "file") << "x";
+  EXPECT_EQ(WinScript::SetSandboxRoot(nest.Folder() / "file" / "root"),
+            (nest.Folder() / "file" / "root").string() + ": Not a directory");
+  EXPECT_EQ(WinScript::SandboxRoot(), root);
+  EXPECT_TRUE(fs::is_directory(root / "C" / "Users" / "standin" / "Documents"));
+}
+
 TEST_F(SandboxTest, SymbolicLinksAreNeverFollowed) {
   win::NestedSandbox nest;
   fs::path outside = nest.Folder() / "outside";

@@ -172,10 +172,12 @@ std::string LoadRegistry() {
   std::error_code ec;
   const auto status = std::filesystem::status(file, ec);
   if (status.type() == std::filesystem::file_type::not_found) return "";  // a machine without one yet
-  std::ifstream in(file, std::ios::binary);
+  // Only a file is opened: opening a FIFO would wait for a writer that never comes.
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(status)) in.open(file, std::ios::binary);
   std::ostringstream text;
-  if (std::filesystem::is_regular_file(status) && in) text << in.rdbuf();
-  if (!std::filesystem::is_regular_file(status) || !in || in.bad()) {
+  if (in.is_open()) text << in.rdbuf();
+  if (!in.is_open() || !in || in.bad()) {
     r.refused = true;
     return file.string() + ": cannot be read as the registry's file";
   }

@@ -4,7 +4,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace win::detail {
@@ -45,7 +48,17 @@ const std::filesystem::path& Root() {
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
     std::string pattern = (base / "winshim-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();  // no sandbox, no file system at all
+    bool made = ::mkdtemp(pattern.data()) != nullptr;
+    // TMPDIR may name a folder where nothing can be made ("/proc").
+    if (!made && base != "/tmp") {
+      pattern = "/tmp/winshim-XXXXXX";
+      made = ::mkdtemp(pattern.data()) != nullptr;
+    }
+    if (!made) {  // no sandbox, no file system at all
+      std::fprintf(stderr, "winshim: no sandbox folder can be made in %s or /tmp: %s\n", base.c_str(),
+                   std::strerror(errno));
+      std::abort();
+    }
     state.root = pattern;
     state.rootOwned = true;
     CreateSpecialFolders();

@@ -7,6 +7,7 @@
 #include "../src/FileMeta.h"
 #include "../src/Sandbox.h"
 #include "win/testing/MachineScript.h"
+#include "win/testing/RunnerFiles.h"
 
 namespace win {
 namespace detail {
@@ -48,9 +49,10 @@ void WinScript::Reset() {
 }
 
 std::string WinScript::SetSandboxRoot(const std::filesystem::path& root) {
+  // The runners tell a folder that cannot be made before they come here (RunnerFiles.h).
+  if (const std::string why = MakeFolder(root); !why.empty()) return root.string() + ": " + why;
   detail::ReleaseRoot();
   detail::State& state = GetState();
-  std::filesystem::create_directories(root);
   state.root = root;
   state.rootOwned = false;
   detail::CreateSpecialFolders();

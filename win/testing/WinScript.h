@@ -36,7 +36,8 @@ struct WinScript {
   // Setting a root takes up the registry that a run before left there (none: an empty one).
   // Returns "" when it could, or what is wrong with its file ("<file>:<line>:<column>: what,
   // in which key"): the registry is then empty, the file stays as it is, and every change of
-  // the registry fails with ERROR_REGISTRY_CORRUPT instead of writing over it.
+  // the registry fails with ERROR_REGISTRY_CORRUPT instead of writing over it. A root that
+  // cannot be made is refused as "<root>: why", and the root stays as it was.
   [[nodiscard]] static std::string SetSandboxRoot(const std::filesystem::path& root);
   static std::filesystem::path SandboxRoot();
   // Where a Windows path (UTF-8, "C:\dir\file") lands on the real file system.
