@@ -14,11 +14,11 @@ namespace folixhost {
 void RunReport::AfterLine(const std::string& where, const std::string& command) {
   if (!held_) PrintAlerts(where);
   const auto& dialogs = win::WindowScript::Dialogs();
-  for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_)
-    if (dialogs[dialogsSeen_].unanswered) {
-      Problem(where + ": dialog " + std::to_string(dialogs[dialogsSeen_].templateId) +
-              " ended cancelled: nothing answered it");
-    }
+  for (; dialogsSeen_ < dialogs.size(); ++dialogsSeen_) {
+    const std::string dialog = where + ": dialog " + std::to_string(dialogs[dialogsSeen_].templateId);
+    for (const std::string& step : dialogs[dialogsSeen_].refusedSteps) Problem(dialog + ": a step refused: " + step);
+    if (dialogs[dialogsSeen_].unanswered) Problem(dialog + " ended cancelled: nothing answered it");
+  }
   if (command == "file-dialog" || command == "file-name" || command == "dialog" || command == "message-box")
     answers_[command].push_back(where);
 }

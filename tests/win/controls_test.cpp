@@ -262,4 +262,40 @@ TEST_F(ControlsTest, EditButtonAndComboReportWhatTheUserDid) {
   EXPECT_EQ(gCommands, (std::vector<std::string>{"1001:768", "9:0", "6:1"}));
 }
 
+// Each control keeps data of its own kind. A user's action meant for another kind, or a message
+// handed to another class's procedure, finds no data of its kind there: it does nothing, and
+// never reads or writes the control's own data as if it were of that kind.
+TEST_F(ControlsTest, WhatIsMeantForAnotherKindOfControlLeavesTheControlAsItWas) {
+  HWND check = CreateWindowExW(0, u"BUTTON", u"x", WS_CHILD | BS_AUTOCHECKBOX, 0, 0, 10, 10, parent_,
+                               reinterpret_cast<HMENU>(9), nullptr, nullptr);
+  HWND edit = CreateWindowExW(0, u"EDIT", u"ab", WS_CHILD, 0, 0, 10, 10, parent_, reinterpret_cast<HMENU>(1001),
+                              nullptr, nullptr);
+  HWND combo = CreateWindowExW(0, u"COMBOBOX", u"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 10, 10, parent_,
+                               reinterpret_cast<HMENU>(6), nullptr, nullptr);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"left"));
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"right"));
+  SendMessageW(check, BM_SETCHECK, BST_CHECKED, 0);
+  gCommands.clear();
+
+  // select-item on a check box or an edit: no entry is chosen, nothing is told.
+  EXPECT_EQ(win::WindowScript::Select(check, 1), 0);
+  EXPECT_EQ(win::WindowScript::Select(edit, 1), 0);
+  EXPECT_EQ(gCommands, std::vector<std::string>{});
+  EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(win::WindowScript::Text(edit), "ab");
+  EXPECT_EQ(win::WindowScript::Type(combo, "typed"), 0);
+  EXPECT_EQ(win::WindowScript::Text(combo), "");
+
+  // A button's procedure given the combo box (as a program that puts one class's procedure on
+  // another's window does): check messages mean nothing there.
+  auto buttonProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(check, GWLP_WNDPROC));
+  EXPECT_EQ(CallWindowProcW(buttonProc, combo, BM_SETCHECK, BST_CHECKED, 0), 0);
+  EXPECT_EQ(CallWindowProcW(buttonProc, combo, BM_GETCHECK, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+  WCHAR text[8];
+  EXPECT_EQ(SendMessageW(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text)), 5);
+  EXPECT_EQ(std::u16string(text), u"right");
+  EXPECT_EQ(SendMessageW(check, BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 }  // namespace

@@ -142,6 +142,19 @@ TEST_F(DialogsTest, ADialogNothingEndsIsCancelledAndRecorded) {
   EXPECT_EQ(dialogs[2].texts.at(6), "FOLIX2 2.0.0.3");
 }
 
+// A step a person could not take there (an entry of a check box, the check of an edit box) is not
+// played: the dialog is told nothing, and the record names the step.
+TEST_F(DialogsTest, AStepAimedAtAnotherKindOfControlIsRefusedAndRecorded) {
+  win::WindowScript::AnswerDialog(
+      {win::DialogStep::Select(9, 1), win::DialogStep::Check(1001, 1), win::DialogStep::Enter()});
+  EXPECT_EQ(DialogBoxParamW(module(), MAKEINTRESOURCEW(kEditDialog), nullptr, EditProc, 0), 1);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"setfont", "init:0"}));
+  ASSERT_EQ(win::WindowScript::Dialogs().size(), 1u);
+  EXPECT_EQ(win::WindowScript::Dialogs()[0].refusedSteps,
+            (std::vector<std::string>{"selecting entry 1 of control 9: its class is BUTTON, not COMBOBOX",
+                                      "checking control 1001: its class is EDIT, not BUTTON"}));
+}
+
 TEST_F(DialogsTest, AnswersForOneTemplateWaitForIt) {
   win::WindowScript::AnswerDialog({win::DialogStep::Enter()}, kEditDialog);
   win::WindowScript::AnswerDialog({win::DialogStep::Enter()}, kAboutDialog);

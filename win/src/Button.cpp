@@ -9,16 +9,13 @@ namespace win::detail {
 namespace {
 
 struct ButtonData : ControlData {
+  static constexpr Kind kKind = kButton;
+  ButtonData() : ControlData(kKind) {}
   UINT check = BST_UNCHECKED;
   UINT state = 0;
 };
 
-ButtonData* Data(HWND window) {
-  Window* w = Find(window);
-  if (w == nullptr) return nullptr;
-  if (w->control == nullptr) w->control = std::make_unique<ButtonData>();
-  return static_cast<ButtonData*>(w->control.get());
-}
+ButtonData* Data(HWND window) { return ControlOf<ButtonData>(window); }
 
 void UncheckGroup(HWND button) {
   // The radio buttons of a group: the siblings from the one with WS_GROUP up to the next.
@@ -46,7 +43,7 @@ UINT ButtonStateOf(HWND button) {
 }
 
 LRESULT CALLBACK ButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ButtonData* d = Data(window);
+  ButtonData* d = ControlOf<ButtonData>(window, true);
   Window* w = Find(window);
   if (d == nullptr || w == nullptr) return 0;
   switch (message) {

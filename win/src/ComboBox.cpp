@@ -11,30 +11,28 @@ namespace win::detail {
 namespace {
 
 struct ComboData : ControlData {
+  static constexpr Kind kKind = kComboBox;
+  ComboData() : ControlData(kKind) {}
   std::vector<std::u16string> items;
   int selection = -1;
 };
 
-ComboData* Data(HWND window) {
-  Window* w = Find(window);
-  if (w == nullptr) return nullptr;
-  if (w->control == nullptr) w->control = std::make_unique<ComboData>();
-  return static_cast<ComboData*>(w->control.get());
-}
+ComboData* Data(HWND window) { return ControlOf<ComboData>(window); }
 
 int Count(const ComboData* d) { return static_cast<int>(d->items.size()); }
 
 }  // namespace
 
-void ComboSetSelection(HWND combo, int index) {
-  if (ComboData* d = Data(combo)) {
-    d->selection = index >= 0 && index < Count(d) ? index : -1;
-    if (d->selection >= 0) Find(combo)->text = d->items[static_cast<std::size_t>(index)];
-  }
+bool ComboSetSelection(HWND combo, int index) {
+  ComboData* d = Data(combo);
+  if (d == nullptr) return false;
+  d->selection = index >= 0 && index < Count(d) ? index : -1;
+  if (d->selection >= 0) Find(combo)->text = d->items[static_cast<std::size_t>(index)];
+  return true;
 }
 
 LRESULT CALLBACK ComboBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ComboData* d = Data(window);
+  ComboData* d = ControlOf<ComboData>(window, true);
   if (d == nullptr) return 0;
   int index = static_cast<int>(static_cast<intptr_t>(wParam));
   switch (message) {

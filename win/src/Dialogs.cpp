@@ -111,7 +111,16 @@ void Command(HWND dialog, int id, WORD code, HWND control) {
   Send(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
-void Play(HWND dialog, const DialogStep& step) {
+// Whether the control is of the class a step for it needs; if not, the step is not played, and
+// *refused tells it (a person cannot pick an entry of a button, nor tick a list).
+bool OfClass(HWND control, const std::string& className, const std::string& doing, std::vector<std::string>* refused) {
+  const Window* w = Find(control);
+  if (Upper(w->className) == className) return true;
+  refused->push_back(doing + ": its class is " + w->className + ", not " + className);
+  return false;
+}
+
+void Play(HWND dialog, const DialogStep& step, std::vector<std::string>* refused) {
   HWND control = GetDlgItem(dialog, step.id);
   switch (step.kind) {
     case DialogStep::kSetText:
@@ -120,12 +129,16 @@ void Play(HWND dialog, const DialogStep& step) {
       if (Find(control)->className == "EDIT" && !EditNotifiesOnText(control)) NotifyParentCommand(control, EN_CHANGE);
       return;
     case DialogStep::kSelect:
-      if (control == nullptr) return;
+      if (control == nullptr ||
+          !OfClass(control, "COMBOBOX", "selecting entry " + std::to_string(step.value) + " of control " +
+                                            std::to_string(step.id), refused))
+        return;
       Send(control, CB_SETCURSEL, static_cast<WPARAM>(step.value), 0);
       NotifyParentCommand(control, CBN_SELCHANGE);
       return;
     case DialogStep::kCheck:
-      if (control == nullptr) return;
+      if (control == nullptr || !OfClass(control, "BUTTON", "checking control " + std::to_string(step.id), refused))
+        return;
       Send(control, BM_SETCHECK, static_cast<WPARAM>(step.value), 0);
       NotifyParentCommand(control, BN_CLICKED);
       return;
@@ -189,7 +202,7 @@ INT_PTR RunModal(HINSTANCE instance, ULONG_PTR name, HWND owner, DLGPROC proc, L
   if (answer)
     for (const DialogStep& step : answer->steps) {
       if (Ended(dialog)) break;
-      Play(dialog, step);
+      Play(dialog, step, &record.refusedSteps);
       DrainQueue();
     }
   Window* w = Find(dialog);

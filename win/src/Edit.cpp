@@ -14,6 +14,8 @@ namespace {
 constexpr int kDefaultLimit = 30000;
 
 struct EditData : ControlData {
+  static constexpr Kind kKind = kEdit;
+  EditData() : ControlData(kKind) {}
   int limit = kDefaultLimit;
   int selStart = 0;
   int selEnd = 0;
@@ -25,12 +27,7 @@ bool SingleLine(HWND edit) {
   return w != nullptr && (w->style & ES_MULTILINE) == 0;
 }
 
-EditData* Data(HWND window) {
-  Window* w = Find(window);
-  if (w == nullptr) return nullptr;
-  if (w->control == nullptr) w->control = std::make_unique<EditData>();
-  return static_cast<EditData*>(w->control.get());
-}
+EditData* Data(HWND window) { return ControlOf<EditData>(window); }
 
 }  // namespace
 
@@ -49,7 +46,7 @@ LRESULT EditAppend(HWND edit, const std::u16string& text) {
 bool EditNotifiesOnText(HWND edit) { return SingleLine(edit); }
 
 LRESULT CALLBACK EditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  EditData* d = Data(window);
+  EditData* d = ControlOf<EditData>(window, true);
   Window* w = Find(window);
   if (d == nullptr || w == nullptr) return 0;
   int size = static_cast<int>(w->text.size());

@@ -31,6 +31,8 @@ struct Item {
 };
 
 struct ListData : ControlData {
+  static constexpr Kind kKind = kListView;
+  ListData() : ControlData(kKind) {}
   DWORD extendedStyle = 0;
   std::vector<Column> columns;
   std::vector<Item> items;
@@ -51,12 +53,7 @@ void ScrollSideways(HWND window, ListData* d, int dx) {
   d->scrollX = std::clamp(d->scrollX + dx, 0, most);
 }
 
-ListData* Data(HWND window) {
-  Window* w = Find(window);
-  if (w == nullptr) return nullptr;
-  if (w->control == nullptr) w->control = std::make_unique<ListData>();
-  return static_cast<ListData*>(w->control.get());
-}
+ListData* Data(HWND window) { return ControlOf<ListData>(window); }
 
 bool Single(HWND window) {
   Window* w = Find(window);
@@ -312,7 +309,7 @@ ListViewLook ListViewLookOf(HWND list) {
 }
 
 LRESULT CALLBACK ListViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  ListData* d = Data(window);
+  ListData* d = ControlOf<ListData>(window, true);
   if (d == nullptr) return 0;
   int index = static_cast<int>(static_cast<intptr_t>(wParam));
   switch (message) {

@@ -13,9 +13,13 @@
 
 namespace win::detail {
 
-// Per-control data of the built-in classes.
+// Per-control data of the built-in classes, marked with its kind: a window holds the data of the
+// class whose procedure first handled it, and code that expects one kind never reads another.
 struct ControlData {
+  enum Kind { kButton, kComboBox, kEdit, kListView };
+  explicit ControlData(Kind k) : kind(k) {}
   virtual ~ControlData() = default;
+  const Kind kind;
 };
 
 struct Window {
@@ -73,6 +77,17 @@ struct WindowsState {
 WindowsState& Wins();
 Window* Find(HWND window);
 std::string Upper(std::string text);
+
+// The window's data of the kind T; null for no window, for a window that holds data of another
+// kind (a message or a call meant for another class means nothing there) and for one that holds
+// none yet, unless make is asked: the class's own procedure makes it at the window's first message.
+template <typename T>
+T* ControlOf(HWND window, bool make = false) {
+  Window* w = Find(window);
+  if (w == nullptr) return nullptr;
+  if (w->control == nullptr && make) w->control = std::make_unique<T>();
+  return w->control != nullptr && w->control->kind == T::kKind ? static_cast<T*>(w->control.get()) : nullptr;
+}
 
 // Geometry (WindowGeometry.cpp). The widths of the caption, frame and edges of a window of these
 // styles, per side.
@@ -132,7 +147,8 @@ bool ListViewCellCenter(HWND list, int row, int subItem, POINT* client);
 LRESULT EditAppend(HWND edit, const std::u16string& text);
 // Whether WM_SETTEXT itself tells the parent EN_CHANGE (single-line edits).
 bool EditNotifiesOnText(HWND edit);
-void ComboSetSelection(HWND combo, int index);
+// False, changing nothing, when the window is no combo box.
+bool ComboSetSelection(HWND combo, int index);
 
 // What the built-in controls show, read for window pictures without sending messages.
 UINT ButtonStateOf(HWND button);  // BM_GETSTATE: the check state and 0x0004 while pressed

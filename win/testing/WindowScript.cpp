@@ -68,8 +68,7 @@ LRESULT WindowScript::Type(HWND edit, const std::string& text) {
 LRESULT WindowScript::Click(HWND button) { return SendMessageW(button, BM_CLICK, 0, 0); }
 
 LRESULT WindowScript::Select(HWND combo, int index) {
-  if (Find(combo) == nullptr) return 0;
-  ComboSetSelection(combo, index);
+  if (!ComboSetSelection(combo, index)) return 0;
   return NotifyParentCommand(combo, CBN_SELCHANGE);
 }
 

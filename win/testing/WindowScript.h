@@ -48,6 +48,8 @@ struct DialogRecord {
   INT_PTR result = 0;
   bool unanswered = false;  // no answer was waiting, or its steps did not end the dialog
   bool failed = false;      // an injected failure: the dialog was not shown
+  // Steps aimed at a control of another kind (an entry of a button), not played: what and why.
+  std::vector<std::string> refusedSteps;
   std::map<int, std::string> texts;  // control texts (UTF-8) when the dialog ended
 };
 
@@ -145,7 +147,8 @@ struct WindowScript {
   // Moves the clock on without touching the samples (the host's ticks do this).
   static void AdvanceClock(DWORD milliseconds);
 
-  // Controls, as a user works them. Each returns what the notified window answered.
+  // Controls, as a user works them. Each returns what the notified window answered; aimed at a
+  // window of another kind (a button given as a combo box), it does nothing and returns 0.
   // List view: selects the row (only it), puts the cursor on the cell and sends NM_DBLCLK.
   static LRESULT DoubleClick(HWND list, int row, int subItem);
   // List view: selects the row, puts the cursor on it with the button down, then follows the
