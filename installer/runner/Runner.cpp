@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,6 +28,7 @@
 #include "installer/Settings.h"
 #include "installer/Wizard.h"
 #include "win/testing/MachineScript.h"
+#include "win/testing/RunnerFiles.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowPicture.h"
 #include "win/testing/WindowScript.h"
@@ -74,7 +77,8 @@ constexpr char kUsage[] =
     "                                          left, right or a letter or digit\n"
     "           alt <letter>                   the accelerator of a caption\n"
     "           click <id>                     a button, drive button or row of the option list\n"
-    "           select-item <id> <n>           the n-th entry (from 0) of a drop-down list\n"
+    "           select-item <id> <n>           the n-th entry (from 0) of a drop-down list; one aimed\n"
+    "                                          at another control ends the run there (exit status 2)\n"
     "           scroll <line-up|line-down|page-up|page-down|top|bottom>   the option list\n"
     "           media                          a new medium arrives\n"
     "           tick <n>                       n timer periods (50 ms) pass first\n"
@@ -102,6 +106,9 @@ std::set<int> g_emptiedLines;   // script lines of commands that a macro left wi
 fs::path g_pictures;  // empty: no pictures
 int g_pagesShown = 0;
 int g_boxesShown = 0;
+// A scenario line that could not be played where the run had come (0: none), and why.
+int g_refusedLine = 0;
+std::string g_refusedWhy;
 
 void Log(const std::string& line) {
   // Line by line: a run that is killed still leaves what it did.
@@ -338,6 +345,15 @@ std::string ButtonsOf(HWND box) {
   throw RunStopped{};
 }
 
+// A scenario line that cannot be played where the run has come (an action aimed at a control of
+// another kind): the run ends there, as it ends at a line that cannot be read.
+[[noreturn]] void RefuseLine(int scenarioLine, const std::string& why) {
+  g_refusedLine = scenarioLine;
+  g_refusedWhy = why;
+  g_stopped = true;
+  throw RunStopped{};
+}
+
 void LogNote(const cairnset::RunNote& note) {
   using cairnset::RunNote;
   Observe();  // what the program showed before comes first
@@ -362,11 +378,11 @@ void LogNote(const cairnset::RunNote& note) {
 
 // A run writes its pictures anew: those of an earlier one would pass for its own.
 void RemoveOldPictures(const fs::path& folder) {
-  std::error_code e;
-  for (const auto& entry : fs::directory_iterator(folder, e)) {
-    const std::string name = entry.path().filename().string();
-    bool ours = (name.rfind("page-", 0) == 0 || name.rfind("box-", 0) == 0) && entry.path().extension() == ".svg";
-    if (ours && entry.is_regular_file(e)) fs::remove(entry.path(), e);
+  std::error_code e, ignored;
+  for (fs::directory_iterator it(folder, e), end; !e && it != end; it.increment(e)) {
+    const std::string name = it->path().filename().string();
+    bool ours = (name.rfind("page-", 0) == 0 || name.rfind("box-", 0) == 0) && it->path().extension() == ".svg";
+    if (ours && it->is_regular_file(ignored)) fs::remove(it->path(), ignored);
   }
 }
 
@@ -402,10 +418,15 @@ bool ToInt(const std::string& text, long* value) {
   }
 }
 
-void WriteSandbox(const std::string& path, const std::string& bytes) {
-  fs::path host = win::WinScript::HostPath(path);
-  fs::create_directories(host.parent_path());
-  std::ofstream(host, std::ios::binary) << bytes;
+// Writes the file at the Windows path, with the folders above it: "" or why it could not.
+std::string WriteSandbox(const std::string& path, const std::string& bytes) {
+  std::string why;
+  const fs::path host = win::SandboxPlace(path, &why);
+  if (host.empty()) return why;
+  if (why = win::MakeFolder(host.parent_path()); !why.empty()) return "'" + path + "': " + why;
+  std::ofstream out(host, std::ios::binary);
+  if (!out || !(out << bytes).flush()) return "'" + path + "' cannot be written: " + std::strerror(errno);
+  return "";
 }
 
 struct Setting {
@@ -483,20 +504,28 @@ std::string Line(Setting& set, const Words& w, int number) {
     set.drives.push_back(d);
     win::WinScript::SetDrives(set.drives);
   } else if (k == "copy-in" && want(2)) {
-    fs::path from = set.base / w[1];
-    fs::path to = win::WinScript::HostPath(w[2]);
+    const fs::path from = set.base / w[1];
+    std::string why;
+    const fs::path to = win::SandboxPlace(w[2], &why);
+    if (to.empty()) return "copy-in: " + why;
+    const std::optional<fs::file_type> kind = win::KindAt(from, &why);
+    if (!kind) return "copy-in: " + why;
+    if (why = win::MakeFolder(*kind == fs::file_type::directory ? to : to.parent_path()); !why.empty())
+      return "copy-in: " + why;
     std::error_code e;
-    fs::create_directories(fs::is_directory(from) ? to : to.parent_path(), e);
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing, e);
     if (e) return "copy-in: " + e.message();
   } else if (k == "copy-plugins" && want(1)) {
     if (set.plugins.empty()) return "copy-plugins needs --plugins";
-    fs::path to = win::WinScript::HostPath(w[1]);
-    fs::create_directories(to);
+    std::string why;
+    const fs::path to = win::SandboxPlace(w[1], &why);
+    if (to.empty()) return "copy-plugins: " + why;
+    if (why = win::MakeFolder(to); !why.empty()) return "copy-plugins: " + why;
+    // The first file that cannot be copied stops the line.
     std::error_code e;
-    for (const auto& entry : fs::directory_iterator(set.plugins, e))
-      if (entry.path().extension() == ".aip")
-        fs::copy_file(entry.path(), to / entry.path().filename(), fs::copy_options::overwrite_existing, e);
+    for (fs::directory_iterator it(set.plugins, e), end; !e && it != end; it.increment(e))
+      if (it->path().extension() == ".aip")
+        fs::copy_file(it->path(), to / it->path().filename(), fs::copy_options::overwrite_existing, e);
     if (e) return "copy-plugins: " + e.message();
   } else if (k == "host-program" && want(3)) {
     unsigned major = 0, minor = 0;
@@ -506,7 +535,7 @@ std::string Line(Setting& set, const Words& w, int number) {
     bytes[0] = 'M', bytes[1] = 'Z', bytes[0x80] = 'P', bytes[0x81] = 'E';
     bytes[0x84] = w[3] == "64" ? '\x64' : '\x4C';
     bytes[0x85] = w[3] == "64" ? '\x86' : '\x01';
-    WriteSandbox(w[1], bytes);
+    if (const std::string why = WriteSandbox(w[1], bytes); !why.empty()) return "host-program: " + why;
     win::MachineScript::SetFileVersion(w[1], major, minor);
   } else if (k == "process" && want(1)) {
     static std::vector<std::string> processes;
@@ -573,8 +602,18 @@ std::string Line(Setting& set, const Words& w, int number) {
     int id = static_cast<int>(n);
     long item = 0;
     if (!ToInt(w[2], &item)) return "select-item: the entry is a number";
-    Action([id, item] {
-      if (HWND c = FindControl(id)) win::WindowScript::Select(c, static_cast<int>(item));
+    Action([id, item, number] {
+      HWND c = FindControl(id);
+      if (c == nullptr) {
+        Log("  (no control " + std::to_string(id) + " shown)");
+        return;
+      }
+      // A person cannot pick an entry of a control that has none.
+      const std::string kind = win::WindowScript::ClassName(c);
+      if (kind != "COMBOBOX")
+        RefuseLine(number, "select-item: control " + std::to_string(id) +
+                               " is no drop-down list: its class is " + kind + ", not COMBOBOX");
+      win::WindowScript::Select(c, static_cast<int>(item));
     }, "select-item " + w[1] + " " + w[2]);
   } else if (k == "scroll" && want(1)) {
     static const std::pair<const char*, int> codes[] = {{"line-up", SB_LINEUP},     {"line-down", SB_LINEDOWN},
@@ -626,9 +665,22 @@ int main(int argc, char** argv) {
     std::cerr << kUsage;
     return 2;
   }
+  if (const std::string why = win::LeaveRemovedWorkingFolder({root, scenario, plugins, g_pictures}); !why.empty()) {
+    std::cerr << "cairnset: " << why << "\n";
+    return 2;
+  }
+  // A folder opens as a file that holds nothing.
+  if (const std::string why = win::UnplayableFile(scenario); !why.empty()) {
+    std::cerr << "cairnset: cannot read " << scenario << ": " << why << "\n";
+    return 2;
+  }
   std::ifstream in(scenario);
   if (!in) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
+    return 2;
+  }
+  if (const std::string why = win::MakeMachineFolder(root); !why.empty()) {
+    std::cerr << "cairnset: " << root.string() << ": " << why << "\n";
     return 2;
   }
   win::WinScript::Reset();
@@ -640,24 +692,28 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!g_pictures.empty()) {
-    std::error_code e;
-    fs::create_directories(g_pictures, e);
-    if (e) {
-      std::cerr << "cairnset: cannot make " << g_pictures << ": " << e.message() << "\n";
+    if (const std::string why = win::MakeFolder(g_pictures); !why.empty()) {
+      std::cerr << "cairnset: cannot make " << g_pictures << ": " << why << "\n";
       return 2;
     }
     RemoveOldPictures(g_pictures);
   }
   g_log.open(root / "cairnset.log", std::ios::trunc);
+  if (!g_log) {
+    std::cerr << "cairnset: cannot write " << root / "cairnset.log" << ": " << std::strerror(errno) << "\n";
+    return 2;
+  }
   Setting set;
   set.base = scenario.parent_path();
   set.plugins = plugins;
   std::string text;
+  std::vector<std::string> lines;
   int number = 0, answers = 0;
   Words words;
   while (std::getline(in, text)) {
     ++number;
     if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines.push_back(text);
     if (!SplitWords(text, &words)) {
       std::cerr << scenario.string() << ":" << number << ": an unclosed quote\n";
       return 2;
@@ -727,7 +783,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> unusedLaunches = win::WinScript::UnusedLaunches();
   bool stalled = win::WindowScript::Stalls() > 0 && !g_stopped;
   std::ostringstream end;
-  if (g_stopped && result == -1 && g_refusedAnswers > 0)
+  if (g_refusedLine > 0)
+    end << "end: stopped at scenario line " << g_refusedLine << ", which cannot be played there: " << g_refusedWhy;
+  else if (g_stopped && result == -1 && g_refusedAnswers > 0)
     end << "end: stopped at a box that could not take its answer";
   else if (g_stopped && result == -1)
     end << "end: stopped at a box without an answer";
@@ -750,6 +808,11 @@ int main(int argc, char** argv) {
   }
   if (g_missingAnswers > 0) end << "; " << Counted(g_missingAnswers, "box", "boxes") << " had no answer";
   Log(end.str());
+  if (g_refusedLine > 0) {
+    std::cerr << scenario.string() << ":" << g_refusedLine << ": " << g_refusedWhy << ": "
+              << lines[static_cast<std::size_t>(g_refusedLine - 1)] << "\n";
+    return 2;
+  }
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
             unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0 &&
             g_refusedAnswers == 0;
