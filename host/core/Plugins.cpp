@@ -165,14 +165,25 @@ HostErr LoadPlugin(const std::string& path, PluginRef* ref) {
 HostErr LoadPluginFolder(const std::string& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".aip") files.push_back(entry.path());
+  // A plug-in whose kind cannot be read (a link to itself) is told as one that cannot be loaded.
+  std::vector<std::string> unreadable;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().extension() != ".aip") continue;
+    std::error_code why;
+    const std::filesystem::file_type kind = it->status(why).type();
+    if (kind == std::filesystem::file_type::regular) files.push_back(it->path());
+    else if (kind == std::filesystem::file_type::none) unreadable.push_back(it->path().string() + ": " + why.message());
+  }
   if (ec) {
     S().lastLoadError = folder + ": " + ec.message();
     return kMissingErr;
   }
   std::sort(files.begin(), files.end());
-  HostErr first = kNoErr;
+  HostErr first = unreadable.empty() ? kNoErr : kMissingErr;
+  for (std::string& fault : unreadable) {
+    S().lastLoadError = fault;
+    S().faults.push_back(std::move(fault));
+  }
   for (const auto& f : files) {
     HostErr err = LoadPlugin(f.string());
     if (first == kNoErr) first = err;

@@ -32,7 +32,8 @@ struct PluginInfo {
 // dlopen (RTLD_NOW | RTLD_LOCAL), PluginMain, then the property list. 'MISS' when the file
 // cannot be opened, 'PARM' without PluginMain or property list; LastLoadError() says why.
 HostErr LoadPlugin(const std::string& path, PluginRef* ref = nullptr);
-// Every *.aip of a folder, in file name order. Returns the first failing code, after trying all.
+// Every *.aip file of a folder, in file name order. Returns the first failing code, after trying
+// all; an *.aip whose kind cannot be read (a link to itself) fails as 'MISS', a fault naming it.
 HostErr LoadPluginFolder(const std::string& folder);
 // A plug-in whose PluginMain is linked into the process (unit tests of plug-in code).
 PluginRef AddInProcessPlugin(const std::string& name, PluginMainProc main);

@@ -19,6 +19,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
+#include "win/testing/RunnerFiles.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 #endif
@@ -246,8 +247,9 @@ std::string DoubleClickCell(const ScenarioContext&, const Args& args) {
 // Files move between the scenario's folder and the plug-ins' sandbox.
 std::string CopyIn(const ScenarioContext& context, const Args& args) {
   if (args.size() != 2) return "copy-in wants a file and a Windows path";
-  std::filesystem::path target = win::WinScript::HostPath(args[1]);
-  if (target.empty()) return "copy-in: '" + args[1] + "' is no path of the sandbox";
+  std::string why;
+  const std::filesystem::path target = win::SandboxPlace(args[1], &why);
+  if (target.empty()) return "copy-in: " + why;
   std::error_code ec;
   std::filesystem::create_directories(target.parent_path(), ec);
   std::filesystem::copy_file(context.Resolve(args[0]), target, std::filesystem::copy_options::overwrite_existing, ec);

@@ -1,5 +1,6 @@
 // The document file read into a new document: parsed whole, checked as it is built, and
 // refused with the place and the reason of the first fault.
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -180,6 +181,14 @@ Document* LoadDocument(const std::string& text, std::string* error) {
 }
 
 Document* LoadDocumentFile(const std::filesystem::path& file, std::string* error) {
+  // A folder would read as an empty document, and a FIFO would wait for a writer.
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(file, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    const char* what = std::filesystem::is_directory(status) ? ": it is a folder" : ": it is no file";
+    if (error) *error = "cannot read " + file.string() + what;
+    return nullptr;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     if (error) *error = "cannot read " + file.string();

@@ -20,6 +20,7 @@
 #include "host/tools/Compose.h"
 #include "host/tools/Folix2Watch.h"
 #include "host/tools/RunReport.h"
+#include "win/testing/RunnerFiles.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 
@@ -52,10 +53,10 @@ with nothing printable left, the frame is kept as it stands and shows its script
 holds, all after it is composed, an ELSE inside it too); tags the engine does not know (printed
 as text, or inside the HTML part dropped alone, the text around them kept); a ^# reference that
 swallowed the text after its value (up to the next parenthesis or angle bracket); barcodes of a
-type no maker knows (nothing is drawn); picture files that are missing, picture names that climb
-out of their folder, and sources without FILE:// that name no stored item of the art database (a
-red frame as large as their WIDTH and HEIGHT stands in their place). They warn of script tags of
-a type other than "string" (passed over), of a CSV record whose quote never closes (it swallows
+type no maker knows (nothing is drawn); picture files that are missing, picture names with a ".."
+part, and sources without FILE:// that name no stored item of the art database (a red frame
+as large as their WIDTH and HEIGHT stands in their place). They warn of script tags of a type
+other than "string" (passed over), of a CSV record whose quote never closes (it swallows
 the lines after it) once FOLIX2 has taken the file in, and of a compose command of FOLIX2's panel
 (compose-all, a drop) that found nothing to compose (naming the tags the text frames hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
 "<file>:<line>: warning: ..." on standard output with the line that caused it, as it prints
@@ -73,7 +74,8 @@ Alerts are printed with the scenario line that caused them; after the engine's a
 damaged record file of the art database, a line names the file and its damage. The exit code
 is 1 when a command
 fails, an error alert was shown, an answer was left unused, or a dialog ended cancelled because
-nothing answered it (each reported with its line); 2 for a wrong command line.
+nothing answered it (each reported with its line); 2 for a wrong command line or a scenario file
+that cannot be read (a folder, a missing file).
 
 Documents
   open <file.json>              open a document and make it current
@@ -103,7 +105,9 @@ Answers, given before the command that asks
   dialog <step>...              the next dialog: ok, cancel, click:<id>, text:<id>=<text>,
                                 select:<id>=<index>, check:<id>=<0|1>, ticks:<n>,
                                 picture:<name> (the dialog as it is then, as <name>.svg);
-                                a dialog its steps do not close ends as cancelled
+                                a dialog its steps do not close ends as cancelled; a
+                                select: step on a control that is no combo box, or a check:
+                                step on one that is no button, is refused and fails the run
   message-box <button>          the next message box: ok, cancel, yes, no, abort, retry, ignore
 Stand-ins for outside plug-ins (Dotquarry_QRCode, Barquill_BarCode, ObjectMaker)
   standin <plug-in> normal|absent|nothing|two|fail [<code>]
@@ -186,8 +190,9 @@ std::string ParseOptions(int argc, char** argv, Options& o) {
 
 std::string DefaultPlugins(const char* self) {
   std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path runner = ec ? std::filesystem::absolute(self) : exe;
+  std::filesystem::path runner = std::filesystem::canonical("/proc/self/exe", ec);
+  if (ec) runner = std::filesystem::absolute(self, ec);
+  if (ec) runner = self;
   return (runner.parent_path().parent_path() / "plugins").string();
 }
 
@@ -204,24 +209,35 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "folix-host: %s; see --help\n", wrong.c_str());
     return 2;
   }
+  if (const std::string why = win::LeaveRemovedWorkingFolder(
+          {o.plugins, o.scenario, o.out, o.root, o.pictures, o.job.document, o.job.csv});
+      !why.empty()) {
+    std::fprintf(stderr, "folix-host: %s\n", why.c_str());
+    return 1;
+  }
+  // A folder opens as a file that holds nothing.
+  if (!o.compose)
+    if (const std::string why = win::UnplayableFile(o.scenario); !why.empty()) {
+      std::fprintf(stderr, "folix-host: %s: cannot be read: %s\n", o.scenario.c_str(), why.c_str());
+      return 2;
+    }
   if (o.plugins.empty()) o.plugins = DefaultPlugins(argv[0]);
   std::string error;
-  std::error_code ec;
-  std::filesystem::create_directories(o.out, ec);
-  if (ec) {
-    std::fprintf(stderr, "folix-host: %s: %s\n", o.out.c_str(), ec.message().c_str());
+  if (const std::string why = win::MakeFolder(o.out); !why.empty()) {
+    std::fprintf(stderr, "folix-host: %s: %s\n", o.out.c_str(), why.c_str());
     return 1;
   }
   CopySavedDocuments(o.out);
   host::SetPicturesFolder(o.pictures);
   if (!o.root.empty()) {
-    std::filesystem::create_directories(o.root, ec);
-    if (ec) {
-      std::fprintf(stderr, "folix-host: %s: %s\n", o.root.c_str(), ec.message().c_str());
+    if (const std::string why = win::MakeMachineFolder(o.root); !why.empty()) {
+      std::fprintf(stderr, "folix-host: %s: %s\n", o.root.c_str(), why.c_str());
       return 1;
     }
-    if (const std::string refused = win::WinScript::SetSandboxRoot(std::filesystem::absolute(o.root));
-        !refused.empty()) {
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::absolute(o.root, ec);
+    if (ec) root = o.root;
+    if (const std::string refused = win::WinScript::SetSandboxRoot(root); !refused.empty()) {
       std::fprintf(stderr, "folix-host: the sandbox's registry is damaged; nothing was run: %s\n", refused.c_str());
       return 1;
     }
@@ -232,7 +248,13 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifdef FOLIX_STANDIN_PLUGIN_DIR
-  if (std::filesystem::is_directory(FOLIX_STANDIN_PLUGIN_DIR)) host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
+  // Absent where the runner was installed without them; one that cannot be looked at is told.
+  std::string why;
+  if (const auto kind = win::KindAt(FOLIX_STANDIN_PLUGIN_DIR, &why); kind == std::filesystem::file_type::directory)
+    host::LoadPluginFolder(FOLIX_STANDIN_PLUGIN_DIR);
+  else if (!kind)
+    std::fprintf(stderr, "folix-host: %s: %s: the stand-ins for outside plug-ins are not loaded\n",
+                 FOLIX_STANDIN_PLUGIN_DIR, why.c_str());
 #endif
   folixhost::RunReport report;
   auto start = [&report] {

@@ -1,6 +1,8 @@
 // A plug-in library loaded through dlopen, taken through its whole life.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,23 @@ TEST_F(PluginLifecycleTest, LibraryWithoutPropertyListIsRefused) {
   EXPECT_NE(LastLoadError().find("property list"), std::string::npos) << LastLoadError();
   EXPECT_EQ(host::LoadPlugin(std::string(FOLIX_TEST_PLUGIN_DIR) + "/Missing.aip", &ref), kMissingErr);
   EXPECT_TRUE(PluginList().empty());
+}
+
+// A folder of plug-ins with an entry whose kind cannot be read (a link to itself): a plug-in so
+// named fails to load, named with its folder; an entry of another name is passed over; the
+// folder's other plug-ins load.
+TEST_F(PluginLifecycleTest, AnEntryWhoseKindCannotBeReadIsToldAndTheOthersLoad) {
+  const std::filesystem::path folder =
+      std::filesystem::path(testing::TempDir()) / ("plugins-with-loops-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(kLifecyclePath, folder / "Lifecycle.aip");
+  std::filesystem::create_symlink("Loop.aip", folder / "Loop.aip");
+  std::filesystem::create_symlink("loop", folder / "loop");
+  EXPECT_EQ(LoadPluginFolder(folder.string()), kMissingErr);
+  EXPECT_EQ(PluginList().size(), 1u);
+  EXPECT_EQ(Faults(), std::vector<std::string>{(folder / "Loop.aip").string() + ": Too many levels of symbolic links"});
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PluginLifecycleTest, MessagesArriveInOrderAndGlobalsSurviveUnload) {

@@ -22,9 +22,11 @@ struct RunResult {
   std::string output;  // standard output and error together
 };
 
-// The runner started in a folder (the current one when none is given).
-inline RunResult Runner(const std::string& arguments, const fs::path& folder = {}) {
-  const std::string command = (folder.empty() ? "" : "cd '" + folder.string() + "' && ") + FOLIX_RUNNER +
+// The runner started in a folder (the current one when none is given); when removed, the folder
+// is removed once the runner's shell stands in it, as a working folder can be.
+inline RunResult Runner(const std::string& arguments, const fs::path& folder = {}, bool removed = false) {
+  const std::string command = (folder.empty() ? "" : "cd '" + folder.string() + "' && ") +
+                              (removed ? "rmdir '" + folder.string() + "' && " : "") + FOLIX_RUNNER +
                               " --plugins " FOLIX_PLUGIN_DIR " " + arguments + " 2>&1";
   RunResult run;
   FILE* pipe = popen(command.c_str(), "r");
@@ -54,6 +56,13 @@ class SandboxTest : public ::testing::Test {
     fs::create_directories(dir / "root");
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // The scenario text as the file <dir>/s.txt; its path.
+  fs::path Scenario(const std::string& text) {
+    const fs::path file = dir / "s.txt";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
 
   fs::path dir;
 };

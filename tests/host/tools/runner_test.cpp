@@ -25,12 +25,6 @@ using runner::RunResult;
 
 class RunnerTest : public runner::SandboxTest {
  protected:
-  fs::path Scenario(const std::string& text) {
-    const fs::path file = dir / "s.txt";
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
   const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
 };
 
@@ -232,6 +226,9 @@ TEST_F(RunnerTest, ComposeWarnsOfUnknownFieldsAndUnfilledTargets) {
       << help.output;
   EXPECT_NE(help.output.find("inside the HTML part dropped alone, the text around them kept"), std::string::npos)
       << help.output;
+  // The rule for picture names, in the words of the warning and the guides.
+  EXPECT_NE(help.output.find("picture names with a \"..\"\npart"), std::string::npos) << help.output;
+  EXPECT_EQ(help.output.find("climb"), std::string::npos) << help.output;
 }
 
 TEST_F(RunnerTest, ARootFolderKeepsTheSettingsBetweenRuns) {

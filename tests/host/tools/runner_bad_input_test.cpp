@@ -1,0 +1,95 @@
+// folix-host given what it cannot use: a sandbox folder that cannot be made, a folder as its
+// scenario, a plug-in folder with an entry whose kind cannot be read, a working folder that has
+// been removed. Each is told with its name and a failing exit code; none ends the runner by a
+// signal. Each test starts FOLIX_RUNNER (RunnerProcess.h).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "RunnerProcess.h"
+#include "UnusableFolders.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using runner::ReadFile;
+using runner::Runner;
+using runner::RunResult;
+
+class RunnerBadInputTest : public runner::SandboxTest {};
+
+TEST_F(RunnerBadInputTest, ASandboxFolderThatCannotBeMadeIsToldAndNothingRuns) {
+  const std::string scenario = Scenario("tick 1\n").string();
+  for (const UnusableFolder& root : UnusableFolders(dir)) {
+    SCOPED_TRACE(root.name);
+    const RunResult run = Runner("--root '" + root.path.string() + "' --scenario " + scenario + " --out " +
+                                 (dir / "out").string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.output, "folix-host: " + root.path.string() + ": " + root.why + "\n");
+  }
+}
+
+// As a missing file is, and before any plug-in is loaded: a wrong command line.
+TEST_F(RunnerBadInputTest, AFolderGivenAsTheScenarioIsRefusedAsAFileThatCannotBeRead) {
+  const RunResult folder = Runner("--scenario " + dir.string() + " --out " + (dir / "out").string());
+  EXPECT_EQ(folder.code, 2);
+  EXPECT_EQ(folder.output, "folix-host: " + dir.string() + ": cannot be read: it is a folder\n");
+  const RunResult missing = Runner("--scenario " + (dir / "none.txt").string() + " --out " + (dir / "out").string());
+  EXPECT_EQ(missing.code, 2);
+  EXPECT_EQ(missing.output, "folix-host: " + (dir / "none.txt").string() + ": cannot be read: No such file or "
+                            "directory\n");
+}
+
+// A folder would open as an empty document, a FIFO would be waited on for ever.
+TEST_F(RunnerBadInputTest, ADocumentThatIsNoFileIsRefusedOnItsLine) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {{"root", "it is a folder"}, {"fifo.json", "it is no file"}};
+  for (const auto& [name, why] : cases) {
+    const fs::path s = Scenario("open " + name + "\n");
+    const RunResult run = Runner("--scenario " + s.string() + " --out " + (dir / "out").string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.output, "folix-host: " + s.string() + ":1: cannot read " + (dir / name).string() + ": " + why + "\n");
+  }
+}
+
+// An entry of the plug-in folder that is a link to itself: as a plug-in it is told, by its path,
+// as one that cannot be loaded; of another name it is passed over; the others run.
+TEST_F(RunnerBadInputTest, APlugInFolderEntryWhoseKindCannotBeReadIsToldAndTheOthersRun) {
+  const fs::path plugins = dir / "plugins";
+  fs::create_directories(plugins);
+  for (const auto& entry : fs::directory_iterator(FOLIX_PLUGIN_DIR))
+    if (entry.path().extension() == ".aip") fs::copy_file(entry.path(), plugins / entry.path().filename());
+  fs::create_symlink("Loop.aip", plugins / "Loop.aip");
+  fs::create_symlink("loop", plugins / "loop");
+  const RunResult run = Runner("--plugins " + plugins.string() + " --scenario " +
+                               Scenario("show-panel FOLIX2\ntick 1\n").string() + " --out " + (dir / "out").string());
+  EXPECT_EQ(run.code, 0) << run.output;
+  EXPECT_EQ(run.output, "folix-host: " + (plugins / "Loop.aip").string() + ": Too many levels of symbolic links\n");
+}
+
+// Started in a folder that has since been removed: with every path absolute the compose is the
+// one a run elsewhere makes; a relative path is told.
+TEST_F(RunnerBadInputTest, AComposeFromARemovedWorkingFolderNeedsAbsolutePaths) {
+  const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
+  const std::string job = "compose --document " + demo + "document.json --csv " + demo + "records.csv --out ";
+  ASSERT_EQ(Runner(job + (dir / "here").string()).code, 0);
+  fs::create_directories(dir / "gone");
+  const RunResult gone = Runner(job + (dir / "there").string(), dir / "gone", true);
+  EXPECT_EQ(gone.code, 0) << gone.output;
+  for (const char* file : {"document.json", "document.svg"})
+    EXPECT_EQ(ReadFile(dir / "there" / file), ReadFile(dir / "here" / file)) << file;
+
+  fs::create_directories(dir / "gone");
+  const RunResult relative = Runner("compose --document " + demo + "document.json --csv records.csv --out " +
+                                        (dir / "there").string(),
+                                    dir / "gone", true);
+  EXPECT_EQ(relative.code, 1);
+  EXPECT_EQ(relative.output,
+            "folix-host: records.csv: a relative path, but the working folder cannot be found: No such file or "
+            "directory\n");
+}
+
+}  // namespace
