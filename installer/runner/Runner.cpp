@@ -27,6 +27,7 @@
 #include "installer/SetupState.h"
 #include "installer/Settings.h"
 #include "installer/Wizard.h"
+#include "installer/runner/Usage.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/RunnerFiles.h"
 #include "win/testing/WinScript.h"
@@ -40,59 +41,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Words = std::vector<std::string>;
-
-constexpr char kUsage[] =
-    "usage: cairnset --root <sandbox> --scenario <file> [--plugins <folder>] [--pictures <folder>]\n"
-    "Runs the installer headless on the sandbox; the log goes to standard output and to\n"
-    "<root>/cairnset.log. With --pictures, each wizard page is drawn as it was shown\n"
-    "(page-1-cover.svg, page-2-agreement.svg, ...: the order shown, then the page), the\n"
-    "progress page also as it first appeared (page-5-progress-start.svg), and each box as it\n"
-    "came up (box-1.svg, ...); the pictures an earlier run left there go first.\n"
-    "Scenario lines (words may be quoted):\n"
-    "  set-up:  program <path>                 the installer's own file (D:\\SETUP\\CAIRNSET.EXE)\n"
-    "           windows <folder>               the Windows folder (C:\\WINDOWS)\n"
-    "           shell-folder <n> <folder|none> moves the shell folder that $n names (2 Programs,\n"
-    "                                          7 Startup, 16 Desktop, 20 Fonts, 23 the common\n"
-    "                                          Programs, 26 $M, 28 $L, ...), or takes it away\n"
-    "           drive <letter> <type> [<free KB>]   fixed, removable, cdrom (refuses the program's\n"
-    "                                          writes: access denied), remote or ramdisk; what the\n"
-    "                                          program writes there takes the free space (none when\n"
-    "                                          not given), and a write past it fails: disk full\n"
-    "           copy-in <file|folder> <path>   copies a file or folder of the scenario's folder in\n"
-    "                                          (onto a cdrom too)\n"
-    "           copy-plugins <folder>          the .aip files of --plugins into that folder\n"
-    "           host-program <path> <major.minor> <32|64>   a host program with its version\n"
-    "           process <exe>                  a running program\n"
-    "           launch <program> <result>      what a start of that program answers: WinExec's result,\n"
-    "                                          the exit code. The program is the command line's first\n"
-    "                                          word, named by its file name or path, case ignored,\n"
-    "                                          \".EXE\" written or not; its starts take its lines in\n"
-    "                                          order; a start that no line names answers 33, exit 0\n"
-    "  answers, taken in order by the boxes and the folder browser:\n"
-    "           box <button|escape|media>      ok, cancel, yes, no, abort, retry, ignore, all or a number:\n"
-    "                                          a button the box has; media ends a disk prompt\n"
-    "           browse <folder|cancel>\n"
-    "  actions, given in order while the program waits for input:\n"
-    "           key <name>                     enter, escape, tab, shift+tab, space, up, down,\n"
-    "                                          left, right or a letter or digit\n"
-    "           alt <letter>                   the accelerator of a caption\n"
-    "           click <id>                     a button, drive button or row of the option list\n"
-    "           select-item <id> <n>           the n-th entry (from 0) of a drop-down list; one aimed\n"
-    "                                          at another control ends the run there (exit status 2)\n"
-    "           scroll <line-up|line-down|page-up|page-down|top|bottom>   the option list\n"
-    "           media                          a new medium arrives\n"
-    "           tick <n>                       n timer periods (50 ms) pass first\n"
-    "Exit status 0 when the program ended, every answer was used and the installation was\n"
-    "complete: not aborted before its last command ran, no command failed, no $ macro of a\n"
-    "command expanded to nothing, and the command section is there, holds a command unless it is\n"
-    "empty, and was read whole. A box without an answer is escaped once, a second one ends the\n"
-    "run there; so does an answer the box cannot take (a button it does not have). Log lines:\n"
-    "page, comment, space, status, box, > (an action), skipped script line (also by its\n"
-    "condition), failed script line, empty macro in script line, warning for script line (a\n"
-    "backslash read as nothing, text after the arguments not read, an attribute word that is\n"
-    "none, a script that looks like UTF-8, an agreement page with nothing to show; the exit\n"
-    "status stays), incomplete, change, end.\n"
-    "The setup script, with examples to run: docs/setup-script.md\n";
 
 std::ofstream g_log;
 int g_missingAnswers = 0;
@@ -645,11 +593,11 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
+      std::cout << cairnset::kUsage;
       return 0;
     }
     if (i + 1 >= argc) {
-      std::cerr << kUsage;
+      std::cerr << cairnset::kUsage;
       return 2;
     }
     if (a == "--root") root = argv[++i];
@@ -657,12 +605,12 @@ int main(int argc, char** argv) {
     else if (a == "--plugins") plugins = argv[++i];
     else if (a == "--pictures") g_pictures = argv[++i];
     else {
-      std::cerr << kUsage;
+      std::cerr << cairnset::kUsage;
       return 2;
     }
   }
   if (root.empty() || scenario.empty()) {
-    std::cerr << kUsage;
+    std::cerr << cairnset::kUsage;
     return 2;
   }
   if (const std::string why = win::LeaveRemovedWorkingFolder({root, scenario, plugins, g_pictures}); !why.empty()) {
