@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "host/core/Scenario.h"
 #include "host/tools/FileChecks.h"
 #include "host/tools/Folix2Watch.h"
 #include "host/tools/Targets.h"
+#include "win/testing/RunnerFiles.h"
 
 namespace folixhost {
 namespace {
@@ -37,12 +39,29 @@ std::string CsvReason(const std::string& alert) {
 
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
+// Why the path names no file to compose from, or "".
+std::string NoFile(const std::string& path) {
+  std::string why;
+  const std::optional<fs::file_type> kind = win::KindAt(path, &why);
+  if (!kind) return why;
+  switch (*kind) {
+    case fs::file_type::regular:
+      return "";
+    case fs::file_type::not_found:
+      return "no such file";
+    case fs::file_type::directory:
+      return "it is a folder";
+    default:
+      return "it is no file";
+  }
+}
+
 void Warn(const std::string& text) { std::fprintf(stderr, "folix-host: warning: %s\n", text.c_str()); }
 
 class Run {
  public:
-  Run(const fs::path& out, RunReport& report) : report_(report) {
-    context_ = {fs::current_path(), out,
+  Run(const fs::path& working, const fs::path& out, RunReport& report) : report_(report) {
+    context_ = {working, out,
                 [this](const std::string&, const std::string& command) { report_.AfterLine(stage_, command); }};
   }
 
@@ -86,13 +105,15 @@ class Run {
 
 std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& report) {
   for (const std::string* path : {&job.document, &job.csv}) {
-    std::error_code ec;
-    if (!fs::is_regular_file(*path, ec)) return *path + ": no such file";
+    if (const std::string why = NoFile(*path); !why.empty()) return *path + ": " + why;
     if (path->find('"') != std::string::npos) return *path + ": a path with a double quote cannot be given";
   }
-  const fs::path document = fs::absolute(job.document);
+  std::error_code ec;
+  const fs::path working = fs::current_path(ec);
+  if (ec) return "the working folder cannot be found: " + ec.message();
+  const fs::path document = working / job.document, csv = working / job.csv;
   const std::string windowsCsv = "C:\\Users\\standin\\Documents\\" + fs::path(job.csv).filename().string();
-  Run run(out, report);
+  Run run(working, out, report);
   if (std::string error = run.Play("open", "open " + Quoted(document.string()) + "\n"); !error.empty()) {
     // The document is told by the user's name for it, as the other files are.
     if (const std::size_t at = error.find(document.string()); at != std::string::npos)
@@ -111,8 +132,7 @@ std::string RunCompose(const ComposeJob& job, const fs::path& out, RunReport& re
 
   // A refused file is told by the user's name for it, once: nothing is composed after it.
   report.HoldAlerts(true);
-  std::string error = run.Play("import", "copy-in " + Quoted(fs::absolute(job.csv).string()) + " " +
-                                             Quoted(windowsCsv) + "\n" +
+  std::string error = run.Play("import", "copy-in " + Quoted(csv.string()) + " " + Quoted(windowsCsv) + "\n" +
                                              "show-panel FOLIX2\n"
                                              "flyout FOLIX2 1\n" +
                                              "file-dialog " + Quoted(windowsCsv) + "\n" +

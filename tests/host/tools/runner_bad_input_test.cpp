@@ -70,6 +70,29 @@ TEST_F(RunnerBadInputTest, APlugInFolderEntryWhoseKindCannotBeReadIsToldAndTheOt
   EXPECT_EQ(run.output, "folix-host: " + (plugins / "Loop.aip").string() + ": Too many levels of symbolic links\n");
 }
 
+// The document and the CSV file of a compose: each that is no file is told as what it is.
+TEST_F(RunnerBadInputTest, AComposeFromWhatIsNoFileTellsWhatItIs) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.csv").c_str(), 0600), 0);
+  fs::create_symlink("loop.csv", dir / "loop.csv");
+  const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
+  const std::pair<std::string, std::string> cases[] = {
+      {"none.csv", "no such file"},
+      {"root", "it is a folder"},
+      {"fifo.csv", "it is no file"},
+      {"loop.csv", "Too many levels of symbolic links"},
+  };
+  for (const auto& [name, why] : cases) {
+    const std::string path = (dir / name).string();
+    for (const bool csv : {true, false}) {
+      SCOPED_TRACE(name + (csv ? " as the CSV file" : " as the document"));
+      const RunResult run = Runner("compose --document " + (csv ? demo + "document.json" : path) + " --csv " +
+                                   (csv ? path : demo + "records.csv") + " --out " + (dir / "out").string());
+      EXPECT_EQ(run.code, 1);
+      EXPECT_EQ(run.output, "folix-host: " + path + ": " + why + "\n");
+    }
+  }
+}
+
 // Started in a folder that has since been removed: with every path absolute the compose is the
 // one a run elsewhere makes; a relative path is told.
 TEST_F(RunnerBadInputTest, AComposeFromARemovedWorkingFolderNeedsAbsolutePaths) {
