@@ -158,7 +158,7 @@ void CopyText(char* field, int size, const char* text);
 // Whether the byte leads a double-byte character in the chosen language.
 bool IsLeadByte(unsigned char byte);
 // The bytes of the character at `at`: 2 for a lead byte with a byte after it, else 1. Texts
-// are read from their start, so that a second byte equal to "\\" (表 is 0x95 0x5C) is never
+// are read from their start, so that a second byte equal to "\" (表 is 0x95 0x5C) is never
 // taken for a backslash.
 int CharBytes(std::string_view text, std::size_t at);
 // Where the last backslash that is a character of its own stands; npos when there is none.
