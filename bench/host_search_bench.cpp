@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/HostSearch.h"
+#include "installer/hosts/HostSearch.h"
 #include "installer/SetupState.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/WinScript.h"

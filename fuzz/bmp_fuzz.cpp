@@ -8,7 +8,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "installer/Bitmaps.h"
+#include "installer/wizard/Bitmaps.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "installer/ConfigLines.h"
+#include "installer/commands/ConfigLines.h"
 #include "installer/SetupState.h"
-#include "installer/SystemFiles.h"
+#include "installer/commands/SystemFiles.h"
 #include "win/testing/WinScript.h"
 
 using namespace cairnset;

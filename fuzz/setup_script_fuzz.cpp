@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "installer/Executor.h"
-#include "installer/FreeSpace.h"
-#include "installer/ListRows.h"
-#include "installer/MessageCatalog.h"
-#include "installer/RunNotes.h"
-#include "installer/ScriptLines.h"
+#include "installer/commands/Executor.h"
+#include "installer/hosts/FreeSpace.h"
+#include "installer/wizard/ListRows.h"
+#include "installer/script/MessageCatalog.h"
+#include "installer/commands/RunNotes.h"
+#include "installer/script/ScriptLines.h"
 #include "installer/SetupState.h"
-#include "installer/Settings.h"
+#include "installer/script/Settings.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 

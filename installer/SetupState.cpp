@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "installer/ListRows.h"
+#include "installer/wizard/ListRows.h"
 
 namespace cairnset {
 

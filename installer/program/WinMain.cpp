@@ -3,7 +3,7 @@
 #include <commctrl.h>
 #include <windows.h>
 
-#include "installer/MainWindow.h"
+#include "installer/wizard/MainWindow.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int) {
   InitCommonControls();

@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "installer/ListRows.h"
-#include "installer/MessageBox.h"
-#include "installer/RunNotes.h"
+#include "installer/wizard/ListRows.h"
+#include "installer/wizard/MessageBox.h"
+#include "installer/commands/RunNotes.h"
 #include "installer/SetupState.h"
-#include "installer/Settings.h"
-#include "installer/Wizard.h"
+#include "installer/script/Settings.h"
+#include "installer/wizard/Wizard.h"
 #include "installer/runner/Usage.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/RunnerFiles.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/HostSearch.h"
+#include "installer/hosts/HostSearch.h"
 #include "SetupFixture.h"
 #include "win/testing/MachineScript.h"
 

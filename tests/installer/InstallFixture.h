@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "SetupFixture.h"
-#include "installer/Executor.h"
-#include "installer/MessageBox.h"
-#include "installer/MessageCatalog.h"
-#include "installer/Programs.h"
-#include "installer/RunNotes.h"
+#include "installer/commands/Executor.h"
+#include "installer/wizard/MessageBox.h"
+#include "installer/script/MessageCatalog.h"
+#include "installer/commands/Programs.h"
+#include "installer/commands/RunNotes.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 

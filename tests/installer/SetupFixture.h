@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "installer/ListRows.h"
+#include "installer/wizard/ListRows.h"
 #include "installer/SetupState.h"
-#include "installer/Settings.h"
+#include "installer/script/Settings.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "installer/MainWindow.h"
-#include "installer/MessageLoop.h"
-#include "installer/Wizard.h"
+#include "installer/wizard/MainWindow.h"
+#include "installer/wizard/MessageLoop.h"
+#include "installer/wizard/Wizard.h"
 #include "win/testing/WizardScript.h"
 
 namespace cairnset::testing {

@@ -13,8 +13,8 @@
 #include <win/Resources.h>
 
 #include "HostFixture.h"
-#include "installer/Bitmaps.h"
-#include "installer/Resources.h"
+#include "installer/wizard/Bitmaps.h"
+#include "installer/wizard/Resources.h"
 #include "win/testing/WindowScript.h"
 
 namespace cairnset::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "installer/CommandWords.h"
+#include "installer/commands/CommandWords.h"
 
 namespace cairnset {
 namespace {

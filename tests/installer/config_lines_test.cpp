@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "installer/ConfigLines.h"
+#include "installer/commands/ConfigLines.h"
 
 namespace cairnset {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HostFixture.h"
-#include "installer/HostSearch.h"
+#include "installer/hosts/HostSearch.h"
 #include "win/testing/WindowScript.h"
 #include "win/testing/WizardScript.h"
 

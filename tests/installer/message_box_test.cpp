@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "SetupFixture.h"
-#include "installer/MessageBox.h"
-#include "installer/MessageCatalog.h"
+#include "installer/wizard/MessageBox.h"
+#include "installer/script/MessageCatalog.h"
 
 namespace cairnset {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
-#include "installer/RunNotes.h"
+#include "installer/commands/RunNotes.h"
 
 namespace cairnset {
 namespace {

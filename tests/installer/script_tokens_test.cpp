@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SetupFixture.h"
-#include "installer/ScriptLines.h"
+#include "installer/script/ScriptLines.h"
 #include "win/testing/WinScript.h"
 
 namespace cairnset {

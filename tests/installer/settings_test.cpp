@@ -7,8 +7,8 @@
 #include <string>
 
 #include "SetupFixture.h"
-#include "installer/MessageCatalog.h"
-#include "installer/ScriptLines.h"
+#include "installer/script/MessageCatalog.h"
+#include "installer/script/ScriptLines.h"
 
 namespace cairnset {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "SetupFixture.h"
-#include "installer/FreeSpace.h"
-#include "installer/ProgramFolder.h"
+#include "installer/hosts/FreeSpace.h"
+#include "installer/script/ProgramFolder.h"
 
 namespace cairnset {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
-#include "installer/SystemFiles.h"
+#include "installer/commands/SystemFiles.h"
 
 namespace cairnset {
 namespace {

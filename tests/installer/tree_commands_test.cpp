@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
-#include "installer/FileCommands.h"
+#include "installer/commands/FileCommands.h"
 
 namespace cairnset {
 namespace {

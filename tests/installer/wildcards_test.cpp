@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SetupFixture.h"
-#include "installer/Wildcards.h"
+#include "installer/commands/Wildcards.h"
 
 namespace cairnset {
 namespace {

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "WizardFixture.h"
-#include "installer/Drawing.h"
-#include "installer/ListRows.h"
-#include "installer/MessageBox.h"
-#include "installer/Resources.h"
+#include "installer/wizard/Drawing.h"
+#include "installer/wizard/ListRows.h"
+#include "installer/wizard/MessageBox.h"
+#include "installer/wizard/Resources.h"
 #include "win/testing/WindowScript.h"
 
 namespace cairnset::testing {

@@ -7,7 +7,7 @@
 
 #include "GoldenFile.h"
 #include "WizardFixture.h"
-#include "installer/MessageBox.h"
+#include "installer/wizard/MessageBox.h"
 #include "win/testing/WindowPicture.h"
 #include "win/testing/WindowScript.h"
 

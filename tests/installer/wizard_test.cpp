@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "WizardFixture.h"
-#include "installer/SetupChecks.h"
+#include "installer/hosts/SetupChecks.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/WindowScript.h"
 

@@ -64,7 +64,7 @@ TEST_F(ScriptsTest, HelpTellsWhatAScriptDoesAndOtherArgumentsAreRefused) {
       {"bash " + scripts + "test", "usage: bash scripts/test", "Builds and runs every test"},
       {"bash " + scripts + "deps", "usage: bash scripts/deps", "Installs the Debian packages"},
       {"python3 installer/tools/gen_message_catalog.py", "usage: python3 installer/tools/gen_message_catalog.py",
-       "Writes installer/MessageCatalogTable.cpp"},
+       "Writes installer/script/MessageCatalogTable.cpp"},
   };
   for (const auto& c : cases) {
     for (const char* help : {"--help", "-h"}) {
