@@ -12,6 +12,7 @@
 
 #include "installer/hosts/HostSearch.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "win/testing/MachineScript.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
@@ -54,7 +55,7 @@ void Prepare() {
   win::WinScript::Reset();
   win::WindowScript::Reset();
   CreateSetupState(nullptr);
-  CopyText(g_setup->searchKey, kTextSize, "Illustrator.exe, InDesign.exe");
+  CopyText(g_setup->searchKey, kTextSize, "Illustrator.exe, InDesign.exe", Reading::kSystem);
 }
 
 void BM_HostWalkInMemory(benchmark::State& state) {

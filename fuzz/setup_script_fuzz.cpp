@@ -18,6 +18,7 @@
 #include "installer/commands/RunNotes.h"
 #include "installer/script/ScriptLines.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"
@@ -113,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (CreateSetupState(nullptr) == nullptr) return 0;
   static const int kLanguages[] = {kJapanese, kEnglish, kKorean};
   g_setup->languageOffset = kLanguages[data[0] % 3];
-  CopyText(g_setup->installDir, kTextSize, "C:\\Tools\\Folio");
+  CopyText(g_setup->installDir, kTextSize, "C:\\Tools\\Folio", Reading::kSystem);
   const char* script = reinterpret_cast<const char*>(data + 1);
   int length = static_cast<int>(size - 1);
   std::string repeated;

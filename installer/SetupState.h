@@ -1,12 +1,13 @@
 #pragma once
 // The installer's single state block: allocated zero-filled at start-up and reached by every
-// part of the program through one pointer. Texts are NUL-terminated bytes in the code page
-// of the chosen language; fixed sizes are part of the behaviour (cuts, table limits).
+// part of the program through one pointer. Texts are NUL-terminated bytes: those of the
+// script in the code page of its language, the folders and paths of the system in the
+// system's (installer/TextReading.h); fixed sizes are part of the behaviour (cuts, table
+// limits).
 
 #include <windows.h>
 
 #include <cstdint>
-#include <string_view>
 
 namespace cairnset {
 
@@ -151,22 +152,5 @@ extern SetupState* g_setup;
 SetupState* CreateSetupState(HINSTANCE instance);
 // Frees the block with the script, catalogue and row table it owns; g_setup becomes null.
 void FreeSetupState();
-
-// Copies text into a field of size bytes, cut to size - 1 on a character boundary of the
-// chosen language.
-void CopyText(char* field, int size, const char* text);
-// Whether the byte leads a double-byte character in the chosen language.
-bool IsLeadByte(unsigned char byte);
-// The bytes of the character at `at`: 2 for a lead byte with a byte after it, else 1. Texts
-// are read from their start, so that a second byte equal to "\" (表 is 0x95 0x5C) is never
-// taken for a backslash.
-int CharBytes(std::string_view text, std::size_t at);
-// Where the last backslash that is a character of its own stands; npos when there is none.
-std::size_t LastBackslash(std::string_view text);
-// Whether the text's last character is a backslash.
-bool EndsWithBackslash(std::string_view text);
-// Whether the texts are equal with ASCII letters compared ignoring case; double-byte
-// characters of the chosen language compare byte for byte.
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace cairnset

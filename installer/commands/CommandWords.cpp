@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -55,7 +56,7 @@ int ShowCommandOfWord(const char* word) {
   };
   if (word != nullptr)
     for (const auto& w : kWords)
-      if (EqualsIgnoringCase(word, w.word)) return w.show;
+      if (IsWord(word, w.word)) return w.show;
   return SW_SHOWNORMAL;
 }
 
@@ -81,7 +82,7 @@ uint32_t AttributesOfWords(const char* words, std::vector<std::string>* unknown)
     for (std::size_t i = 0; i < text.size();) {
       std::size_t end = i;
       while (end < text.size() && IsWordByte(static_cast<unsigned char>(text[end])))
-        end += IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+        end += IsLeadByte(static_cast<unsigned char>(text[end]), Reading::kScript) && end + 1 < text.size() ? 2 : 1;
       const std::string word = text.substr(i, end - i);
       if (!word.empty() && AttributesIn(Upper(word)) == 0) unknown->push_back(word);
       i = end == i ? i + 1 : end;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 constexpr std::size_t kKeyedBytes = 511;
 
 bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
+  return text.size() >= prefix.size() && IsWord(text.substr(0, prefix.size()), prefix);
 }
 
 struct Line {
@@ -37,7 +38,7 @@ std::string_view View(const std::string& text, const Line& l) {
 }
 
 bool IsMarker(const std::string& key) {
-  return EqualsIgnoringCase(key, "WIN") || EqualsIgnoringCase(key, "WINA") || EqualsIgnoringCase(key, "STACKS");
+  return IsWord(key, "WIN") || IsWord(key, "WINA") || IsWord(key, "STACKS");
 }
 
 // The index of the section's header line, or -1.
@@ -64,10 +65,10 @@ void InsertBefore(std::string& text, std::size_t point, const std::string& inser
 std::size_t PathEntries(std::string_view line) {
   if (StartsIgnoringCase(line, "PATH=")) return 5;
   if (StartsIgnoringCase(line, "SET PATH=")) return 9;
-  if (EqualsIgnoringCase(LineKey(' ', line), "PATH")) {
+  if (IsWord(LineKey(' ', line), "PATH")) {
     // The entries follow the command's own name, which a loader (LH, CALL, ...) may precede.
     std::size_t blank = line.find(' ');
-    if (blank != std::string_view::npos && !EqualsIgnoringCase(LineKey(' ', line.substr(0, blank)), "PATH"))
+    if (blank != std::string_view::npos && !IsWord(LineKey(' ', line.substr(0, blank)), "PATH"))
       blank = line.find(' ', blank + 1);
     return blank == std::string_view::npos ? line.size() : blank + 1;
   }
@@ -87,17 +88,17 @@ std::string LineKey(char delimiter, std::string_view line) {
   std::size_t cut = line.find(delimiter);
   std::string_view first = line.substr(0, cut);
   std::string_view key = first;
-  if (EqualsIgnoringCase(first, "LH") || EqualsIgnoringCase(first, "LOADFIX") || EqualsIgnoringCase(first, "LOADHIGH") ||
-      EqualsIgnoringCase(first, "CALL") || EqualsIgnoringCase(first, "DEVICE") || EqualsIgnoringCase(first, "DEVICEHIGH")) {
+  if (IsWord(first, "LH") || IsWord(first, "LOADFIX") || IsWord(first, "LOADHIGH") || IsWord(first, "CALL") ||
+      IsWord(first, "DEVICE") || IsWord(first, "DEVICEHIGH")) {
     std::string_view rest = cut == std::string_view::npos ? std::string_view() : line.substr(cut + 1);
     key = rest.substr(0, rest.find(' '));
-  } else if (EqualsIgnoringCase(first, "SET")) {
+  } else if (IsWord(first, "SET")) {
     return std::string(line.substr(0, line.find('=')));
-  } else if (EqualsIgnoringCase(first, "REM")) {
+  } else if (IsWord(first, "REM")) {
     return std::string(line);
   }
   if (!key.empty() && key[0] == ';') return std::string(line);  // a comment is only equal to itself
-  std::size_t slash = LastBackslash(key);  // 表 ends in the byte of a backslash
+  std::size_t slash = LastBackslash(key, Reading::kSystem);  // 表 ends in the byte of a backslash
   if (slash != std::string_view::npos) key = key.substr(slash + 1);
   return std::string(key);
 }

@@ -18,6 +18,7 @@
 #include "installer/commands/RunNotes.h"
 #include "installer/script/ScriptLines.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 #include "installer/commands/SystemFiles.h"
 
@@ -281,7 +282,7 @@ bool IsEmptyLine(const char* line, int32_t start, int32_t end) {
 // A disk name that would lead out of the installer's parent folder is no disk. The second
 // byte of ソ is no backslash.
 bool IsPlainDiskName(const std::string& name) {
-  return LastBackslash(name) == std::string::npos && name.find_first_of("/:") == std::string::npos &&
+  return LastBackslash(name, Reading::kSystem) == std::string::npos && name.find_first_of("/:") == std::string::npos &&
          name.find("..") == std::string::npos;
 }
 
@@ -295,7 +296,7 @@ bool ChangeDisk(const std::string& disk) {
     if (disk == "#") {
       folder = program;
     } else if (IsPlainDiskName(disk)) {
-      std::size_t cut = LastBackslash(program);
+      std::size_t cut = LastBackslash(program, Reading::kSystem);
       folder = program.substr(0, cut == std::string::npos ? 0 : cut + 1) + disk;
     }
   }
@@ -403,7 +404,7 @@ void FormatText(char* out, int size, const char* format, std::initializer_list<c
       result += *f;
     }
   }
-  CopyText(out, size, result.c_str());
+  CopyText(out, size, result.c_str(), Reading::kScript);
 }
 
 std::string MessageOf(int key, std::initializer_list<const char*> texts) {
@@ -414,7 +415,7 @@ std::string MessageOf(int key, std::initializer_list<const char*> texts) {
 }
 
 void SetStatus(int key, std::initializer_list<const char*> texts) {
-  CopyText(g_setup->status, kTextSize, MessageOf(key, texts).c_str());
+  CopyText(g_setup->status, kTextSize, MessageOf(key, texts).c_str(), Reading::kScript);
 }
 
 int ShowSetupBox(const std::string& text, uint32_t type) { return ShowMessageBox(text.c_str(), Caption(306), type); }
@@ -502,7 +503,7 @@ void RunNextCommand() {
       continue;
     }
     if (NoteIfConditionSkips(start, line)) continue;
-    if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str());
+    if ((diskChanged || firstTick) && !label.empty()) CopyText(s.comment, kTextSize, label.c_str(), Reading::kScript);
     g_reachedLine = start;
     g_reached = AbortedLine::kNotStarted;
     if (diskChanged && !ChangeDisk(disk)) break;

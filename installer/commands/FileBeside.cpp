@@ -7,8 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "installer/commands/FileCommands.h"
+#include "installer/Paths.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -45,7 +46,7 @@ std::string MakeBeside(const std::string& target, const std::function<std::strin
   for (unsigned n = 0; n < 1u << (4 * digits); ++n) {
     char shorter[8];
     std::snprintf(shorter, sizeof shorter, "%s%0*X", tilde, digits, n);
-    if (EqualsIgnoringCase(shorter, name)) continue;
+    if (SameName(shorter, name)) continue;
     if (make(folder + shorter)) return folder + shorter;
     if (!Taken(GetLastError())) return "";
   }

@@ -17,7 +17,9 @@
 #include "installer/commands/Executor.h"
 #include "installer/commands/FileBeside.h"
 #include "installer/commands/RunNotes.h"
+#include "installer/Paths.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/commands/Wildcards.h"
 
 namespace cairnset {
@@ -29,16 +31,6 @@ struct Times {
   FILETIME creation{}, access{}, write{};
   bool known = false;
 };
-
-std::string NameOf(const std::string& path) { return path.substr(FolderOf(path).size()); }
-
-// A last byte 0x5C may be the second half of a name's last character (表, ソ): only a folder
-// that ends in a separator of its own keeps its end. A drive alone ("C:") has always meant its
-// root here.
-std::string WithBackslash(const std::string& folder) {
-  if (folder.empty()) return folder;
-  return FolderOf(folder).size() == folder.size() && folder.size() > 2 ? folder : folder + "\\";
-}
 
 // Calls visit for every entry of the listing but "." and "..".
 void ForEach(const std::string& pattern, const std::function<void(const WIN32_FIND_DATAA&)>& visit) {
@@ -103,8 +95,8 @@ std::string PlugInsFolder(const std::string& destination) {
       destination.size() < ending || destination.compare(destination.size() - ending, ending, kEnding) != 0)
     return destination;
   // The ending's first backslash is no second half of a character ("表Plug-ins" is a name).
-  if (LastBackslash(std::string_view(destination).substr(0, destination.size() - 1)) != destination.size() - ending)
-    return destination;
+  const std::string_view folder = std::string_view(destination).substr(0, destination.size() - 1);
+  if (LastBackslash(folder, Reading::kSystem) != destination.size() - ending) return destination;
   const std::string host = destination.substr(0, destination.size() - ending);
   std::string chosen;
   ForEach(host + "\\*", [&](const WIN32_FIND_DATAA& d) {
@@ -125,13 +117,13 @@ std::string PlugInsFolder(const std::string& destination) {
 std::string ExpandedDestination(const std::string& destination, const std::string& source) {
   std::string last = NameOf(destination), sourceName = NameOf(source);
   std::size_t dot = last.find('.');
-  if (!EqualsIgnoringCase(last, sourceName) || last.size() > 12 || dot == std::string::npos || dot < 1 || dot > 8)
+  if (!SameName(last, sourceName) || last.size() > 12 || dot == std::string::npos || dot < 1 || dot > 8)
     return destination;
   char recorded[MAX_PATH + 16] = {};
   std::string src = source;
   if (src.size() >= MAX_PATH || GetExpandedNameA(src.data(), recorded) != 1) return destination;
   std::string recordedName = NameOf(recorded);
-  if (EqualsIgnoringCase(recordedName, sourceName)) return destination;
+  if (SameName(recordedName, sourceName)) return destination;
   return FolderOf(destination) + recordedName;
 }
 
@@ -201,36 +193,6 @@ int AnnounceAndConfirm(int statusKey, const std::string& source, const std::stri
   return ConfirmOverwrite(target.c_str(), source.c_str(), true);
 }
 
-std::vector<std::string> Components(const std::string& path) {
-  std::vector<std::string> parts;
-  std::string current;
-  for (std::size_t at = 0; at < path.size();) {
-    int step = CharBytes(path, at);
-    if (step == 1 && (path[at] == '\\' || path[at] == '/')) {
-      parts.push_back(current);
-      current.clear();
-    } else {
-      current.append(path, at, static_cast<std::size_t>(step));
-    }
-    at += static_cast<std::size_t>(step);
-  }
-  parts.push_back(current);
-  return parts;
-}
-
-// Whether the full path is the folder's (also a full path) or lies inside it: whole names
-// compared, ignoring case as the system does, so that C:\AB is not inside C:\A.
-bool LiesWithin(const std::string& path, const std::string& folder) {
-  if (path.empty() || folder.empty()) return false;
-  std::vector<std::string> inner = Components(path), outer = Components(folder);
-  // Only a root's full path ends in a backslash.
-  if (inner.back().empty()) inner.pop_back();
-  if (outer.back().empty()) outer.pop_back();
-  return outer.size() <= inner.size() &&
-         std::equal(outer.begin(), outer.end(), inner.begin(),
-                    [](const std::string& a, const std::string& b) { return EqualsIgnoringCase(a, b); });
-}
-
 // What a tree removal left, in its last round: the first entry that stayed, why, and how many
 // stayed of themselves (a folder that stays only for what it holds is not counted).
 struct Stayed {
@@ -275,63 +237,6 @@ void RemoveEntries(const char* pattern, bool recursive, Stayed* stayed) {
 
 }  // namespace
 
-std::string FolderOf(const std::string& path) {
-  // The system reads "/" as a backslash, and "C:NAME" as NAME in drive C's working folder.
-  std::size_t end = path.size() >= 2 && path[1] == ':' ? 2 : 0;
-  for (std::size_t at = 0; at < path.size(); at += static_cast<std::size_t>(CharBytes(path, at)))
-    if (path[at] == '\\' || path[at] == '/') end = at + 1;
-  return path.substr(0, end);
-}
-
-std::string FullPath(const char* path) {
-  std::string p = path != nullptr ? path : "";
-  char buffer[kTextSize] = {};
-  std::string drive;
-  std::vector<std::string> parts;
-  auto add = [&](const std::string& text) {
-    for (const std::string& c : Components(text)) {
-      if (c.empty() || c == ".") continue;
-      if (c == "..") {
-        if (!parts.empty()) parts.pop_back();
-        continue;
-      }
-      std::string name = c;
-      while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
-      if (!name.empty()) parts.push_back(name);
-    }
-  };
-  GetCurrentDirectoryA(sizeof buffer, buffer);
-  std::string current = buffer;
-  if (p.size() >= 2 && p[1] == ':') {
-    drive = p.substr(0, 2);
-    std::string rest = p.substr(2);
-    if (!rest.empty() && (rest[0] == '\\' || rest[0] == '/')) {
-      add(rest);
-    } else {
-      if (current.size() >= 2 && (current[0] & ~0x20) == (p[0] & ~0x20)) add(current.substr(2));
-      add(rest);
-    }
-  } else if (p.size() >= 2 && (p[0] == '\\' || p[0] == '/') && (p[1] == '\\' || p[1] == '/')) {
-    // A network path: "\\server\share" is its root, as a drive is, and ".." never climbs above it.
-    const std::vector<std::string> c = Components(p.substr(2));
-    if (c.size() < 2 || c[0].empty() || c[1].empty()) return "";
-    drive = "\\\\" + c[0] + "\\" + c[1];
-    for (std::size_t i = 2; i < c.size(); ++i) add(c[i]);
-  } else if (!p.empty() && (p[0] == '\\' || p[0] == '/')) {
-    drive = current.substr(0, 2);
-    add(p);
-  } else {
-    if (current.size() < 2) return "";
-    drive = current.substr(0, 2);
-    add(current.substr(2));
-    add(p);
-  }
-  if (!drive.empty() && drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 32);
-  std::string full = drive + "\\";
-  for (std::size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
-  return full;
-}
-
 int MakeDirectory(const char* folder) {
   if (FolderExists(folder)) return 1;
   for (;;) {
@@ -361,7 +266,7 @@ void RemoveTree(const char* folder) {
   char windows[kTextSize] = {}, system[kTextSize] = {};
   GetWindowsDirectoryA(windows, sizeof windows);
   GetSystemDirectoryA(system, sizeof system);
-  if (EqualsIgnoringCase(full, FullPath(windows)) || EqualsIgnoringCase(full, FullPath(system))) {
+  if (SameName(full, FullPath(windows)) || SameName(full, FullPath(system))) {
     NoteSkipped("the Windows and system folders are never removed");
     return;
   }
@@ -591,7 +496,7 @@ void MergeFiles(const char* destination, const std::vector<std::string>& sources
   // A source that names the destination is the merged file now.
   const std::string full = FullPath(destination);
   for (const std::string& s : read)
-    if (!EqualsIgnoringCase(FullPath(s.c_str()), full)) DeleteFileA(s.c_str());
+    if (!SameName(FullPath(s.c_str()), full)) DeleteFileA(s.c_str());
 }
 
 void ApplyAttributes(const char* pattern, const char* words) {

@@ -1,7 +1,8 @@
 #pragma once
-// The file commands of the setup script. Paths are code-page bytes as NextToken gives them;
-// relative paths are taken from the working folder. Results: 1 done (also when nothing
-// matched), 3 the user chose to stop, 4 done after a retry, 5 the user skipped the item.
+// The file commands of the setup script. Paths are bytes in the system's code page, as
+// NextToken gives them (installer/Paths.h); relative paths are taken from the working folder.
+// Results: 1 done (also when nothing matched), 3 the user chose to stop, 4 done after a retry,
+// 5 the user skipped the item.
 
 #include <string>
 #include <vector>
@@ -26,12 +27,5 @@ void ApplyAttributes(const char* pattern, const char* words);
 void CreateShortcut(const char* shortcut, const char* target);
 // 1 when the source is older than the destination, -1 when newer, 0 when equal to the second.
 int CompareFileTimes(const char* destination, const char* source);
-
-// The full form of a path ("X:\a\b", or "\\server\share\a" for a network path), "." and ".."
-// resolved; empty when it cannot be had.
-std::string FullPath(const char* path);
-// The folder part of a path: up to and including the last backslash or "/", or the "X:" of a
-// drive-relative name ("" without any).
-std::string FolderOf(const std::string& path);
 
 }  // namespace cairnset

@@ -13,6 +13,7 @@
 #include "installer/commands/Executor.h"
 #include "installer/commands/RunNotes.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -28,7 +29,7 @@ HKEY RootOf(const char* name) {
                 {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE},
                 {"HKEY_USERS", HKEY_USERS}};
   for (const auto& r : kRoots)
-    if (name != nullptr && EqualsIgnoringCase(name, r.name)) return r.key;
+    if (name != nullptr && IsWord(name, r.name)) return r.key;
   NoteFailed(std::string(name != nullptr ? name : "") +
              " is no registry root: the roots are HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE and "
              "HKEY_USERS");

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "installer/commands/FileCommands.h"
-#include "installer/SetupState.h"
+#include "installer/Paths.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -17,7 +17,7 @@ int NameStart(const char* path) { return static_cast<int>(FolderOf(path).size())
 
 int LastDot(std::string_view name) {
   int dot = -1;
-  for (std::size_t at = 0; at < name.size(); at += static_cast<std::size_t>(CharBytes(name, at)))
+  for (std::size_t at = 0; at < name.size(); at += static_cast<std::size_t>(CharBytes(name, at, Reading::kSystem)))
     if (name[at] == '.') dot = static_cast<int>(at);
   return dot;
 }
@@ -38,12 +38,11 @@ int MatchWildcard(const char* pattern, const char* path) {
       j = y >= j ? y : nEnd;
       continue;
     }
-    int step = CharBytes(p, static_cast<std::size_t>(i));
-    if (j + step > nEnd) return 0;
-    for (int k = 0; k < step; ++k) {
-      bool same = step == 1 ? Upper(p[i + k]) == Upper(n[j + k]) : p[i + k] == n[j + k];
-      if (!same) return 0;
-    }
+    const int step = CharBytes(p, static_cast<std::size_t>(i), Reading::kSystem);
+    if (CharBytes(n, static_cast<std::size_t>(j), Reading::kSystem) != step) return 0;
+    // A double-byte letter matches as the system matches names (ｄ and Ｄ are one letter).
+    const bool same = step == 1 ? Upper(p[i]) == Upper(n[j]) : SameName(p.substr(i, 2), n.substr(j, 2));
+    if (!same) return 0;
     i += step;
     j += step;
   }
@@ -66,7 +65,7 @@ std::string ApplyWildcardName(const char* destination, const char* name) {
       continue;
     }
     if (i == x) j = y >= j ? y : nEnd;
-    int step = CharBytes(d, static_cast<std::size_t>(i));
+    int step = CharBytes(d, static_cast<std::size_t>(i), Reading::kSystem);
     out.append(d.substr(static_cast<std::size_t>(i), static_cast<std::size_t>(step)));
     i += step;
     j += step;

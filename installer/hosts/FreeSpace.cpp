@@ -9,6 +9,7 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 
 namespace cairnset {
@@ -68,7 +69,7 @@ void UpdateFreeSpace() {
   if (HWND box = s.mainWindow != nullptr ? GetDlgItem(s.mainWindow, kDirectoryBox) : nullptr)
     GetWindowTextA(box, text, kTextSize);
   else
-    CopyText(text, kTextSize, s.installDir);
+    CopyText(text, kTextSize, s.installDir, Reading::kSystem);
   int drive;
   if (text[0] != 0 && text[1] == ':') {
     drive = DriveNumber(text[0]);

@@ -15,6 +15,7 @@
 #include "installer/wizard/MessageLoop.h"
 #include "installer/wizard/Resources.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 
 namespace cairnset {
@@ -35,8 +36,7 @@ bool IsDriveRoot(const char* folder) {
 
 // Folders a search of the whole drive never enters at its root.
 bool IsSkippedRootFolder(const std::string& name) {
-  return EqualsIgnoringCase(name, "WINDOWS") || EqualsIgnoringCase(name, "Documents and Settings") ||
-         EqualsIgnoringCase(name, "Users");
+  return IsWord(name, "WINDOWS") || IsWord(name, "Documents and Settings") || IsWord(name, "Users");
 }
 
 // Reads the search drive: the directory text's own drive letter, else the Windows folder's.
@@ -62,7 +62,7 @@ void RecordHost(const std::string& folder, const std::string& name) {
   entry.is64 = IsProgram64Bit(program.c_str()) ? 1 : 0;
   if (entry.major < s.versionMin) return;
   if (s.versionMax != 0 && entry.major > s.versionMax) return;
-  CopyText(entry.folder, kTextSize, HostFolderOf(folder).c_str());
+  CopyText(entry.folder, kTextSize, HostFolderOf(folder).c_str(), Reading::kSystem);
   s.hosts[s.hostCount++] = entry;
 }
 
@@ -88,8 +88,8 @@ std::vector<std::string> ParseSearchKey(const char* value) {
       if (*p == '"') ++p;
     } else {
       while (*p != 0 && *p != ',') {
-        // A double-byte character is taken whole: its trail byte may be a comma.
-        if (IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != 0) name += *p++;
+        // A double-byte character of the system's names is taken whole.
+        if (IsLeadByte(static_cast<unsigned char>(*p), Reading::kSystem) && p[1] != 0) name += *p++;
         name += *p++;
       }
     }
@@ -101,7 +101,7 @@ std::vector<std::string> ParseSearchKey(const char* value) {
 std::string HostFolderOf(const std::string& folder) {
   const std::string probe = folder + "\\";
   // Only a backslash of its own starts the marker: 表Support Files is another folder's name.
-  for (std::size_t at = 0; at < probe.size(); at += static_cast<std::size_t>(CharBytes(probe, at))) {
+  for (std::size_t at = 0; at < probe.size(); at += static_cast<std::size_t>(CharBytes(probe, at, Reading::kSystem))) {
     if (probe[at] != '\\') continue;
     for (const char* marker : {"\\Support Files\\", "\\SUPPORT FILES\\", "\\support files\\"})
       if (probe.compare(at, std::strlen(marker), marker) == 0) return folder.substr(0, at);
@@ -125,7 +125,7 @@ void ReadProgramVersion(const char* path, const std::string& foundName, int16_t*
     }
   }
   // InDesign numbers its versions in tenths; only its own program is counted so.
-  if (EqualsIgnoringCase(foundName, "InDesign.exe")) {
+  if (IsWord(foundName, "InDesign.exe")) {
     *major = static_cast<int16_t>(*major * 10);
     if (*major == 70 && *minor >= 5) {
       *major = static_cast<int16_t>(70 + *minor);
@@ -175,7 +175,7 @@ int FindHostInstallations(const char* folder, const char* mask) {
     CountSearchEntry();
     if (e.folder && !IsDotName(e.name)) hasSubFolders = true;
     for (const std::string& name : names) {
-      if (!EqualsIgnoringCase(e.name, name)) continue;
+      if (!SameName(e.name, name)) continue;
       // Only the recorded folder is cut before "\Support Files\"; the walk goes on here.
       RecordHost(folder, e.name);
       if (s.hostCount > kHostTableSize - 1) return 1;

@@ -16,6 +16,8 @@
 #include "installer/wizard/MessageBox.h"
 #include "installer/script/MessageCatalog.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
+#include "installer/Paths.h"
 #include "installer/script/Settings.h"
 #include "installer/wizard/Wizard.h"
 
@@ -42,14 +44,12 @@ void WriteDirectory(const char* text) {
 }
 
 // Whether the text names one of the two programs; the comparison ignores case, as the
-// system's own file names do.
-bool Names(const char* text, const char* program) {
-  std::string lower = text, wanted = program;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  for (char& c : wanted)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return lower.find(wanted) != std::string::npos;
+// system's own file names do, and starts only where a character of the system's names does.
+bool Names(std::string_view text, std::string_view program) {
+  for (std::size_t at = 0; at + program.size() <= text.size();
+       at += static_cast<std::size_t>(CharBytes(text, at, Reading::kSystem)))
+    if (IsWord(text.substr(at, program.size()), program)) return true;
+  return false;
 }
 
 }  // namespace
@@ -83,19 +83,20 @@ int ValidateInstallDir() {
   if (s.searchKey[0] == 0) return 1;
   char text[kTextSize];
   ReadDirectory(text);
-  // Read from the start: the second byte of ル (0x83 0x8B) could lead a character, but it ends one.
-  if (EndsWithBackslash(text)) text[std::strlen(text) - 1] = 0;
+  // The box's text is the system's: read in its code page from the start (the second byte of
+  // ル, 0x83 0x8B, could lead a character, but it ends one; that of 表 is no backslash).
+  DropLastBackslash(text);
   const std::string_view typed(text);
   bool valid = true;
   for (std::size_t i = 0; i < typed.size();) {
-    const int bytes = CharBytes(typed, i);
+    const int bytes = CharBytes(typed, i, Reading::kSystem);
     const char c = typed[i];
     if (bytes == 1 && ((c == ':' && i >= 2) || c == '*' || c == '?' || c == '/' || c == '<' || c == '>')) valid = false;
     i += static_cast<std::size_t>(bytes);
   }
   if (s.installMode >= 1 && s.installMode <= 3) {
     // The folder that will hold the install directory must exist, not the directory itself.
-    std::size_t last = LastBackslash(text);
+    std::size_t last = LastBackslash(text, Reading::kSystem);
     if (last != std::string_view::npos && last >= 1) text[last] = 0;
     std::size_t n = std::strlen(text);
     if (n > 0 && text[n - 1] == ':' && n + 1 < kTextSize) std::strcat(text, "\\");
@@ -108,7 +109,7 @@ int ValidateInstallDir() {
   GetMessageText(kBadDirectoryMessage, format);
   std::snprintf(message, sizeof message, format, text);
   char shown[kTextSize];
-  CopyText(shown, kTextSize, message);
+  CopyText(shown, kTextSize, message, Reading::kScript);
   ShowMessageBox(shown, MessageCaption(), kNotice);
   return 0;
 }
@@ -123,8 +124,8 @@ int CheckHostRunning() {
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32First(snapshot, &entry); more && !running; more = Process32Next(snapshot, &entry)) {
-    if (illustrator && EqualsIgnoringCase(entry.szExeFile, "Illustrator.exe")) running = true;
-    if (indesign && EqualsIgnoringCase(entry.szExeFile, "InDesign.exe")) running = true;
+    if (illustrator && IsWord(entry.szExeFile, "Illustrator.exe")) running = true;
+    if (indesign && IsWord(entry.szExeFile, "InDesign.exe")) running = true;
   }
   CloseHandle(snapshot);
   if (!running) return 1;
@@ -138,7 +139,7 @@ int CheckHostRunning() {
   else
     std::snprintf(message, sizeof message, "Please close \"%s\" to continue.", s.searchKey);
   char shown[kTextSize];
-  CopyText(shown, kTextSize, message);
+  CopyText(shown, kTextSize, message, Reading::kScript);
   ShowMessageBox(shown, MessageCaption(), kNotice);
   return 0;
 }

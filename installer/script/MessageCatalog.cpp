@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -21,7 +22,7 @@ const CatalogRow* FindRow(int key) {
 int LookupMessage(int key, char* text, int size) {
   if (text == nullptr || size <= 0) return 0;
   const CatalogRow* row = FindRow(key);
-  CopyText(text, size, row != nullptr ? row->text : "");
+  CopyText(text, size, row != nullptr ? row->text : "", Reading::kScript);
   return static_cast<int>(std::strlen(text));
 }
 
@@ -68,7 +69,7 @@ int GetMessageText(int key, char* text) {
     std::memcpy(&k, bytes + at, 2);
     std::memcpy(&n, bytes + at + 2, 2);
     if (k == static_cast<uint16_t>(key)) {
-      CopyText(text, kTextSize, reinterpret_cast<const char*>(bytes + at + 4));
+      CopyText(text, kTextSize, reinterpret_cast<const char*>(bytes + at + 4), Reading::kScript);
       break;
     }
     at += 4 + n;

@@ -8,14 +8,16 @@
 #include <string_view>
 
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
 
-// The folder of a path: the text before its last backslash (double-byte characters kept
-// whole); a drive root keeps its backslash. False when the path has no backslash.
+// The folder of a path the system gave: the text before its last backslash (double-byte
+// characters of the system kept whole); a drive root keeps its backslash. False when the path
+// has no backslash.
 bool FolderOf(const char* path, char* folder) {
-  const std::size_t last = LastBackslash(path);
+  const std::size_t last = LastBackslash(path, Reading::kSystem);
   if (last == std::string_view::npos) return false;
   const std::size_t keep = last > 0 && path[last - 1] == ':' ? last + 1 : last;
   std::memcpy(folder, path, keep);
@@ -46,7 +48,7 @@ void FindProgramFolder() {
     DWORD got = GetModuleFileNameA(nullptr, module, kTextSize - 1);
     if (got == 0 || got >= kTextSize - 1 || !FolderOf(module, folder)) return;
   }
-  CopyText(s.programFolder, kTextSize, folder);
+  CopyText(s.programFolder, kTextSize, folder, Reading::kSystem);
   SetCurrentDirectoryA(s.programFolder);
 }
 

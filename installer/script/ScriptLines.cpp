@@ -11,7 +11,9 @@
 #include <utility>
 
 #include "installer/wizard/ListRows.h"
+#include "installer/Paths.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 
 namespace cairnset {
@@ -42,7 +44,7 @@ int ReadScriptLine(int32_t& cursor, char* line, bool* cut) {
   bool full = false;
   while (at < end && s[at] != '\n') {
     unsigned char c = s[at];
-    if (IsLeadByte(c) && at + 1 < end) {
+    if (IsLeadByte(c, Reading::kScript) && at + 1 < end) {
       // The pair travels whole: its trail byte may be "\", "$" or even LF.
       unsigned char trail = s[at + 1];
       bool doubled = trail == '\\' || trail == '$';
@@ -75,7 +77,7 @@ std::string ScriptText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t at = 0; at < text.size();) {
-    const int bytes = CharBytes(text, at);
+    const int bytes = CharBytes(text, at, Reading::kScript);
     out.append(text, at, static_cast<std::size_t>(bytes));
     at += static_cast<std::size_t>(bytes);
     if (bytes == 2 && (out.back() == '\\' || out.back() == '$') && at < text.size() && text[at] == out.back()) ++at;
@@ -126,12 +128,8 @@ void NoteEmptyExpansion(const char* expansion, const char* macro, std::size_t le
 // The escape that starts at the backslash, as written: a double-byte character after it whole.
 void NoteDroppedEscape(const char* line, int backslash, int length) {
   const std::string_view text(line, static_cast<std::size_t>(length));
-  Remember(g_droppedEscapes, line + backslash, 1 + static_cast<std::size_t>(CharBytes(text, backslash + 1)));
-}
-
-// Read from the start: the last byte of a folder ending in 表 is no backslash.
-void RemoveTrailingBackslash(char* text) {
-  if (EndsWithBackslash(text)) text[std::strlen(text) - 1] = 0;
+  Remember(g_droppedEscapes, line + backslash,
+           1 + static_cast<std::size_t>(CharBytes(text, backslash + 1, Reading::kScript)));
 }
 
 void ShellFolder(int csidl, char* out) {
@@ -141,28 +139,31 @@ void ShellFolder(int csidl, char* out) {
   char path[MAX_PATH] = {};
   if (!SHGetPathFromIDListA(list, path)) path[0] = 0;
   ILFree(list);
-  CopyText(out, kTextSize, path);
+  CopyText(out, kTextSize, path, Reading::kSystem);
 }
 
-// The text of a macro letter, without a trailing backslash.
+// The text of a macro letter, without a trailing backslash. Every expansion is a folder the
+// system gives, read in its code page: the install directory is the directory box's text.
 void ExpandMacro(char letter, char* out) {
   out[0] = 0;
   char folder[144] = {};
+  auto copy = [out](const char* text, int size) { CopyText(out, size, text, Reading::kSystem); };
+  const char* installDir = g_setup != nullptr ? g_setup->installDir : "";
   switch (letter) {
     case 'A':
-      CopyText(out, kTextSize, g_setup != nullptr ? g_setup->installDir : "");
+      copy(installDir, kTextSize);
       break;
     case 'I':
-      CopyText(out, 4, g_setup != nullptr ? g_setup->installDir : "");
+      copy(installDir, 4);
       break;
     case 'W':
-      if (GetWindowsDirectoryA(folder, sizeof folder) < sizeof folder) CopyText(out, kTextSize, folder);
+      if (GetWindowsDirectoryA(folder, sizeof folder) < sizeof folder) copy(folder, kTextSize);
       break;
     case 'S':
-      if (GetSystemDirectoryA(folder, sizeof folder) < sizeof folder) CopyText(out, kTextSize, folder);
+      if (GetSystemDirectoryA(folder, sizeof folder) < sizeof folder) copy(folder, kTextSize);
       break;
     case 'R':
-      if (GetWindowsDirectoryA(folder, sizeof folder) < sizeof folder) CopyText(out, 4, folder);
+      if (GetWindowsDirectoryA(folder, sizeof folder) < sizeof folder) copy(folder, 4);
       break;
     case 'L':
       ShellFolder(CSIDL_LOCAL_APPDATA, out);
@@ -173,15 +174,16 @@ void ExpandMacro(char letter, char* out) {
     default:
       break;
   }
-  RemoveTrailingBackslash(out);
+  DropLastBackslash(out);
 }
 
-// A cut token must not end in half a double-byte character.
+// A cut token must not end in half a double-byte character. A token, once read, is a text the
+// system reads: a path, a start-up line, a name.
 void TrimHalfCharacter(char* token, int& length) {
   int at = 0, last = 0;
   while (at < length) {
     last = at;
-    at += IsLeadByte(static_cast<unsigned char>(token[at])) ? 2 : 1;
+    at += IsLeadByte(static_cast<unsigned char>(token[at]), Reading::kSystem) ? 2 : 1;
   }
   if (at > length) length = last;
   token[length] = 0;
@@ -238,7 +240,7 @@ int NextToken(char delimiter, int& position, const char* line, char* token, bool
           folder = folder * 10 + (line[++position] - '0');
         takeBack();
         ShellFolder(folder, expansion);
-        RemoveTrailingBackslash(expansion);
+        DropLastBackslash(expansion);
         NoteEmptyExpansion(expansion, line + macro, static_cast<std::size_t>(position + 1 - macro));
         out.PutText(expansion);
       } else if (c == '$') {
@@ -398,7 +400,7 @@ int CountScriptCommands() {
     if (token[0] == ':' && token[1] != 0) {
       if (count > 0 && std::strcmp(current, stored) != 0) store();
       running += count;
-      CopyText(current, kTextSize, token + 1);
+      CopyText(current, kTextSize, token + 1, Reading::kSystem);
       count = 0;
       continue;
     }

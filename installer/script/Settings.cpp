@@ -16,6 +16,7 @@
 #include "installer/commands/RunNotes.h"
 #include "installer/script/ScriptLines.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/wizard/Wizard.h"
 
 namespace cairnset {
@@ -117,7 +118,7 @@ HWND MakeRow(int id, const char* caption, int y) {
 void CutAtCharacter(const char* from, std::size_t length, std::size_t max, std::string& out) {
   std::size_t n = 0;
   while (n < length) {
-    std::size_t step = IsLeadByte(static_cast<unsigned char>(from[n])) && n + 1 < length ? 2 : 1;
+    std::size_t step = IsLeadByte(static_cast<unsigned char>(from[n]), Reading::kScript) && n + 1 < length ? 2 : 1;
     if (n + step > max) break;
     n += step;
   }
@@ -290,7 +291,7 @@ void ParseGeneralSection() {
       ModeEntry& m = s.modes[s.modeCount++];
       m.control = static_cast<int16_t>(kFirstHostRow + n);
       m.value = 0;
-      CopyText(m.pattern, kTextSize, value);
+      CopyText(m.pattern, kTextSize, value, Reading::kScript);
     } else if ((n = ParseNumberedKey(key, "OPTION")) >= 0) {
       NextToken(',', position, line, value);
       rest[0] = 0;
@@ -302,7 +303,7 @@ void ParseGeneralSection() {
       OptionEntry& o = s.options[s.optionCount++];
       o.control = static_cast<int16_t>(kFirstOptionRow + n);
       o.sizeKb = static_cast<int32_t>(std::clamp(ReadNumber(rest), 0L, 0x7FFFFFFFL));
-      CopyText(o.caption, kTextSize, value);
+      CopyText(o.caption, kTextSize, value, Reading::kScript);
     } else if (std::strcmp(key, "INSTALLDIR") == 0) {
       if (line[position] == '"') {
         ++position;
@@ -310,16 +311,16 @@ void ParseGeneralSection() {
       } else {
         NextToken(',', position, line, value, &cut);
       }
-      if (!cut) CopyText(directory, kTextSize, value);  // a cut folder would name another one
+      if (!cut) CopyText(directory, kTextSize, value, Reading::kSystem);  // a cut folder would name another one
     } else if (std::strcmp(key, "SEARCHKEY") == 0) {
       NextToken('\0', position, line, value);
-      CopyText(s.searchKey, kTextSize, value);
+      CopyText(s.searchKey, kTextSize, value, Reading::kSystem);  // names the system gives
     } else if (std::strcmp(key, "FINDMESSAGE") == 0) {
       NextToken('\0', position, line, value);
-      CopyText(s.findMessage, kTextSize, value);
+      CopyText(s.findMessage, kTextSize, value, Reading::kScript);
     } else if (std::strcmp(key, "COVERPAGE") == 0 || std::strcmp(key, "CONFIRM") == 0) {
       NextToken('\0', position, line, value);
-      int32_t flag = EqualsIgnoringCase(value, "TRUE") ? 1 : 0;
+      int32_t flag = IsWord(value, "TRUE") ? 1 : 0;
       (key[2] == 'V' ? s.coverPage : s.confirm) = flag;
       if (key[2] != 'V') confirmLine = lineStart;
     } else if (ParseNumberedKey(key, "MCOMMENT") >= 0) {
@@ -496,7 +497,7 @@ void ShowComment(int kind, int n) {
       if (!taken) continue;
       NextToken(',', position, line, text);
       if (text[0] == 0) continue;
-      CopyText(s.comment, kTextSize, text);
+      CopyText(s.comment, kTextSize, text, Reading::kScript);
       RedrawComment();
       return;
     }
@@ -540,8 +541,8 @@ void ReadConfirmFile() {
   s.agreement1[0] = s.agreement2[0] = 0;
   ConfirmTexts t;
   LoadConfirmFile(&t);
-  CopyText(s.agreement1, kTextSize, t.comment1.c_str());
-  CopyText(s.agreement2, kTextSize, t.comment2.c_str());
+  CopyText(s.agreement1, kTextSize, t.comment1.c_str(), Reading::kScript);
+  CopyText(s.agreement2, kTextSize, t.comment2.c_str(), Reading::kScript);
   if (HWND box = MainControl(kAgreementBox)) SetWindowTextA(box, t.contents.c_str());
 }
 

@@ -4,6 +4,7 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/wizard/Wizard.h"
 
 namespace cairnset {
@@ -12,7 +13,7 @@ namespace {
 // Whether the caption's first "&" marks that character (case counts).
 bool Marks(const char* caption, char wanted) {
   for (int i = 0; caption[i] != 0; ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(caption[i])) && caption[i + 1] != 0) {
+    if (IsLeadByte(static_cast<unsigned char>(caption[i]), Reading::kScript) && caption[i + 1] != 0) {
       ++i;
       continue;
     }
@@ -24,7 +25,7 @@ bool Marks(const char* caption, char wanted) {
 bool IsButton(HWND window) {
   char name[16] = {};
   GetClassNameA(window, name, sizeof name);
-  return EqualsIgnoringCase(name, "Button");
+  return IsWord(name, "Button");
 }
 
 HWND FindInTabOrder(HWND main, char wanted) {

@@ -10,6 +10,7 @@
 #include "installer/wizard/ListRows.h"
 #include "installer/wizard/MessageBox.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 
 namespace cairnset {
@@ -33,7 +34,7 @@ Caption SplitCaption(const char* text) {
   std::string rest = text + 1;
   std::size_t amp = std::string::npos;
   for (std::size_t i = 0; i < rest.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(rest[i])) && i + 1 < rest.size()) {
+    if (IsLeadByte(static_cast<unsigned char>(rest[i]), Reading::kScript) && i + 1 < rest.size()) {
       ++i;
       continue;
     }
@@ -78,7 +79,7 @@ void DrawUnderline(HDC dc, const std::string& text, int underline, int x, int y)
   if (underline < 0) return;
   SIZE before{}, with{};
   GetTextExtentPoint32A(dc, text.c_str(), underline, &before);
-  int n = IsLeadByte(static_cast<unsigned char>(text[underline])) ? 2 : 1;
+  int n = IsLeadByte(static_cast<unsigned char>(text[underline]), Reading::kScript) ? 2 : 1;
   GetTextExtentPoint32A(dc, text.c_str(), underline + n, &with);
   DrawLine(dc, x + before.cx, y + with.cy, x + with.cx, y + with.cy);
 }
@@ -257,7 +258,8 @@ void DrawWrappedText(const char* text, HDC dc, int length, const RECT& rect) {
         ++i;
         continue;
       }
-      int bytes = IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < n && text[i + 1] != 0 ? 2 : 1;
+      const bool lead = IsLeadByte(static_cast<unsigned char>(text[i]), Reading::kScript);
+      int bytes = lead && i + 1 < n && text[i + 1] != 0 ? 2 : 1;
       SIZE size{};
       GetTextExtentPoint32A(dc, text + i, bytes, &size);
       if (!line.empty() && lineWidth + size.cx > width) flush();

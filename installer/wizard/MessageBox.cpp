@@ -7,6 +7,7 @@
 #include "installer/script/MessageCatalog.h"
 #include "installer/wizard/Resources.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 
 namespace cairnset {
 namespace {
@@ -86,8 +87,8 @@ INT_PTR BoxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, int ext
 
 int RunBox(const char* text, const char* caption, MessageBoxType type, DLGPROC proc) {
   if (g_setup == nullptr) return -1;
-  CopyText(g_setup->boxText, kTextSize, text != nullptr ? text : "");
-  CopyText(g_setup->boxCaption, kTextSize, caption != nullptr ? caption : "");
+  CopyText(g_setup->boxText, kTextSize, text != nullptr ? text : "", Reading::kScript);
+  CopyText(g_setup->boxCaption, kTextSize, caption != nullptr ? caption : "", Reading::kScript);
   g_setup->boxType = type;
   HWND owner = g_setup->mainWindow != nullptr && IsWindowVisible(g_setup->mainWindow) ? g_setup->mainWindow : nullptr;
   return static_cast<int>(
@@ -134,10 +135,22 @@ void LoadButtonTexts() {
   for (int key = 303; key <= 317; ++key)
     LookupMessage(key + g_setup->languageOffset, g_setup->buttonTexts[key - 303], kButtonTextSize);
   LookupMessage(318 + g_setup->languageOffset, g_setup->errorFormat, kErrorFormatSize);
-  bool english = g_setup->languageOffset == kEnglish;
-  CopyText(g_setup->agreeText, kButtonTextSize, english ? "BAgree" : "B\x93\xAF\x88\xD3\x82\xB7\x82\xE9");
-  CopyText(g_setup->disagreeText, kButtonTextSize,
-           english ? "BDisagree" : "B\x93\xAF\x88\xD3\x82\xB5\x82\xC8\x82\xA2");
+  // The words 同意する and 同意しない (also on a Korean page), in the bytes of the language's
+  // code page like every other text of its block.
+  static const struct {
+    int language;
+    const char* agree;
+    const char* disagree;
+  } kAgreement[] = {
+      {kJapanese, "B\x93\xAF\x88\xD3\x82\xB7\x82\xE9", "B\x93\xAF\x88\xD3\x82\xB5\x82\xC8\x82\xA2"},
+      {kEnglish, "BAgree", "BDisagree"},
+      {kKorean, "B\xD4\xD2\xEB\xF2\xAA\xB9\xAA\xEB", "B\xD4\xD2\xEB\xF2\xAA\xB7\xAA\xCA\xAA\xA4"},
+  };
+  const auto* words = &kAgreement[0];
+  for (const auto& row : kAgreement)
+    if (row.language == g_setup->languageOffset) words = &row;
+  CopyText(g_setup->agreeText, kButtonTextSize, words->agree, Reading::kScript);
+  CopyText(g_setup->disagreeText, kButtonTextSize, words->disagree, Reading::kScript);
 }
 
 }  // namespace cairnset

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/wizard/Wizard.h"
 
 namespace cairnset {
@@ -15,7 +16,7 @@ namespace {
 bool IsEditControl(HWND window) {
   char name[16] = {};
   GetClassNameA(window, name, sizeof name);
-  return EqualsIgnoringCase(name, "Edit");
+  return IsWord(name, "Edit");
 }
 
 // Keys of the main window; true when handled here.

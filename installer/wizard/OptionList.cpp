@@ -10,6 +10,7 @@
 #include "installer/wizard/ListRows.h"
 #include "installer/wizard/MessageBox.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 #include "installer/wizard/Wizard.h"
 
@@ -71,7 +72,7 @@ void OnRowClick(int id) {
     SetRowChecked(row, true);
     s.checkedHostRow = host;
     s.currentHost = host;
-    CopyText(s.installDir, kTextSize, s.hosts[host].folder);
+    CopyText(s.installDir, kTextSize, s.hosts[host].folder, Reading::kSystem);
     if (s.mainWindow != nullptr) SetDlgItemTextA(s.mainWindow, kDirectoryBox, s.hosts[host].folder);
     SumCheckedOptionSizes();
   }

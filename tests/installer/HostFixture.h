@@ -51,7 +51,7 @@ class HostFixture : public SetupFixture {
     MakeFolder(path.substr(0, path.find_last_of('\\')) + "\\Plug-ins");
   }
 
-  static void SetSearchKey(const char* key) { CopyText(g_setup->searchKey, kTextSize, key); }
+  static void SetSearchKey(const char* key) { CopyText(g_setup->searchKey, kTextSize, key, Reading::kSystem); }
 };
 
 }  // namespace cairnset::testing

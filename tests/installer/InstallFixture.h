@@ -35,7 +35,7 @@ class InstallFixture : public SetupFixture {
     win::WinScript::SetDrives({{'C', DRIVE_FIXED, 100ull << 20}, {'D', DRIVE_CDROM, 0}});
     Folder("C:\\WINDOWS\\SYSTEM32");
     Folder("D:\\SETUP");
-    CopyText(g_setup->programFolder, kTextSize, "D:\\SETUP");
+    CopyText(g_setup->programFolder, kTextSize, "D:\\SETUP", Reading::kSystem);
     win::WinScript::SetCurrentDirectory("D:\\SETUP");
     InstallSeams seams;
     seams.drawStatus = [](HWND) { g_statuses.push_back(g_setup->status); };

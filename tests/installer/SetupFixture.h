@@ -8,6 +8,7 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/SetupState.h"
+#include "installer/TextReading.h"
 #include "installer/script/Settings.h"
 #include "win/testing/WinScript.h"
 #include "win/testing/WindowScript.h"

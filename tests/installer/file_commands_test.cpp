@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "InstallFixture.h"
+#include "installer/Paths.h"
 #include "installer/commands/FileCommands.h"
 #include "win/testing/NestedSandbox.h"
 #include "win/testing/Szdd.h"

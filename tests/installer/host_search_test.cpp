@@ -147,14 +147,18 @@ TEST_F(HostSearchTest, EmptySearchKeySearchesNothing) {
   EXPECT_EQ(g_setup->searchCount, 0);
 }
 
+// The folders are the Japanese system's, read as it reads them whatever the script's language.
 TEST_F(HostSearchTest, HostFolderIsCutBeforeSupportFiles) {
-  EXPECT_EQ(HostFolderOf("C:\\A\\Support Files\\Contents"), "C:\\A");
-  EXPECT_EQ(HostFolderOf("C:\\A\\SUPPORT FILES"), "C:\\A");
-  EXPECT_EQ(HostFolderOf("C:\\A\\support files\\x"), "C:\\A");
-  EXPECT_EQ(HostFolderOf("C:\\A\\Support Filesx"), "C:\\A\\Support Filesx");
-  // Only a backslash of its own starts the marker: after 表 (0x95 0x5C) there is none.
-  EXPECT_EQ(HostFolderOf("C:\\A\\\x95\x5CSupport Files\\x"), "C:\\A\\\x95\x5CSupport Files\\x");
-  EXPECT_EQ(HostFolderOf("C:\\A\\\x95\x5C\\Support Files\\x"), "C:\\A\\\x95\x5C");
+  for (int language : {kJapanese, kEnglish, kKorean}) {
+    g_setup->languageOffset = language;
+    EXPECT_EQ(HostFolderOf("C:\\A\\Support Files\\Contents"), "C:\\A");
+    EXPECT_EQ(HostFolderOf("C:\\A\\SUPPORT FILES"), "C:\\A");
+    EXPECT_EQ(HostFolderOf("C:\\A\\support files\\x"), "C:\\A");
+    EXPECT_EQ(HostFolderOf("C:\\A\\Support Filesx"), "C:\\A\\Support Filesx");
+    // Only a backslash of its own starts the marker: after 表 (0x95 0x5C) there is none.
+    EXPECT_EQ(HostFolderOf("C:\\A\\\x95\x5CSupport Files\\x"), "C:\\A\\\x95\x5CSupport Files\\x") << language;
+    EXPECT_EQ(HostFolderOf("C:\\A\\\x95\x5C\\Support Files\\x"), "C:\\A\\\x95\x5C") << language;
+  }
 }
 
 TEST_F(HostSearchTest, BitnessComesFromTheFirstPeHeader) {

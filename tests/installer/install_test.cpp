@@ -266,7 +266,7 @@ TEST_F(InstallTest, AScriptWithoutItsCommandSectionReportsThatNothingWasDone) {
 
 TEST_F(InstallTest, DisksChangeTheWorkingFolderOrPrompt) {
   Folder("D:\\DISK1");
-  CopyText(g_setup->programFolder, kTextSize, "D:\\DISK1");
+  CopyText(g_setup->programFolder, kTextSize, "D:\\DISK1", Reading::kSystem);
   WinScript::SetCurrentDirectory("D:\\DISK1");
   Put("D:\\DISK1\\one.txt", "1");
   Put("D:\\DISK1\\two.txt", "2");
@@ -297,7 +297,7 @@ TEST_F(InstallTest, DisksNamedWithDoubleByteCharactersAreFoundBesideTheProgramFo
   Put("D:\\ソフト1\\one.txt", "1");
   Put("D:\\ソフト2\\two.txt", "2");
   Put("D:\\DISK3\\three.txt", "3");
-  CopyText(g_setup->programFolder, kTextSize, ("D:\\" + soft + "1").c_str());
+  CopyText(g_setup->programFolder, kTextSize, ("D:\\" + soft + "1").c_str(), Reading::kSystem);
   WinScript::SetCurrentDirectory("D:\\ソフト1");
   Begin("[GENERAL]\nINSTALLSET1=Full,SI\n\n[INSTALL-SCRIPT]\n:" + soft + "1 " + label + "\nFLCOPY one.txt C:\\\\\n:" +
             soft + "2 " + soft + "2\nFLCOPY two.txt C:\\\\\n:DISK3 Disk 3\nFLCOPY three.txt C:\\\\\n",
@@ -309,7 +309,7 @@ TEST_F(InstallTest, DisksNamedWithDoubleByteCharactersAreFoundBesideTheProgramFo
 
 TEST_F(InstallTest, ACancelledDiskPromptEndsOnlyWhenTheAbortIsConfirmed) {
   Folder("D:\\DISK1");
-  CopyText(g_setup->programFolder, kTextSize, "D:\\DISK1");
+  CopyText(g_setup->programFolder, kTextSize, "D:\\DISK1", Reading::kSystem);
   Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\n:..\\\\SETUP Escape\nMKDIR C:\\\\Never\n");
   WinScript::SetCurrentDirectory("D:\\DISK1");
   Answer(IDOK);
@@ -433,7 +433,7 @@ TEST_F(InstallTest, ChangedSystemFilesDecideTheClosingText) {
     if (c.haveConfig) Put("C:\\CONFIG.SYS", "FILES=40\r\n");
     FreeSetupState();
     ASSERT_NE(CreateSetupState(nullptr), nullptr);
-    CopyText(g_setup->programFolder, kTextSize, "D:\\SETUP");
+    CopyText(g_setup->programFolder, kTextSize, "D:\\SETUP", Reading::kSystem);
     boxes_.clear();
     Begin(std::string(kGeneral) + "[INSTALL-SCRIPT]\n" + c.script + "\n");
     for (std::size_t i = 0; i <= c.boxes.size(); ++i) Answer(IDOK);

@@ -108,7 +108,14 @@ TEST_F(MessageCatalogTest, KoreanBlockIsTheKoreanCodePage) {
   GetMessageText(1042, text);
   EXPECT_STREQ(text, "Under reference.");
   EXPECT_STREQ(g_setup->buttonTexts[0], "B\xC8\xAE\xC0\xCE");  // "B확인"
-  EXPECT_STREQ(g_setup->agreeText, "B\x93\xAF\x88\xD3\x82\xB7\x82\xE9");  // the Japanese one
+  // The Japanese words, in the bytes a Korean system shows as those words.
+  auto korean = [](const char* bytes) {
+    WCHAR wide[kTextSize] = {};
+    MultiByteToWideChar(949, MB_ERR_INVALID_CHARS, bytes, -1, wide, kTextSize);
+    return std::u16string(reinterpret_cast<const char16_t*>(wide));
+  };
+  EXPECT_EQ(korean(g_setup->agreeText), u"B同意する");
+  EXPECT_EQ(korean(g_setup->disagreeText), u"B同意しない");
 }
 
 struct BoxCase {

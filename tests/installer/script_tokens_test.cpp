@@ -18,7 +18,7 @@ class ScriptTokensTest : public testing::SetupFixture {
   void SetUp() override {
     SetupFixture::SetUp();
     g_setup->languageOffset = kEnglish;
-    CopyText(g_setup->installDir, kTextSize, "C:\\Tools\\Folio");
+    CopyText(g_setup->installDir, kTextSize, "C:\\Tools\\Folio", Reading::kSystem);
   }
 
   static std::string Token(const std::string& line, char delimiter = ' ', bool* cut = nullptr) {
@@ -111,9 +111,9 @@ TEST_F(ScriptTokensTest, ScriptTextUndoesOnlyTheDoubledTrailBytes) {
 }
 
 // Folders that end in a character whose second byte is that of a backslash (表, ソ, 十, 能, 予)
-// expand whole: only a backslash of its own at the end goes.
+// expand whole: only a backslash of its own at the end goes. The folders are the Japanese
+// system's, read as it reads them whatever the script's language.
 TEST_F(ScriptTokensTest, ExpansionsOfFoldersEndingInADoubleByteCharacterKeepIt) {
-  g_setup->languageOffset = kJapanese;
   win::WinScript::SetWindowsFolders("C:\\WIN表", "C:\\WIN表\\SYS十");
   win::WinScript::SetSpecialFolder(0x1C, "C:\\Users\\standin\\L能");  // $L
   win::WinScript::SetSpecialFolder(0x1A, "C:\\Users\\standin\\Mソ");  // $M
@@ -134,9 +134,12 @@ TEST_F(ScriptTokensTest, ExpansionsOfFoldersEndingInADoubleByteCharacterKeepIt) 
       {"", "$M", "C:\\Users\\standin\\M\x83\x5C"},
       {"", "$5\\\\", "C:\\Users\\standin\\D\x97\x5C\\"},
   };
-  for (const Case& c : cases) {
-    CopyText(g_setup->installDir, kTextSize, c.installDir);
-    EXPECT_EQ(Token(c.line), c.token) << c.line << " with " << c.installDir;
+  for (int language : {kJapanese, kEnglish, kKorean}) {
+    g_setup->languageOffset = language;
+    for (const Case& c : cases) {
+      CopyText(g_setup->installDir, kTextSize, c.installDir, Reading::kSystem);
+      EXPECT_EQ(Token(c.line), c.token) << c.line << " with " << c.installDir << " in language " << language;
+    }
   }
 }
 
@@ -201,7 +204,7 @@ TEST_F(ScriptTokensTest, LongLinesAndTokensAreCutAndMarked) {
 
   // A token that macros grow past the buffer is cut on a character boundary and marked.
   g_setup->languageOffset = kEnglish;
-  CopyText(g_setup->installDir, kTextSize, std::string(300, 'd').c_str());
+  CopyText(g_setup->installDir, kTextSize, std::string(300, 'd').c_str(), Reading::kSystem);
   std::string token = Token("$A\\\\$A\\\\x.dll", ' ', &cut);
   EXPECT_TRUE(cut);
   EXPECT_EQ(token.size(), 511u);

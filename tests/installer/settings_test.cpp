@@ -169,7 +169,7 @@ TEST_F(SettingsTest, InstallDirectoryForms) {
     main_ = nullptr;
   }
   // A directory that does not fit is ignored: a cut folder could name another one.
-  CopyText(g_setup->installDir, kTextSize, std::string(300, 'a').c_str());
+  CopyText(g_setup->installDir, kTextSize, std::string(300, 'a').c_str(), Reading::kSystem);
   Parse("[GENERAL]\nINSTALLDIR=D:\\\\$A\\\\$A\n");
   EXPECT_EQ(DirectoryText(), "C:\\");
 }
@@ -239,8 +239,8 @@ TEST_F(SettingsTest, InstallModeOfAHostFollowsItsVersionAndBits) {
 TEST_F(SettingsTest, OptionListPlacesHostRowsThenOptionRows) {
   Parse("[GENERAL]\nINSTALLSET1=Full,CI,0,-1\nOPTION0=Plug-ins,300\nOPTION1=Big,2048\n");
   g_setup->hostCount = 2;
-  CopyText(g_setup->hosts[0].folder, kTextSize, "C:\\Host16");
-  CopyText(g_setup->hosts[1].folder, kTextSize, "C:\\Host17");
+  CopyText(g_setup->hosts[0].folder, kTextSize, "C:\\Host16", Reading::kSystem);
+  CopyText(g_setup->hosts[1].folder, kTextSize, "C:\\Host17", Reading::kSystem);
   g_setup->currentHost = 1;
   BuildOptionList();
   struct Case {
@@ -352,11 +352,11 @@ TEST_F(SettingsTest, CommentsAreLookedUpByKindAndNumber) {
   };
   for (const Case& c : cases) {
     g_setup->installMode = c.mode;
-    CopyText(g_setup->comment, kTextSize, "previous");
+    CopyText(g_setup->comment, kTextSize, "previous", Reading::kScript);
     ShowComment(c.kind, c.n);
     EXPECT_STREQ(g_setup->comment, c.comment) << c.kind << " " << c.n;
   }
-  CopyText(g_setup->comment, kTextSize, "previous");
+  CopyText(g_setup->comment, kTextSize, "previous", Reading::kScript);
   ShowComment(kOptionComment, 3);
   EXPECT_STREQ(g_setup->comment, "previous");
   ShowComment(kSetComment, 2);
@@ -372,7 +372,7 @@ TEST_F(SettingsTest, CommentsAreLookedUpByKindAndNumber) {
 
 TEST_F(SettingsTest, CommentsWithoutTheirFirstLineShowNothing) {
   Parse("[GENERAL]\nMCOMMENT1=one\n");
-  CopyText(g_setup->comment, kTextSize, "previous");
+  CopyText(g_setup->comment, kTextSize, "previous", Reading::kScript);
   ShowComment(kOptionComment, 1);
   EXPECT_STREQ(g_setup->comment, "previous");
   g_setup->installMode = 1;

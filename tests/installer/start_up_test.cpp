@@ -47,12 +47,26 @@ TEST_F(StartUpTest, ProgramFolderComesFromTheCommandLine) {
   }
 }
 
+// The program's path is the system's, read before the script's language is known: ソ (83 5C) on
+// a Japanese system ends in no folder boundary, nor does 컖 (B0 81) on a Korean one, whose 81
+// would lead a Japanese character.
 TEST_F(StartUpTest, ProgramFolderKeepsDoubleByteNamesWhole) {
-  // "ソ" ends in 0x5C: no folder boundary.
-  MakeFolder("D:\\\xE3\x82\xBD");
-  WinScript::SetCommandLine("D:\\\xE3\x82\xBD\\CAIRNSET.EXE");
-  FindProgramFolder();
-  EXPECT_STREQ(g_setup->programFolder, "D:\\\x83\x5C");
+  struct Case {
+    UINT codePage;
+    const char* folder;  // UTF-8
+    const char* bytes;   // as the system gives it
+  } cases[] = {
+      {932, "D:\\ソ", "D:\\\x83\x5C"},
+      {949, "D:\\컖", "D:\\\xB0\x81"},
+  };
+  for (const Case& c : cases) {
+    WinScript::SetCodePage(c.codePage);
+    MakeFolder(c.folder);
+    WinScript::SetCommandLine(std::string(c.folder) + "\\CAIRNSET.EXE");
+    FindProgramFolder();
+    EXPECT_STREQ(g_setup->programFolder, c.bytes) << c.codePage;
+    EXPECT_EQ(WinScript::CurrentDirectory(), c.folder) << c.codePage;
+  }
 }
 
 TEST_F(StartUpTest, FreeSpaceOfTheDirectoryDrive) {
@@ -75,7 +89,7 @@ TEST_F(StartUpTest, FreeSpaceOfTheDirectoryDrive) {
     if (c.hideExtended) WinScript::HideProcedure("GetDiskFreeSpaceExA");
     g_setup->spaceDrive = -2;
     g_setup->spaceAvailable = -1;
-    CopyText(g_setup->installDir, kTextSize, c.directory);
+    CopyText(g_setup->installDir, kTextSize, c.directory, Reading::kSystem);
     UpdateFreeSpace();
     EXPECT_EQ(g_setup->spaceAvailable, c.available) << c.directory;
     EXPECT_EQ(g_setup->spaceDrive, c.drive) << c.directory;
@@ -98,7 +112,7 @@ TEST_F(StartUpTest, FreeSpaceFollowsTheDirectoryBoxAndSkipsTheSameDrive) {
 
 TEST_F(StartUpTest, HugeDrivesDoNotOverflow) {
   WinScript::SetDrives({{'C', DRIVE_FIXED, 5ull << 40}});
-  CopyText(g_setup->installDir, kTextSize, "C:\\");
+  CopyText(g_setup->installDir, kTextSize, "C:\\", Reading::kSystem);
   UpdateFreeSpace();
   EXPECT_EQ(g_setup->spaceAvailable, 0x7FFFFFFF);
 }

@@ -1,6 +1,7 @@
 // The tree commands (XREMOVE, XFLCOPY, XLZCOPY) of a Japanese installation: folders whose names
-// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C), a tree
-// copied into itself, and what a removal that cannot finish left and why.
+// end in a character whose second byte is that of a backslash (表 is 95 5C, ソ 83 5C), folders
+// written with their own final backslash, a tree copied into itself, and what a removal that
+// cannot finish left and why.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -98,6 +99,17 @@ TEST_F(TreeCommandsTest, ATreeIsNeverCopiedIntoItself) {
       {"a double-byte name into a folder inside it", "C:/" + hyo, "C:/" + hyo + "/B", false,
        "the destination C:/" + hyo + "/B lies inside the source C:/" + hyo + ": a tree is never copied into itself",
        ""},
+      // Letters the system takes for one name in either case: full-width, Greek and Cyrillic ones.
+      {"full-width letters into a folder inside them, in the other case", "C:\\\x82\x81\x82\x82",
+       "C:\\\x82\x60\x82\x61\\SUB", false,
+       "the destination C:\\\x82\x60\x82\x61\\SUB lies inside the source C:\\\x82\x81\x82\x82: a tree is never "
+       "copied into itself",
+       ""},  // ａｂ and ＡＢ
+      {"a Greek name onto itself, in the other case", "C:\\\x83\xBF", "C:\\\x83\x9F", false,
+       "the destination C:\\\x83\x9F is the source C:\\\x83\xBF itself: a tree is never copied onto itself", ""},
+      {"a Cyrillic name into a folder inside it, in the other case", "C:\\\x84\x74", "C:\\\x84\x44\\SUB", false,
+       "the destination C:\\\x84\x44\\SUB lies inside the source C:\\\x84\x74: a tree is never copied into itself",
+       ""},  // д and Д
       // Beside the source, with a name that begins as the source's does.
       {"into a folder beside it", "C:\\A", "C:\\AB", false, "", "C:\\AB"},
       {"a double-byte name into a folder beside it", "C:/" + hyo, "C:/" + hyo + "2", false, "",
@@ -110,6 +122,7 @@ TEST_F(TreeCommandsTest, ATreeIsNeverCopiedIntoItself) {
     Put("C:\\A\\F.TXT", "f");
     Put("C:\\A\\SUB\\G.TXT", "g");
     Put("C:\\" + hyoUtf8 + "\\F.TXT", "f");
+    for (const char* other : {"ａｂ", "α", "д"}) Put(std::string("C:\\") + other + "\\F.TXT", "f");
     EXPECT_EQ(CopyTree(c.destination.c_str(), c.source.c_str(), c.expand), 1);
     if (c.why.empty()) {
       EXPECT_EQ(Bytes(c.copiedTo + "\\F.TXT"), "f");
@@ -120,7 +133,35 @@ TEST_F(TreeCommandsTest, ATreeIsNeverCopiedIntoItself) {
     EXPECT_EQ(Names("C:\\A"), "F.TXT SUB ");
     EXPECT_EQ(Names("C:\\A\\SUB"), "G.TXT ");
     EXPECT_EQ(Names("C:\\" + hyoUtf8), "F.TXT ");
+    for (const char* other : {"ａｂ", "α", "д"}) EXPECT_EQ(Names(std::string("C:\\") + other), "F.TXT ") << other;
   }
+}
+
+// A lone backslash is the current drive's root, as the system reads it, and a folder written
+// with its final backslash is that folder: "\\" is never made a network path, and "A\\" is
+// never joined to its names with a second backslash.
+TEST_F(TreeCommandsTest, AFolderEndingInItsOwnBackslashIsThatFolder) {
+  Put("D:\\ROOT.TXT", "r");
+  Put("C:\\A\\R.TXT", "a");
+  WinScript::SetCurrentDirectory("D:\\SETUP");
+  EXPECT_EQ(CopyTree("C:\\COPY", "\\", false), 1);
+  EXPECT_EQ(Bytes("C:\\COPY\\ROOT.TXT"), "r");
+  EXPECT_EQ(testing::g_failures, std::vector<std::string>{});
+
+  WinScript::SetCurrentDirectory("C:\\");
+  testing::g_statuses.clear();
+  EXPECT_EQ(CopyTree("B\\", "A\\", false), 1);
+  EXPECT_EQ(Bytes("C:\\B\\R.TXT"), "a");
+  ASSERT_EQ(testing::g_statuses.size(), 1u);
+  EXPECT_NE(testing::g_statuses[0].find("A\\R.TXT"), std::string::npos) << testing::g_statuses[0];
+  EXPECT_NE(testing::g_statuses[0].find("B\\R.TXT"), std::string::npos) << testing::g_statuses[0];
+  EXPECT_EQ(testing::g_statuses[0].find("\\\\"), std::string::npos) << testing::g_statuses[0];
+
+  // Into the root of the current drive, the set-up disk, which takes no writes.
+  WinScript::SetCurrentDirectory("D:\\SETUP");
+  EXPECT_EQ(CopyTree("\\", "C:\\A", false), 1);
+  EXPECT_EQ(testing::g_failures, std::vector<std::string>{"copying C:\\A\\R.TXT to \\R.TXT failed: access is denied"});
+  EXPECT_FALSE(Exists("D:\\R.TXT"));
 }
 
 // A removal that cannot finish names what stayed and why: the first entry of the last round,

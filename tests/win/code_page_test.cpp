@@ -203,4 +203,35 @@ TEST_F(CodePageTest, Cp932DoubleByteRoundTrip) {
   EXPECT_GE(characters, 6879);
 }
 
+// Names compare as the file system compares them: letters upper-cased, full-width, Latin-1,
+// Greek and Cyrillic ones too, and nothing else folded; the same names the sandbox finds.
+TEST_F(CodePageTest, OrdinalComparisonIgnoresCaseAsNamesDo) {
+  struct Case {
+    const char16_t* a;
+    const char16_t* b;
+    BOOL ignoreCase;
+    int result;
+  } cases[] = {
+      {u"data", u"DATA", TRUE, CSTR_EQUAL},
+      {u"data", u"DATA", FALSE, CSTR_GREATER_THAN},
+      {u"ｄａｔａ", u"ＤＡＴＡ", TRUE, CSTR_EQUAL},
+      {u"αβ", u"ΑΒ", TRUE, CSTR_EQUAL},
+      {u"дом", u"ДОМ", TRUE, CSTR_EQUAL},
+      {u"é", u"É", TRUE, CSTR_EQUAL},
+      {u"ｄａｔａ", u"DATA", TRUE, CSTR_GREATER_THAN},  // a full-width letter is no ASCII one
+      {u"똂", u"똠", TRUE, CSTR_LESS_THAN},
+      {u"ab", u"abc", TRUE, CSTR_LESS_THAN},
+      {u"", u"", TRUE, CSTR_EQUAL},
+  };
+  for (const Case& c : cases) {
+    const auto* a = reinterpret_cast<LPCWSTR>(c.a);
+    const auto* b = reinterpret_cast<LPCWSTR>(c.b);
+    EXPECT_EQ(CompareStringOrdinal(a, -1, b, -1, c.ignoreCase), c.result);
+  }
+  const char16_t text[] = u"abX";
+  EXPECT_EQ(CompareStringOrdinal(reinterpret_cast<LPCWSTR>(text), 2, reinterpret_cast<LPCWSTR>(u"AB"), 2, TRUE),
+            CSTR_EQUAL);
+  EXPECT_EQ(CompareStringOrdinal(nullptr, 0, reinterpret_cast<LPCWSTR>(u"a"), 1, TRUE), 0);
+}
+
 }  // namespace

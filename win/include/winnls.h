@@ -1,5 +1,6 @@
 #pragma once
-// Code-page conversion: 932, 949, UTF-8 and the configured system code page.
+// Code-page conversion: 932, 949, UTF-8 and the configured system code page; names compared as
+// the file system compares them.
 
 #include <windef.h>
 
@@ -24,5 +25,14 @@ UINT WINAPI GetACP(void);
 UINT WINAPI GetOEMCP(void);
 BOOL WINAPI IsDBCSLeadByte(BYTE byte);
 BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE byte);
+
+#define CSTR_LESS_THAN 1
+#define CSTR_EQUAL 2
+#define CSTR_GREATER_THAN 3
+
+// Compares UTF-16 units (a count of -1: up to the NUL); with ignoreCase, letters are compared
+// upper-cased as the file system compares names (full-width, Greek and Cyrillic letters too).
+// 0 on bad arguments.
+int WINAPI CompareStringOrdinal(LPCWSTR string1, int count1, LPCWSTR string2, int count2, BOOL ignoreCase);
 
 WIN_END_C

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "Sandbox.h"
 #include "State.h"
 
 namespace win::detail {
@@ -452,5 +453,29 @@ BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE byte) {
 }
 
 BOOL WINAPI IsDBCSLeadByte(BYTE byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+
+int WINAPI CompareStringOrdinal(LPCWSTR string1, int count1, LPCWSTR string2, int count2, BOOL ignoreCase) {
+  if (string1 == nullptr || string2 == nullptr || count1 < -1 || count2 < -1) {
+    SetError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  auto length = [](LPCWSTR s, int count) {
+    if (count >= 0) return static_cast<std::size_t>(count);
+    std::size_t n = 0;
+    while (s[n] != 0) ++n;
+    return n;
+  };
+  const std::size_t n1 = length(string1, count1), n2 = length(string2, count2);
+  // The same upper-casing as the sandbox's own lookup of names, so both agree on what is one name.
+  for (std::size_t i = 0; i < n1 && i < n2; ++i) {
+    char16_t a = static_cast<char16_t>(string1[i]), b = static_cast<char16_t>(string2[i]);
+    if (ignoreCase) {
+      a = FoldCase(a);
+      b = FoldCase(b);
+    }
+    if (a != b) return a < b ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+  }
+  return n1 == n2 ? CSTR_EQUAL : n1 < n2 ? CSTR_LESS_THAN : CSTR_GREATER_THAN;
+}
 
 }  // extern "C"
