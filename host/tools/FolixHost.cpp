@@ -35,7 +35,8 @@ Loads every *.aip of the plug-in folder (by default the "plugins" folder beside 
 own folder) and of the stand-ins for outside plug-ins (barcode, code and object makers),
 starts the plug-ins, plays the scenario and shuts them down. A scenario has one
 command a line; "#" starts a comment, double quotes keep blanks inside one argument, relative
-paths are taken from the scenario's folder.
+paths are taken from the scenario's folder. A command's numbers (rows, points, sizes, zooms)
+lie within the range of an int; NaN and infinities are none.
 
 compose opens the document, imports the CSV file through FOLIX2's panel, composes every target
 (a group holding a scripted text frame) from the given record on (1: the first data record) as
@@ -91,7 +92,8 @@ Menus and panels
   menu <name or text>           choose a menu item (after the menus' update)
   show-panel <title>            show a panel through its Window menu item
   flyout <panel> <n or text>    choose an item of a panel's flyout menu
-  resize-panel <panel> <w> <h>  resize a panel as the user does
+  resize-panel <panel> <w> <h>  resize a panel as the user does (from its minimum size to
+                                32767 pixels a side)
   select-row <panel> <row>      select a row (from 0; -1 for none) of the panel's list
   double-click <panel> <row> <column>
                                 double-click a cell of the panel's list
