@@ -58,7 +58,9 @@ type no maker knows (nothing is drawn); picture files that are missing, picture 
 part, and sources without FILE:// that name no stored item of the art database (a red frame
 as large as their WIDTH and HEIGHT stands in their place). They warn of script tags of a type
 other than "string" (passed over), of a CSV record whose quote never closes (it swallows
-the lines after it) once FOLIX2 has taken the file in, and of a compose command of FOLIX2's panel
+the lines after it) once FOLIX2 has taken the file in, of rules of the replacement table
+(QWG\QWGkumihan.ini) whose text is not UTF-8 (FOLIX2 composes in UTF-8, so a rule saved in
+Shift-JIS never matches), and of a compose command of FOLIX2's panel
 (compose-all, a drop) that found nothing to compose (naming the tags the text frames hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
 "<file>:<line>: warning: ..." on standard output with the line that caused it, as it prints
 alerts. Warnings leave the exit code alone.
