@@ -6,6 +6,7 @@
 
 #include "host/core/Reset.h"
 #include "host/core/Text.h"
+#include "host/core/WindowExtent.h"
 #include "host/doc/Document.h"
 
 #ifdef FOLIX_HOST_WINSHIM
@@ -49,8 +50,9 @@ std::string Title(const doc::Document& d) {
 }
 
 void Fit(const doc::Document& d, DocWindows& w) {
-  int width = static_cast<int>(std::ceil((d.viewBounds.right - d.viewBounds.left) * d.zoom)) + kDrawingMarginLeft;
-  int height = static_cast<int>(std::ceil((d.viewBounds.top - d.viewBounds.bottom) * d.zoom)) + kDrawingMarginTop;
+  // A view larger than a window can be shows its right and bottom part, as a drag finds it.
+  int width = WindowExtent(std::ceil((d.viewBounds.right - d.viewBounds.left) * d.zoom)) + kDrawingMarginLeft;
+  int height = WindowExtent(std::ceil((d.viewBounds.top - d.viewBounds.bottom) * d.zoom)) + kDrawingMarginTop;
   int outerW = width + 2 * kFrame, outerH = height + 2 * kFrame;
   const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
   // The containers fill the top window's client area; its title bar and frame come around.

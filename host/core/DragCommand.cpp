@@ -1,11 +1,13 @@
 // The runner's "drag <panel> <row> <x> <y>": a list row dragged onto an artwork point of the
 // current document, through a few cursor samples, and released there.
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "host/core/DocumentWindows.h"
 #include "host/core/Scenario.h"
 #include "host/core/UserCommands.h"
+#include "host/core/WindowExtent.h"
 #include "host/doc/Document.h"
 
 #ifdef FOLIX_HOST_WINSHIM
@@ -23,17 +25,26 @@ namespace {
 constexpr int kSteps = 4;
 
 // The screen point of an artwork point: the view's artwork fills the drawing window's client
-// area from its right and bottom edges.
-bool ArtworkToScreen(const doc::Document& d, double x, double y, POINT* screen) {
+// area from its right and bottom edges. Worked out in reals, so that a point too far off the
+// view for a cursor is told rather than counted past an int.
+std::string ArtworkToScreen(const doc::Document& d, double x, double y, POINT* screen) {
   HWND drawing = static_cast<HWND>(DrawingWindow(d.handle()));
   RECT client{};
-  if (drawing == nullptr || !GetClientRect(drawing, &client)) return false;
+  POINT origin{};
+  if (drawing == nullptr || !GetClientRect(drawing, &client) || !ClientToScreen(drawing, &origin))
+    return "the document has no drawing window";
   const RealRect& v = d.viewBounds;
-  const double left = client.right - (v.right - v.left) * d.zoom;
-  const double top = client.bottom - (v.top - v.bottom) * d.zoom;
-  *screen = POINT{static_cast<LONG>((x - v.left) * d.zoom + static_cast<int>(left)),
-                  static_cast<LONG>((v.top - y) * d.zoom + static_cast<int>(top))};
-  return ClientToScreen(drawing, screen) != FALSE;
+  const double left = std::trunc(client.right - (v.right - v.left) * d.zoom);
+  const double top = std::trunc(client.bottom - (v.top - v.bottom) * d.zoom);
+  const double column = std::trunc((x - v.left) * d.zoom + left);
+  const double row = std::trunc((v.top - y) * d.zoom + top);
+  // NaN fails both comparisons.
+  auto onScreen = [](double at) { return at >= -kMaxWindowExtent && at <= kMaxWindowExtent; };
+  if (!onScreen(column + origin.x) || !onScreen(row + origin.y))
+    return "the artwork point lies farther off the view than the cursor goes (" + std::to_string(kMaxWindowExtent) +
+           " pixels from the screen's corner)";
+  *screen = POINT{static_cast<LONG>(column + origin.x), static_cast<LONG>(row + origin.y)};
+  return "";
 }
 
 std::string Drag(const ScenarioContext&, const std::vector<std::string>& args) {
@@ -48,9 +59,12 @@ std::string Drag(const ScenarioContext&, const std::vector<std::string>& args) {
     return "drag: the list has no row " + args[1];
   const doc::Document* d = doc::documents().current();
   if (d == nullptr) return "drag: no document is open";
+  // A document file may bring any view.
+  if (!ViewWithinInt(d->viewBounds, d->zoom))
+    return "drag: at its zoom the document's view is more pixels wide or high than the range of an int";
   SyncDocumentWindows();
   POINT target{};
-  if (!ArtworkToScreen(*d, x, y, &target)) return "drag: the document has no drawing window";
+  if (std::string error = ArtworkToScreen(*d, x, y, &target); !error.empty()) return "drag: " + error;
 
   // The drag starts on the row; the cursor then comes to the point in a few steps.
   std::vector<win::CursorSample> samples;

@@ -1,11 +1,13 @@
 #include "host/core/Panels.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
 #include "host/core/Plugins.h"
 #include "host/core/Reset.h"
 #include "host/core/Text.h"
+#include "host/core/WindowExtent.h"
 
 #ifdef FOLIX_HOST_WINSHIM
 #include <windows.h>
@@ -18,6 +20,13 @@ struct State {
   std::vector<std::unique_ptr<FlyoutMenuInfo>> menus;
   std::vector<std::unique_ptr<PanelInfo>> panels;
 };
+
+// The size a panel takes when asked for one: not below its minimum, nor below 0 or above what a
+// window can be.
+PanelSize Fitted(PanelSize asked, PanelSize minimum) {
+  return PanelSize{WindowExtent(std::max(asked.width, minimum.width)),
+                   WindowExtent(std::max(asked.height, minimum.height))};
+}
 
 uintptr_t nextMenu = 0x6600001;
 uintptr_t nextPanel = 0x7000001;
@@ -101,7 +110,7 @@ HostErr NewPanel(PluginRef plugin, const char* id, const char* title, int32_t st
   p->title = title ? title : "";
   p->states = states;
   if (minimum != nullptr) p->minimum = *minimum;
-  p->size = p->minimum;
+  p->size = Fitted(p->minimum, p->minimum);
   p->resizable = resizable;
   p->flyout = flyout;
   p->userData = userData;
@@ -140,8 +149,7 @@ HostErr ShowPanel(PanelRef panel, bool show) {
 HostErr SetPanelSize(PanelRef panel, PanelSize size) {
   PanelInfo* p = FindPanel(panel);
   if (p == nullptr) return kBadParameterErr;
-  if (size.width < p->minimum.width) size.width = p->minimum.width;
-  if (size.height < p->minimum.height) size.height = p->minimum.height;
+  size = Fitted(size, p->minimum);
   p->size = size;
 #ifdef FOLIX_HOST_WINSHIM
   if (WindowAlive(*p)) {

@@ -1,21 +1,16 @@
 // The runner's commands for the stand-ins of the outside plug-ins:
 //   standin <plug-in> normal|absent|nothing|two|fail [<four-character code>]
 //   standin-object shape|text <name> <width> <height>
-#include <charconv>
-#include <cmath>
-
 #include "host/core/Scenario.h"
 #include "host/core/Standins.h"
+#include "host/core/UserCommands.h"
 #include "sdk/FourCC.h"
 
 namespace {
 
 using host::ScenarioContext;
 
-bool ParseReal(const std::string& s, double* v) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *v);
-  return ec == std::errc() && end == s.data() + s.size() && std::isfinite(*v) && *v >= 0;
-}
+bool ParseSize(const std::string& s, double* v) { return host::ParseReal(s, v) && *v >= 0; }
 
 std::string Standin(const ScenarioContext&, const std::vector<std::string>& args) {
   constexpr const char* usage = "standin wants a plug-in and normal, absent, nothing, two or fail [code]";
@@ -38,8 +33,8 @@ std::string Standin(const ScenarioContext&, const std::vector<std::string>& args
 
 std::string StandinObject(const ScenarioContext&, const std::vector<std::string>& args) {
   double w = 0, h = 0;
-  if (args.size() != 4 || (args[0] != "shape" && args[0] != "text") || !ParseReal(args[2], &w) ||
-      !ParseReal(args[3], &h))
+  if (args.size() != 4 || (args[0] != "shape" && args[0] != "text") || !ParseSize(args[2], &w) ||
+      !ParseSize(args[3], &h))
     return "standin-object wants shape or text, a name, a width and a height (points)";
   host::SetStandinObjectSize(args[0] == "shape" ? host::ObjectChannel::kShape : host::ObjectChannel::kText, args[1],
                              w, h);

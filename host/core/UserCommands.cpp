@@ -1,6 +1,7 @@
 // The runner's commands for what a user does: menus, panels, dialogs, list rows, files.
 #include <charconv>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,9 +32,19 @@ bool ParseInt(const std::string& s, int* value) {
   return ec == std::errc() && end == s.data() + s.size();
 }
 
+// NaN fails both comparisons, the infinities one of them.
+bool WithinInt(double v) { return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max(); }
+
+bool ViewWithinInt(const RealRect& bounds, double zoom) {
+  return WithinInt((bounds.right - bounds.left) * zoom) && WithinInt((bounds.top - bounds.bottom) * zoom);
+}
+
 bool ParseReal(const std::string& s, double* value) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), *value);
-  return ec == std::errc() && end == s.data() + s.size();
+  double v = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || end != s.data() + s.size() || !WithinInt(v)) return false;
+  *value = v;
+  return true;
 }
 
 namespace {
@@ -108,11 +119,15 @@ std::string View(const ScenarioContext&, const Args& args) {
   double v[5];
   if (args.size() != 5) return "view wants left, top, right, bottom and zoom";
   for (int i = 0; i < 5; ++i)
-    if (!ParseReal(args[static_cast<std::size_t>(i)], &v[i])) return "view: '" + args[static_cast<std::size_t>(i)] + "' is no number";
+    if (!ParseReal(args[static_cast<std::size_t>(i)], &v[i]))
+      return "view: '" + args[static_cast<std::size_t>(i)] + "' is no number within the range of an int";
   doc::Document* d = doc::documents().current();
   if (d == nullptr) return "view: no document is open";
   if (v[4] <= 0) return "view: the zoom must be above 0";
-  d->viewBounds = RealRect{v[0], v[1], v[2], v[3]};
+  const RealRect bounds{v[0], v[1], v[2], v[3]};
+  if (!ViewWithinInt(bounds, v[4]))
+    return "view: at that zoom the view is more pixels wide or high than the range of an int";
+  d->viewBounds = bounds;
   d->zoom = v[4];
   SyncDocumentWindows();
   return "";

@@ -8,7 +8,15 @@
 
 #include "datamerge/common/CsvStore.h"
 #include "engine/artdb/RecordFile.h"
+#include "engine/markup/ChikanTable.h"
+#include "engine/requests/Charset.h"
+#include "engine/requests/ComposeInputs.h"
+#include "engine/requests/EngineFiles.h"
+#include "engine/requests/EngineGlobals.h"
+#include "engine/requests/EngineMemory.h"
+#include "frame/DataFolder.h"
 #include "host/core/Text.h"
+#include "host/tools/ReaderEngine.h"
 #include "win/testing/WinScript.h"
 
 namespace folixhost {
@@ -58,6 +66,36 @@ std::string CheckCsvQuotes(const std::string& windowsPath, const std::string& na
     at = span.next;
   }
   return "";
+}
+
+std::vector<std::string> CheckReplacementTable(int charset) {
+  std::vector<std::string> warnings;
+  if (!IsUtf8Charset(charset)) return warnings;
+  ReaderEngine readers;
+  readers.Run([&] {
+    // The file and the section as a compose run reads them, its rules split in the charset.
+    Engine()->charset = static_cast<int16_t>(charset);
+    char folder[kDataFolderMax + 1] = {};
+    if (GetIllustratorDataFolder(folder) != kNoErr || folder[0] == '\0') return;
+    const std::string path = KumihanSettingsFile(folder);
+    char* text = ReadWholeFile(path.c_str());
+    if (text == nullptr) return;
+    ChikanTableReader table(text);
+    ChikanRule rule;
+    for (int number = 1; table.Next(&rule); ++number) {
+      const bool source = host::ValidUtf8(rule.source);
+      if (source && host::ValidUtf8(rule.destination)) continue;
+      warnings.push_back("replacement table " + host::PlatformToUtf8(path) + ": rule " + std::to_string(number) +
+                         " of [CHIKAN_TABLE], \"" + host::PlatformToUtf8(rule.source) + "\" to \"" +
+                         host::PlatformToUtf8(rule.destination) +
+                         "\" as read in the system code page, is not UTF-8, in which FOLIX2 composes, so " +
+                         (source ? "what it writes into the frames is no UTF-8 text"
+                                 : "it never matches the frames' text") +
+                         ": save the file in UTF-8");
+    }
+    FreeMemory(text);
+  });
+  return warnings;
 }
 
 bool IsRecordFileDamageAlert(const std::string& alert) {

@@ -20,6 +20,9 @@ namespace folixhost {
 namespace {
 
 constexpr char kFolix2[] = "FOLIX2";
+// The key of a compose request that sets the engine's charset, which it keeps when the key is
+// not there.
+constexpr ActionKey kCharsetKey = FourCC("cset");
 
 const host::ParamEntry* Entry(void* block, ActionKey key) {
   const host::ParamBlockData* data = host::FindParamBlock(static_cast<ActionParamBlock>(block));
@@ -50,6 +53,7 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
     if (record != nullptr && target != nullptr)
       if (std::optional<Target> named = TargetNamed(static_cast<uint32_t>(target->Integer())))
         request.frames = std::move(named->frames);
+    if (const host::ParamEntry* charset = Entry(data, kCharsetKey)) request.charset = charset->Integer();
     requests_.push_back(std::move(request));
     if (!commands_.empty()) ++commands_.back();
   } else if (kind == ComposeRequestNotifierType && !requests_.empty()) {
@@ -68,6 +72,11 @@ void Folix2Watch::OnNotify(const char* type, void* data, bool done) {
       const OpenConditions open = told != openConditions_.end() ? told->second : OpenConditions{};
       for (std::string& line : CheckFrameScript(frame.place, FillFieldReferences(frame.script, answer), kept, open))
         TellOnce(std::move(line));
+    }
+    // The engine reads its table for every compose command; one look a line is enough.
+    if (request.charset && !request.frames.empty() && !tableChecked_) {
+      tableChecked_ = true;
+      for (std::string& line : CheckReplacementTable(*request.charset)) TellOnce(std::move(line));
     }
     if (requests_.empty()) openConditions_.clear();
   } else if (kind == FieldRequestNotifierType && done && !requests_.empty()) {
@@ -113,6 +122,7 @@ void Folix2Watch::AfterLine() {
     if (!dialog.save && dialog.answer && dialog.plugin == kFolix2) CheckCsv(*dialog.answer);
   }
   told_.clear();
+  tableChecked_ = false;
 }
 
 void Folix2Watch::CheckCsv(const std::string& windowsPath) {

@@ -1,9 +1,11 @@
 // The runner watching FOLIX2 and the engine talk, for what a compose loses without a word: the
 // scripts of each target that FOLIX2 asks the engine to compose, read once the request has
 // ended with the answers FOLIX2 really gave and with what the engine's debug output told of the
-// conditions they left open; a compose command of FOLIX2's panel (compose-all or a drop) that
-// asked for nothing; and a CSV file FOLIX2 took in whose quote never closes. Tooling beside the
-// plug-ins, through the host's observers and the debug output: the plug-ins see nothing of it.
+// conditions they left open; the engine's replacement table, where its rules are not in the
+// encoding that the requests compose in; a compose command of FOLIX2's panel (compose-all or a
+// drop) that asked for nothing; and a CSV file FOLIX2 took in whose quote never closes. Tooling
+// beside the plug-ins, through the host's observers and the debug output: the plug-ins see
+// nothing of it.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +42,7 @@ class Folix2Watch {
   struct Request {
     std::vector<ScriptedFrame> frames;
     std::map<std::string, std::optional<std::string>> answers;
+    std::optional<int32_t> charset;  // the engine's text encoding that the request asks for
   };
 
   void OnNotify(const char* type, void* data, bool done);
@@ -56,6 +59,7 @@ class Folix2Watch {
   std::vector<std::size_t> commands_;  // compose requests sent in each compose command under way
   std::size_t dialogsSeen_ = 0;
   std::set<std::string> told_;  // on this line
+  bool tableChecked_ = false;   // on this line
 };
 
 }  // namespace folixhost

@@ -35,7 +35,8 @@ Loads every *.aip of the plug-in folder (by default the "plugins" folder beside 
 own folder) and of the stand-ins for outside plug-ins (barcode, code and object makers),
 starts the plug-ins, plays the scenario and shuts them down. A scenario has one
 command a line; "#" starts a comment, double quotes keep blanks inside one argument, relative
-paths are taken from the scenario's folder.
+paths are taken from the scenario's folder. A command's numbers (rows, points, sizes, zooms)
+lie within the range of an int; NaN and infinities are none.
 
 compose opens the document, imports the CSV file through FOLIX2's panel, composes every target
 (a group holding a scripted text frame) from the given record on (1: the first data record) as
@@ -57,7 +58,9 @@ type no maker knows (nothing is drawn); picture files that are missing, picture 
 part, and sources without FILE:// that name no stored item of the art database (a red frame
 as large as their WIDTH and HEIGHT stands in their place). They warn of script tags of a type
 other than "string" (passed over), of a CSV record whose quote never closes (it swallows
-the lines after it) once FOLIX2 has taken the file in, and of a compose command of FOLIX2's panel
+the lines after it) once FOLIX2 has taken the file in, of rules of the replacement table
+(QWG\QWGkumihan.ini) whose text is not UTF-8 (FOLIX2 composes in UTF-8, so a rule saved in
+Shift-JIS never matches), and of a compose command of FOLIX2's panel
 (compose-all, a drop) that found nothing to compose (naming the tags the text frames hold). compose prints "folix-host: warning: ..." once it has composed; a scenario prints
 "<file>:<line>: warning: ..." on standard output with the line that caused it, as it prints
 alerts. Warnings leave the exit code alone.
@@ -91,7 +94,8 @@ Menus and panels
   menu <name or text>           choose a menu item (after the menus' update)
   show-panel <title>            show a panel through its Window menu item
   flyout <panel> <n or text>    choose an item of a panel's flyout menu
-  resize-panel <panel> <w> <h>  resize a panel as the user does
+  resize-panel <panel> <w> <h>  resize a panel as the user does (from its minimum size to
+                                32767 pixels a side)
   select-row <panel> <row>      select a row (from 0; -1 for none) of the panel's list
   double-click <panel> <row> <column>
                                 double-click a cell of the panel's list

@@ -223,6 +223,49 @@ TEST_F(ComposeWarningTest, AConditionNeverClosedIsReadWithTheReplacementRules) {
   }
 }
 
+// FOLIX2 has the engine compose in UTF-8, and a rule of the replacement table is compared with
+// the frame's text byte for byte: a table saved in Shift-JIS never matches Japanese text. Each
+// rule whose text is not UTF-8 is told by its number, as the engine's reader splits the table;
+// bytes outside the table's section are not read as rules.
+TEST_F(ComposeWarningTest, RulesOfTheReplacementTableThatAreNotUtf8AreTold) {
+  const fs::path qwg = dir / "root" / "C/Users/standin/Documents/Adobe/Illustrator/QWG";
+  const std::string table = "replacement table C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\QWGkumihan.ini: ";
+  const std::string notUtf8 = " as read in the system code page, is not UTF-8, in which FOLIX2 composes, so ";
+  const std::string neverMatches = "it never matches the frames' text: save the file in UTF-8";
+  // 山田 and ゴールド in Shift-JIS.
+  const std::string yamada = "\x8E\x52\x93\x63", gold = "\x83\x53\x81\x5B\x83\x8B\x83\x68";
+  struct Case {
+    const char* name;
+    std::string ini;
+    std::vector<std::string> warnings;
+    std::string composed;
+  };
+  const Case cases[] = {
+      {"SavedInShiftJis", "[CHIKAN_TABLE]\r\n" + yamada + ",YAMADA\r\n",
+       {table + "rule 1 of [CHIKAN_TABLE], \"山田\" to \"YAMADA\"" + notUtf8 + neverMatches}, "山田 太郎 GOLD"},
+      {"SecondRuleInShiftJis", "[CHIKAN_TABLE]\r\nGOLD,金\r\n\"" + yamada + "\",\"YAMADA\",false\r\n",
+       {table + "rule 2 of [CHIKAN_TABLE], \"山田\" to \"YAMADA\"" + notUtf8 + neverMatches}, "山田 太郎 金"},
+      {"DestinationInShiftJis", "[CHIKAN_TABLE]\r\nGOLD," + gold + "\r\n",
+       {table + "rule 1 of [CHIKAN_TABLE], \"GOLD\" to \"ゴールド\"" + notUtf8 +
+        "what it writes into the frames is no UTF-8 text: save the file in UTF-8"},
+       ""},
+      {"SavedInUtf8", "[CHIKAN_TABLE]\r\n山田,YAMADA\r\nGOLD,ゴールド\r\n", {}, "YAMADA 太郎 ゴールド"},
+      {"ShiftJisOutsideTheTable",
+       "[GENERAL]\r\n'" + yamada + "\r\nKumihanLimit = 5\r\n[CHIKAN_TABLE]\r\n山田,YAMADA\r\n[" + gold + "]\r\n" +
+           yamada + ",YAMADA\r\n",
+       {}, "YAMADA 太郎 GOLD"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::create_directories(qwg);
+    std::ofstream(qwg / "QWGkumihan.ini", std::ios::binary) << c.ini;
+    const RunResult run = ComposeScript("<B>[name] [code]</B>", "name,code\r\n山田 太郎,GOLD\r\n");
+    EXPECT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, Warnings(c.warnings));
+    EXPECT_NE(Composed().find(c.composed + "\n"), std::string::npos) << Composed();
+  }
+}
+
 // Which open levels were composed is what the engine's run of the frame told, whatever it applied
 // to get there: here the option string that SET filled, which a condition compares (and which the
 // guide recommends for values in kana or kanji).

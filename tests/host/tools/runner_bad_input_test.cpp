@@ -1,7 +1,8 @@
 // folix-host given what it cannot use: a sandbox folder that cannot be made, a folder as its
 // scenario, a plug-in folder with an entry whose kind cannot be read, a working folder that has
-// been removed. Each is told with its name and a failing exit code; none ends the runner by a
-// signal. Each test starts FOLIX_RUNNER (RunnerProcess.h).
+// been removed, numbers of scenario commands beyond an int. Each is told with its name and a
+// failing exit code; none ends the runner by a signal. Each test starts FOLIX_RUNNER
+// (RunnerProcess.h).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -19,7 +20,17 @@ using runner::ReadFile;
 using runner::Runner;
 using runner::RunResult;
 
-class RunnerBadInputTest : public runner::SandboxTest {};
+class RunnerBadInputTest : public runner::SandboxTest {
+ protected:
+  // Opens the demo document and imports its records through FOLIX2's panel (lines 1 to 6), then
+  // plays the lines from line 7, with the runner's options.
+  RunResult AfterImport(const std::string& lines, const std::string& options) {
+    const std::string demo = FOLIX_SOURCE_DIR "/examples/demo/";
+    Scenario("open " + demo + "document.json\ncopy-in " + demo + "records.csv C:\\r.csv\nshow-panel FOLIX2\n" +
+             "flyout FOLIX2 1\nfile-dialog C:\\r.csv\ntick 12\n" + lines);
+    return Runner("--scenario s.txt " + options + " --out out", dir);
+  }
+};
 
 TEST_F(RunnerBadInputTest, ASandboxFolderThatCannotBeMadeIsToldAndNothingRuns) {
   const std::string scenario = Scenario("tick 1\n").string();
@@ -113,6 +124,64 @@ TEST_F(RunnerBadInputTest, AComposeFromARemovedWorkingFolderNeedsAbsolutePaths) 
   EXPECT_EQ(relative.output,
             "folix-host: records.csv: a relative path, but the working folder cannot be found: No such file or "
             "directory\n");
+}
+
+// The points, sizes and zooms of scenario commands are counted in pixels by the host, the Windows
+// layer and the plug-ins: NaN, an infinity or a number beyond an int is refused on its line as a
+// word that is no number is, and so are a view and a drag point whose pixels lie beyond them.
+TEST_F(RunnerBadInputTest, NumbersBeyondAnIntAreRefusedOnTheirLine) {
+  const std::string drag = "drag wants a panel title, a row and an artwork point x y";
+  struct Case {
+    const char* name;
+    std::string line, error;
+  };
+  const Case cases[] = {
+      {"DragToNaN", "drag FOLIX2 0 12 nan", drag},
+      {"DragPastAnInt", "drag FOLIX2 0 3e9 12", drag},
+      {"DragToAnInfinity", "drag FOLIX2 0 12 -inf", drag},
+      {"DragFartherThanTheCursorGoes", "drag FOLIX2 0 2147483647 12",
+       "drag: the artwork point lies farther off the view than the cursor goes (32767 pixels from the screen's "
+       "corner)"},
+      {"ZoomPastAnInt", "view 0 420 595 0 1e308", "view: '1e308' is no number within the range of an int"},
+      {"ViewEdgeNaN", "view nan 420 595 0 1", "view: 'nan' is no number within the range of an int"},
+      {"ViewOfMorePixelsThanAnInt", "view 0 420 595 0 5000000",
+       "view: at that zoom the view is more pixels wide or high than the range of an int"},
+      {"PanelWidthPastAnInt", "resize-panel FOLIX2 2147483648 100",
+       "resize-panel wants a panel title, a width and a height"},
+      {"SelectAtNaN", "select 12 nan", "select wants an artwork point x y, or 'none'"},
+      {"ObjectSizePastAnInt", "standin-object shape Box 10 1e300",
+       "standin-object wants shape or text, a name, a width and a height (points)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = AfterImport(c.line + "\n", "");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.output, "folix-host: s.txt:7: " + c.error + "\n");
+  }
+}
+
+// Sizes and points within an int are counted without passing its range: a panel as wide as an
+// int is as wide as a window can be, and a view as wide or high as an int is shown and dragged
+// onto (nothing lies at the point, so nothing is composed).
+TEST_F(RunnerBadInputTest, SizesWithinAnIntAreCountedWithoutOverflow) {
+  struct Case {
+    const char* name;
+    std::string lines;
+  };
+  const Case cases[] = {
+      {"APanelAsWideAsAnInt", "resize-panel FOLIX2 2147483647 100\npicture FOLIX2 wide\n"},
+      {"AViewAsWideAsAnInt", "view 0 420 2147483647 0 1\ndrag FOLIX2 0 2147483000 10\n"},
+      {"AViewAsHighAsAnInt", "view 0 2147483647 595 0 1\ndrag FOLIX2 0 10 1000\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult run = AfterImport(c.lines, "--pictures pictures");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.output, "");
+  }
+  EXPECT_EQ(runner::FirstLine(ReadFile(dir / "pictures" / "wide.svg")),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32767\" height=\"188\" viewBox=\"0 0 32767 188\" "
+            "shape-rendering=\"crispEdges\">");
 }
 
 }  // namespace

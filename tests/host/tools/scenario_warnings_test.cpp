@@ -154,6 +154,22 @@ TEST_F(ScenarioWarningTest, AScriptTagThatIsNoStringIsToldOnTheComposeLine) {
   EXPECT_EQ(run.output, "s.txt:7" + warning + "s.txt:9" + warning);
 }
 
+// A replacement table whose rules are not UTF-8 is told on each line that composes, once however
+// many targets the line fills.
+TEST_F(ScenarioWarningTest, ARuleOfTheReplacementTableNotInUtf8IsToldOnEachComposeLine) {
+  std::ofstream(dir / "k.ini", std::ios::binary) << "[CHIKAN_TABLE]\r\n\x8E\x52\x93\x63,YAMADA\r\n";  // 山田
+  const RunResult run =
+      Play(nlohmann::json::array({Group(Frame("<B>[name]</B>")), Group(Frame("<B>[code]</B>", "folix2_script", 1))}),
+           "copy-in k.ini C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\QWGkumihan.ini\n"
+           "flyout FOLIX2 4\ntick 12\ndrag FOLIX2 1 41 361\n");
+  EXPECT_EQ(run.code, 0) << run.output;
+  const std::string warning =
+      ": warning: replacement table C:\\Users\\standin\\Documents\\Adobe\\Illustrator\\QWG\\QWGkumihan.ini: rule 1 of "
+      "[CHIKAN_TABLE], \"山田\" to \"YAMADA\" as read in the system code page, is not UTF-8, in which FOLIX2 "
+      "composes, so it never matches the frames' text: save the file in UTF-8\n";
+  EXPECT_EQ(run.output, "s.txt:8" + warning + "s.txt:10" + warning);
+}
+
 // In the words of the one-line compose for the same document (its own tests hold those words).
 TEST_F(ScenarioWarningTest, AComposeCommandThatComposesNothingIsToldAsTheOneLineComposeTellsIt) {
   nlohmann::json locked = Group(Frame("[name]"));
