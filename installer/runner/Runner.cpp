@@ -377,9 +377,20 @@ std::string WriteSandbox(const std::string& path, const std::string& bytes) {
   return "";
 }
 
+// The number of the scenario's first line that is no remark, with its words (0: none before
+// a line that cannot be read, which is told where the lines are taken).
+int FirstLine(const std::vector<std::string>& lines, Words* words) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!SplitWords(lines[i], words)) return 0;
+    if (!words->empty() && (*words)[0][0] != '#') return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 struct Setting {
   fs::path base;
   fs::path plugins;
+  int firstLine = 0;  // the scenario's first line that is no remark
   std::string program = "D:\\SETUP\\CAIRNSET.EXE";
   std::vector<win::WinScript::Drive> drives;
 };
@@ -425,7 +436,13 @@ std::string Line(Setting& set, const Words& w, int number) {
   const std::string& k = w[0];
   auto want = [&](std::size_t n) { return w.size() == n + 1; };
   long n = 0;
-  if (k == "program" && want(1)) {
+  if (k == "code-page" && want(1)) {
+    // Taken before the machine is set up (see main): the registry an earlier run left, like
+    // everything the lines put into the machine, is read in it.
+    if (number != set.firstLine) return "code-page: it comes before every other line";
+    if (w[1] != "932" && w[1] != "949") return "code-page: 932 (Japanese) or 949 (Korean), not '" + w[1] + "'";
+    win::WinScript::SetCodePage(w[1] == "949" ? 949 : 932);
+  } else if (k == "program" && want(1)) {
     set.program = w[1];
   } else if (k == "windows" && want(1)) {
     win::WinScript::SetWindowsFolders(w[1], w[1] + "\\SYSTEM32");
@@ -627,12 +644,32 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
     return 2;
   }
+  std::vector<std::string> lines;
+  for (std::string text; std::getline(in, text);) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines.push_back(text);
+  }
+  const auto refuse = [&](int number, const std::string& error) {
+    std::cerr << scenario.string() << ":" << number << ": " << error << ": "
+              << lines[static_cast<std::size_t>(number - 1)] << "\n";
+    return 2;
+  };
   if (const std::string why = win::MakeMachineFolder(root); !why.empty()) {
     std::cerr << "cairnset: " << root.string() << ": " << why << "\n";
     return 2;
   }
   win::WinScript::Reset();
   win::WindowScript::Reset();
+  Setting set;
+  set.base = scenario.parent_path();
+  set.plugins = plugins;
+  Words words;
+  set.firstLine = FirstLine(lines, &words);
+  // The machine's code page comes before the machine: what it holds is read in it.
+  const bool codePageFirst = set.firstLine > 0 && words[0] == "code-page";
+  if (codePageFirst) {
+    if (const std::string error = Line(set, words, set.firstLine); !error.empty()) return refuse(set.firstLine, error);
+  }
   // The machine as an earlier run left it; a damaged registry stops the run before anything
   // in the folder changes, so that the file can still be mended.
   if (const std::string refused = win::WinScript::SetSandboxRoot(root); !refused.empty()) {
@@ -651,27 +688,14 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot write " << root / "cairnset.log" << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  Setting set;
-  set.base = scenario.parent_path();
-  set.plugins = plugins;
-  std::string text;
-  std::vector<std::string> lines;
-  int number = 0, answers = 0;
-  Words words;
-  while (std::getline(in, text)) {
-    ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(text);
-    if (!SplitWords(text, &words)) {
+  int answers = 0;
+  for (int number = 1; number <= static_cast<int>(lines.size()); ++number) {
+    if (!SplitWords(lines[static_cast<std::size_t>(number - 1)], &words)) {
       std::cerr << scenario.string() << ":" << number << ": an unclosed quote\n";
       return 2;
     }
-    if (words.empty() || words[0][0] == '#') continue;
-    std::string error = Line(set, words, number);
-    if (!error.empty()) {
-      std::cerr << scenario.string() << ":" << number << ": " << error << ": " << text << "\n";
-      return 2;
-    }
+    if (words.empty() || words[0][0] == '#' || (codePageFirst && number == set.firstLine)) continue;
+    if (const std::string error = Line(set, words, number); !error.empty()) return refuse(number, error);
     answers += words[0] == "box";
   }
   // A box without an answer is escaped once; a second one ends the run.
@@ -756,11 +780,7 @@ int main(int argc, char** argv) {
   }
   if (g_missingAnswers > 0) end << "; " << Counted(g_missingAnswers, "box", "boxes") << " had no answer";
   Log(end.str());
-  if (g_refusedLine > 0) {
-    std::cerr << scenario.string() << ":" << g_refusedLine << ": " << g_refusedWhy << ": "
-              << lines[static_cast<std::size_t>(g_refusedLine - 1)] << "\n";
-    return 2;
-  }
+  if (g_refusedLine > 0) return refuse(g_refusedLine, g_refusedWhy);
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
             unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0 &&
             g_refusedAnswers == 0;
