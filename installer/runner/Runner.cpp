@@ -23,6 +23,8 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/wizard/MessageBox.h"
+#include "installer/wizard/MessageLoop.h"
+#include "installer/commands/Executor.h"
 #include "installer/commands/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/script/Settings.h"
@@ -138,28 +140,61 @@ void ListPage() {
   }
 }
 
-// Every status line the program drew on the progress page since the last look (a file command
-// draws one per file, several within one tick).
-void LogStatuses() {
+// Whether the drawing call puts down the first line of the progress page's status.
+bool StartsStatus(const win::DrawRecord& r) {
   using cairnset::g_setup;
+  if (g_setup->page != 3 || r.window != g_setup->mainWindow) return false;
   const int h = g_setup->lineHeight;
   const LONG left = g_setup->frameB.left + 10, top = g_setup->frameB.top + h / 2 + 2;
-  std::string status;
-  auto flush = [&] {
+  // The status area's corner, as DrawText and ExtTextOut record their clip.
+  const std::size_t at = r.op == "DrawText" ? 2 : r.op == "ExtTextOut" ? 3 : 0;
+  return at != 0 && r.args.size() >= at + 2 && r.args[at] == left && r.args[at + 1] == top && r.args[1] == top;
+}
+
+// The statuses the program drew since the last look, each as the page was given it (a file
+// command draws one per file, several within one tick). The drawn lines do not tell it: a
+// Japanese or Korean status breaks between any two characters, an English one at a blank
+// that the break takes away.
+std::vector<std::string> g_statusesDrawn;
+
+// Runs a drawing of the program's; when it drew the status, keeps the text it drew it from.
+template <class Draw>
+void WatchStatus(Draw draw) {
+  using cairnset::g_setup;
+  if (g_setup == nullptr) {
+    draw();
+    return;
+  }
+  const std::string given = g_setup->status;
+  std::size_t from = win::WindowScript::DrawLog().size();
+  draw();
+  const std::vector<win::DrawRecord>& drawn = win::WindowScript::DrawLog();
+  if (from > drawn.size()) from = 0;  // the log was emptied while it drew
+  for (std::size_t i = from; i < drawn.size(); ++i)
+    if (g_setup != nullptr && StartsStatus(drawn[i])) {
+      g_statusesDrawn.push_back(Escaped(Utf8(given.c_str())));
+      return;
+    }
+}
+
+// The executor draws a status at once (several within one tick) through the seam the wizard
+// set; the runner sets the wizard's own seams again, with that drawing watched.
+void DrawWatchedStatus(HWND window) {
+  WatchStatus([window] { cairnset::DrawStatusText(window); });
+}
+
+void WatchStatusDrawing() {
+  cairnset::SetInstallSeams(cairnset::InstallSeams{cairnset::ShowPage, DrawWatchedStatus, cairnset::FilterMessage});
+}
+
+void LogStatuses() {
+  for (const std::string& status : g_statusesDrawn)
     if (!status.empty() && status != g_shown.status) {
       g_shown.status = status;
       Log("status \"" + status + "\"");
     }
-    status.clear();
-  };
-  for (const win::DrawRecord& r : win::WindowScript::DrawLog()) {
-    if (g_setup->page != 3 || r.window != g_setup->mainWindow) continue;
-    std::size_t at = r.op == "DrawText" ? 2 : r.op == "ExtTextOut" ? 3 : 0;
-    if (at == 0 || r.args.size() < at + 2 || r.args[at] != left || r.args[at + 1] != top) continue;
-    if (r.args[1] == top) flush();  // the first line of a status
-    status += (status.empty() ? "" : " ") + r.text;  // a wrapped line went on at a blank
-  }
-  flush();
+  g_statusesDrawn.clear();
+  // Only the drawing of a watched call is looked at.
   win::WindowScript::ClearDrawLog();
 }
 
@@ -180,7 +215,11 @@ LRESULT CALLBACK WatchedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     Observe();
     return 0;
   }
-  const LRESULT result = CallWindowProcA(g_programProc, window, message, wParam, lParam);
+  LRESULT result = 0;
+  const auto run = [&] { result = CallWindowProcA(g_programProc, window, message, wParam, lParam); };
+  // A painting of the progress page draws its status too.
+  if (message == WM_PAINT) WatchStatus(run);
+  else run();
   if (message == WM_PAINT && !g_lookPosted) g_lookPosted = PostMessageA(window, kLookAgain, 0, 0) != FALSE;
   return result;
 }
@@ -189,6 +228,7 @@ void WatchPainting(HWND main) {
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(main, GWLP_WNDPROC)) == WatchedWindowProc) return;
   g_programProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchedWindowProc)));
+  WatchStatusDrawing();
 }
 
 void Observe() {

@@ -1,6 +1,7 @@
 // cairnset on a Japanese or a Korean machine (the scenario line code-page): the names of a script,
 // of the shell folders and of the registry an earlier run left reach the machine's files and the
-// log as they were written.
+// log as they were written, and each status is logged as the progress page was given it,
+// wherever the page wrapped it.
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "HostFile.h"
 
@@ -30,6 +32,17 @@ std::string Encoded(const char* codePage, const std::string& utf8) {
   EXPECT_NE(converted, static_cast<std::size_t>(-1)) << codePage << ": " << utf8;
   out.resize(out.size() - room);
   return out;
+}
+
+// The texts of the log's status lines, in order.
+std::vector<std::string> Statuses(const std::string& log) {
+  std::vector<std::string> statuses;
+  const std::string head = "\nstatus \"";
+  for (std::size_t at = log.find(head); at != std::string::npos; at = log.find(head, at + 1)) {
+    const std::size_t end = log.find("\"\n", at + head.size());
+    statuses.push_back(log.substr(at + head.size(), end - at - head.size()));
+  }
+  return statuses;
 }
 
 class CairnsetCodePageTest : public ::testing::Test {
@@ -95,6 +108,44 @@ TEST_F(CairnsetCodePageTest, AnEnglishScriptOnAKoreanMachineKeepsTheHangulOfItsS
                           "          \"Title\": {\"type\": \"REG_SZ\", \"data\": \"バッジ\"}\n"),
             std::string::npos)
       << registry;
+}
+
+// A Japanese or Korean page breaks its status between any two characters, an English one at
+// blanks that the break takes away: the log shows each status whole, with the folder's name as
+// the change log names it.
+TEST_F(CairnsetCodePageTest, EachStatusIsLoggedAsThePageWasGivenIt) {
+  const std::string programs = "C:\\Users\\standin\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+  const std::string twoBlanks = "Badge  Tool  Reports  and  Sheets  of  the  Year  Twenty  Twenty  Five  Edition";
+  const std::string longName = "名刺プラグインのサンプルデータとその説明書を収めるフォルダの長い名前です";
+  const struct {
+    const char* name;
+    const char* machine;   // scenario lines
+    const char* codePage;  // the script's
+    const char* language;
+    std::string commands;  // the script's, in UTF-8
+    std::string folder;    // the one it makes
+    std::vector<std::string> statuses;
+  } cases[] = {
+      {"Japanese, in a path with blanks", "", "CP932", "JAPANESE",
+       "MKDIR \"$2\\\\成績表ツール\"\nFLCOPY README.TXT \"$2\\\\成績表ツール\\\\\"\n", programs + "\\成績表ツール",
+       {programs + "\\成績表ツール ディレクトリを作成しています。",
+        "README.TXT を " + programs + "\\成績表ツール\\README.TXT にコピー中です。"}},
+      {"Korean on a Korean machine", "code-page 949\n", "CP949", "KOREAN", "MKDIR \"$2\\\\배지도구 보고서\"\n",
+       programs + "\\배지도구 보고서", {"'" + programs + "\\배지도구 보고서' 디렉토리를 만듭니다."}},
+      {"English, broken at two blanks", "", "CP932", "ENGLISH", "MKDIR \"C:\\\\" + twoBlanks + "\"\n",
+       "C:\\" + twoBlanks, {"Create 'C:\\" + twoBlanks + "' Directory."}},
+      {"English, broken inside a Japanese name", "", "CP932", "ENGLISH", "MKDIR \"C:\\\\" + longName + "\"\n",
+       "C:\\" + longName, {"Create 'C:\\" + longName + "' Directory."}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(machine_);
+    const std::string script = std::string("[GENERAL]\nLANGUAGE=") + c.language +
+                               "\nINSTALLSET1=Set,SI\n\n[INSTALL-SCRIPT]\n" + c.commands;
+    EXPECT_EQ(Install(c.machine, Encoded(c.codePage, script)), 0) << ReadHostFile(dir_ / "out.txt");
+    EXPECT_EQ(Statuses(log_), c.statuses) << log_;
+    EXPECT_NE(log_.find("\nchange mkdir " + c.folder + "\n"), std::string::npos) << log_;
+  }
 }
 
 }  // namespace
