@@ -54,6 +54,7 @@ bool g_incomplete = false;  // the installation reported work it could not do
 std::set<int> g_failedLines;    // script lines of commands that failed
 std::set<int> g_emptiedLines;   // script lines of commands that a macro left without a folder
 fs::path g_pictures;  // empty: no pictures
+std::set<std::string> g_picturesLost;  // pictures asked for that could not be written, by name
 int g_pagesShown = 0;
 int g_boxesShown = 0;
 // A scenario line that could not be played where the run had come (0: none), and why.
@@ -111,7 +112,10 @@ void Picture(HWND window, const std::string& name) {
   if (g_pictures.empty() || window == nullptr) return;
   win::WizardScript::PaintPending();
   std::string error;
-  if (!win::WindowPicture::Write(window, (g_pictures / name).string(), &error)) Log("picture " + name + ": " + error);
+  if (!win::WindowPicture::Write(window, (g_pictures / name).string(), &error)) {
+    g_picturesLost.insert(name);
+    Log("picture " + name + ": " + error);
+  }
 }
 
 struct Shown {
@@ -819,10 +823,12 @@ int main(int argc, char** argv) {
     end << ")";
   }
   if (g_missingAnswers > 0) end << "; " << Counted(g_missingAnswers, "box", "boxes") << " had no answer";
+  if (!g_picturesLost.empty())
+    end << "; " << Counted(g_picturesLost.size(), "picture", "pictures") << " could not be written";
   Log(end.str());
   if (g_refusedLine > 0) return refuse(g_refusedLine, g_refusedWhy);
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
             unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0 &&
-            g_refusedAnswers == 0;
+            g_refusedAnswers == 0 && g_picturesLost.empty();
   return ok ? 0 : 1;
 }

@@ -49,13 +49,14 @@ inline constexpr char kUsage[] =
     "Exit status 0 when the program ended, every answer was used and the installation was\n"
     "complete: not aborted before its last command ran, no command failed, no $ macro of a\n"
     "command expanded to nothing, and the command section is there, holds a command unless it is\n"
-    "empty, and was read whole. A box without an answer is escaped once, a second one ends the\n"
-    "run there; so does an answer the box cannot take (a button it does not have). Log lines:\n"
-    "page, comment, space, status (as the program gave it, however the page wrapped it), box,\n"
-    "> (an action), skipped script line (also by its condition), failed script line, empty macro\n"
-    "in script line, warning for script line (a backslash read as nothing, text after the\n"
-    "arguments not read, an attribute word that is none, a script that looks like UTF-8, an\n"
-    "agreement page with nothing to show; the exit status stays), incomplete, change, end.\n"
+    "empty, and was read whole; and every picture asked for was written. A box without an\n"
+    "answer is escaped once, a second one ends the run there; so does an answer the box cannot\n"
+    "take (a button it does not have). Log lines: page, comment, space, status (as the program\n"
+    "gave it, however the page wrapped it), box, > (an action), skipped script line (also by\n"
+    "its condition), failed script line, empty macro in script line, warning for script line (a\n"
+    "backslash read as nothing, text after the arguments not read, an attribute word that is\n"
+    "none, a script that looks like UTF-8, an agreement page with nothing to show; the exit\n"
+    "status stays), incomplete, change, picture (one that could not be written), end.\n"
     "The setup script, with examples to run: docs/setup-script.md\n";
 
 }  // namespace cairnset
