@@ -23,6 +23,8 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/wizard/MessageBox.h"
+#include "installer/wizard/MessageLoop.h"
+#include "installer/commands/Executor.h"
 #include "installer/commands/RunNotes.h"
 #include "installer/SetupState.h"
 #include "installer/script/Settings.h"
@@ -52,6 +54,7 @@ bool g_incomplete = false;  // the installation reported work it could not do
 std::set<int> g_failedLines;    // script lines of commands that failed
 std::set<int> g_emptiedLines;   // script lines of commands that a macro left without a folder
 fs::path g_pictures;  // empty: no pictures
+std::set<std::string> g_picturesLost;  // pictures asked for that could not be written, by name
 int g_pagesShown = 0;
 int g_boxesShown = 0;
 // A scenario line that could not be played where the run had come (0: none), and why.
@@ -109,7 +112,10 @@ void Picture(HWND window, const std::string& name) {
   if (g_pictures.empty() || window == nullptr) return;
   win::WizardScript::PaintPending();
   std::string error;
-  if (!win::WindowPicture::Write(window, (g_pictures / name).string(), &error)) Log("picture " + name + ": " + error);
+  if (!win::WindowPicture::Write(window, (g_pictures / name).string(), &error)) {
+    g_picturesLost.insert(name);
+    Log("picture " + name + ": " + error);
+  }
 }
 
 struct Shown {
@@ -138,28 +144,61 @@ void ListPage() {
   }
 }
 
-// Every status line the program drew on the progress page since the last look (a file command
-// draws one per file, several within one tick).
-void LogStatuses() {
+// Whether the drawing call puts down the first line of the progress page's status.
+bool StartsStatus(const win::DrawRecord& r) {
   using cairnset::g_setup;
+  if (g_setup->page != 3 || r.window != g_setup->mainWindow) return false;
   const int h = g_setup->lineHeight;
   const LONG left = g_setup->frameB.left + 10, top = g_setup->frameB.top + h / 2 + 2;
-  std::string status;
-  auto flush = [&] {
+  // The status area's corner, as DrawText and ExtTextOut record their clip.
+  const std::size_t at = r.op == "DrawText" ? 2 : r.op == "ExtTextOut" ? 3 : 0;
+  return at != 0 && r.args.size() >= at + 2 && r.args[at] == left && r.args[at + 1] == top && r.args[1] == top;
+}
+
+// The statuses the program drew since the last look, each as the page was given it (a file
+// command draws one per file, several within one tick). The drawn lines do not tell it: a
+// Japanese or Korean status breaks between any two characters, an English one at a blank
+// that the break takes away.
+std::vector<std::string> g_statusesDrawn;
+
+// Runs a drawing of the program's; when it drew the status, keeps the text it drew it from.
+template <class Draw>
+void WatchStatus(Draw draw) {
+  using cairnset::g_setup;
+  if (g_setup == nullptr) {
+    draw();
+    return;
+  }
+  const std::string given = g_setup->status;
+  std::size_t from = win::WindowScript::DrawLog().size();
+  draw();
+  const std::vector<win::DrawRecord>& drawn = win::WindowScript::DrawLog();
+  if (from > drawn.size()) from = 0;  // the log was emptied while it drew
+  for (std::size_t i = from; i < drawn.size(); ++i)
+    if (g_setup != nullptr && StartsStatus(drawn[i])) {
+      g_statusesDrawn.push_back(Escaped(Utf8(given.c_str())));
+      return;
+    }
+}
+
+// The executor draws a status at once (several within one tick) through the seam the wizard
+// set; the runner sets the wizard's own seams again, with that drawing watched.
+void DrawWatchedStatus(HWND window) {
+  WatchStatus([window] { cairnset::DrawStatusText(window); });
+}
+
+void WatchStatusDrawing() {
+  cairnset::SetInstallSeams(cairnset::InstallSeams{cairnset::ShowPage, DrawWatchedStatus, cairnset::FilterMessage});
+}
+
+void LogStatuses() {
+  for (const std::string& status : g_statusesDrawn)
     if (!status.empty() && status != g_shown.status) {
       g_shown.status = status;
       Log("status \"" + status + "\"");
     }
-    status.clear();
-  };
-  for (const win::DrawRecord& r : win::WindowScript::DrawLog()) {
-    if (g_setup->page != 3 || r.window != g_setup->mainWindow) continue;
-    std::size_t at = r.op == "DrawText" ? 2 : r.op == "ExtTextOut" ? 3 : 0;
-    if (at == 0 || r.args.size() < at + 2 || r.args[at] != left || r.args[at + 1] != top) continue;
-    if (r.args[1] == top) flush();  // the first line of a status
-    status += (status.empty() ? "" : " ") + r.text;  // a wrapped line went on at a blank
-  }
-  flush();
+  g_statusesDrawn.clear();
+  // Only the drawing of a watched call is looked at.
   win::WindowScript::ClearDrawLog();
 }
 
@@ -180,7 +219,11 @@ LRESULT CALLBACK WatchedWindowProc(HWND window, UINT message, WPARAM wParam, LPA
     Observe();
     return 0;
   }
-  const LRESULT result = CallWindowProcA(g_programProc, window, message, wParam, lParam);
+  LRESULT result = 0;
+  const auto run = [&] { result = CallWindowProcA(g_programProc, window, message, wParam, lParam); };
+  // A painting of the progress page draws its status too.
+  if (message == WM_PAINT) WatchStatus(run);
+  else run();
   if (message == WM_PAINT && !g_lookPosted) g_lookPosted = PostMessageA(window, kLookAgain, 0, 0) != FALSE;
   return result;
 }
@@ -189,6 +232,7 @@ void WatchPainting(HWND main) {
   if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(main, GWLP_WNDPROC)) == WatchedWindowProc) return;
   g_programProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WatchedWindowProc)));
+  WatchStatusDrawing();
 }
 
 void Observe() {
@@ -377,9 +421,20 @@ std::string WriteSandbox(const std::string& path, const std::string& bytes) {
   return "";
 }
 
+// The number of the scenario's first line that is no remark, with its words (0: none before
+// a line that cannot be read, which is told where the lines are taken).
+int FirstLine(const std::vector<std::string>& lines, Words* words) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (!SplitWords(lines[i], words)) return 0;
+    if (!words->empty() && (*words)[0][0] != '#') return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
 struct Setting {
   fs::path base;
   fs::path plugins;
+  int firstLine = 0;  // the scenario's first line that is no remark
   std::string program = "D:\\SETUP\\CAIRNSET.EXE";
   std::vector<win::WinScript::Drive> drives;
 };
@@ -425,7 +480,13 @@ std::string Line(Setting& set, const Words& w, int number) {
   const std::string& k = w[0];
   auto want = [&](std::size_t n) { return w.size() == n + 1; };
   long n = 0;
-  if (k == "program" && want(1)) {
+  if (k == "code-page" && want(1)) {
+    // Taken before the machine is set up (see main): the registry an earlier run left, like
+    // everything the lines put into the machine, is read in it.
+    if (number != set.firstLine) return "code-page: it comes before every other line";
+    if (w[1] != "932" && w[1] != "949") return "code-page: 932 (Japanese) or 949 (Korean), not '" + w[1] + "'";
+    win::WinScript::SetCodePage(w[1] == "949" ? 949 : 932);
+  } else if (k == "program" && want(1)) {
     set.program = w[1];
   } else if (k == "windows" && want(1)) {
     win::WinScript::SetWindowsFolders(w[1], w[1] + "\\SYSTEM32");
@@ -627,12 +688,32 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot read " << scenario << "\n";
     return 2;
   }
+  std::vector<std::string> lines;
+  for (std::string text; std::getline(in, text);) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    lines.push_back(text);
+  }
+  const auto refuse = [&](int number, const std::string& error) {
+    std::cerr << scenario.string() << ":" << number << ": " << error << ": "
+              << lines[static_cast<std::size_t>(number - 1)] << "\n";
+    return 2;
+  };
   if (const std::string why = win::MakeMachineFolder(root); !why.empty()) {
     std::cerr << "cairnset: " << root.string() << ": " << why << "\n";
     return 2;
   }
   win::WinScript::Reset();
   win::WindowScript::Reset();
+  Setting set;
+  set.base = scenario.parent_path();
+  set.plugins = plugins;
+  Words words;
+  set.firstLine = FirstLine(lines, &words);
+  // The machine's code page comes before the machine: what it holds is read in it.
+  const bool codePageFirst = set.firstLine > 0 && words[0] == "code-page";
+  if (codePageFirst) {
+    if (const std::string error = Line(set, words, set.firstLine); !error.empty()) return refuse(set.firstLine, error);
+  }
   // The machine as an earlier run left it; a damaged registry stops the run before anything
   // in the folder changes, so that the file can still be mended.
   if (const std::string refused = win::WinScript::SetSandboxRoot(root); !refused.empty()) {
@@ -651,27 +732,14 @@ int main(int argc, char** argv) {
     std::cerr << "cairnset: cannot write " << root / "cairnset.log" << ": " << std::strerror(errno) << "\n";
     return 2;
   }
-  Setting set;
-  set.base = scenario.parent_path();
-  set.plugins = plugins;
-  std::string text;
-  std::vector<std::string> lines;
-  int number = 0, answers = 0;
-  Words words;
-  while (std::getline(in, text)) {
-    ++number;
-    if (!text.empty() && text.back() == '\r') text.pop_back();
-    lines.push_back(text);
-    if (!SplitWords(text, &words)) {
+  int answers = 0;
+  for (int number = 1; number <= static_cast<int>(lines.size()); ++number) {
+    if (!SplitWords(lines[static_cast<std::size_t>(number - 1)], &words)) {
       std::cerr << scenario.string() << ":" << number << ": an unclosed quote\n";
       return 2;
     }
-    if (words.empty() || words[0][0] == '#') continue;
-    std::string error = Line(set, words, number);
-    if (!error.empty()) {
-      std::cerr << scenario.string() << ":" << number << ": " << error << ": " << text << "\n";
-      return 2;
-    }
+    if (words.empty() || words[0][0] == '#' || (codePageFirst && number == set.firstLine)) continue;
+    if (const std::string error = Line(set, words, number); !error.empty()) return refuse(number, error);
     answers += words[0] == "box";
   }
   // A box without an answer is escaped once; a second one ends the run.
@@ -755,14 +823,12 @@ int main(int argc, char** argv) {
     end << ")";
   }
   if (g_missingAnswers > 0) end << "; " << Counted(g_missingAnswers, "box", "boxes") << " had no answer";
+  if (!g_picturesLost.empty())
+    end << "; " << Counted(g_picturesLost.size(), "picture", "pictures") << " could not be written";
   Log(end.str());
-  if (g_refusedLine > 0) {
-    std::cerr << scenario.string() << ":" << g_refusedLine << ": " << g_refusedWhy << ": "
-              << lines[static_cast<std::size_t>(g_refusedLine - 1)] << "\n";
-    return 2;
-  }
+  if (g_refusedLine > 0) return refuse(g_refusedLine, g_refusedWhy);
   bool ok = !stalled && !g_incomplete && g_failedLines.empty() && g_emptiedLines.empty() && unusedInput == 0 &&
             unusedBoxes == 0 && unusedBrowse == 0 && unusedLaunches.empty() && g_missingAnswers == 0 &&
-            g_refusedAnswers == 0;
+            g_refusedAnswers == 0 && g_picturesLost.empty();
   return ok ? 0 : 1;
 }

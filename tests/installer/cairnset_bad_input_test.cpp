@@ -113,6 +113,29 @@ TEST_F(CairnsetBadInputTest, ScenarioLinesWhosePlacesOrSourcesCannotBeUsedAreNam
   }
 }
 
+// The machine is Japanese (932) or Korean (949), and its code page comes before everything it
+// holds: a line naming another, or standing after another line, is refused with its number.
+TEST_F(CairnsetBadInputTest, ACodePageLineOtherThan932Or949OrAfterAnotherLineIsRefused) {
+  const struct {
+    std::string scenario;
+    int line;
+    std::string text, error;  // of the line refused
+  } cases[] = {
+      {"code-page 950\n", 1, "code-page 950", "code-page: 932 (Japanese) or 949 (Korean), not '950'"},
+      {"# a Korean machine\n\ncode-page utf-8\n", 3, "code-page utf-8",
+       "code-page: 932 (Japanese) or 949 (Korean), not 'utf-8'"},
+      {"code-page\n", 1, "code-page", "cannot read the line"},
+      {"drive C fixed 102400\ncode-page 949\n", 2, "code-page 949", "code-page: it comes before every other line"},
+      {"code-page 949\ncode-page 949\n", 2, "code-page 949", "code-page: it comes before every other line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scenario);
+    fs::remove_all(dir_ / "machine");
+    EXPECT_EQ(RunScenario(c.scenario + "key enter\n"), 2);
+    EXPECT_EQ(out_, (dir_ / "s.scenario").string() + ":" + std::to_string(c.line) + ": " + c.error + ": " + c.text + "\n");
+  }
+}
+
 // A person cannot pick an entry of a button: the run stops at that line, which the log's end
 // and the error name; the scenario's later actions are left.
 TEST_F(CairnsetBadInputTest, ASelectionAimedAtAControlThatIsNoDropDownListEndsTheRunThere) {

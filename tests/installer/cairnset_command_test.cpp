@@ -2,8 +2,10 @@
 // finds, and the log shows the way through the pages, the boxes and a status per file.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +105,56 @@ TEST_F(CairnsetCommandTest, PicturesOfEachPageAndBoxLeaveTheLogAsItWas) {
   EXPECT_EQ(start.find("Directory.</text>"), std::string::npos) << start;
   EXPECT_EQ(start.find(">registry key close.</text>"), std::string::npos) << start;
   EXPECT_NE(end.find(">registry key close.</text>"), std::string::npos) << end;
+}
+
+// Pictures asked for that cannot be written are each named in the log and fail the run; none is
+// left cut short where it should stand.
+TEST_F(CairnsetCommandTest, PicturesThatCannotBeWrittenAreNamedAndFailTheRun) {
+  const std::string scenario = FOLIX_SOURCE_DIR "/docs/setup-script/install.scenario";
+  const std::vector<std::string> all = {"box-1.svg", "box-2.svg", "page-1-set-up.svg", "page-2-progress-start.svg",
+                                        "page-2-progress.svg"};
+  const fs::path pictures = root_ / "pictures";
+  struct Case {
+    const char* name;
+    fs::path folder;
+    rlim_t fileSizeLimit;  // bytes; each picture is larger than 2 KB, the log smaller
+    std::vector<std::string> lost;
+    const char* end;
+  } cases[] = {
+      {"a full disk", pictures, 2048, all, "; 5 pictures could not be written\n"},
+      {"a folder that takes no file", "/proc", RLIM_INFINITY, all, "; 5 pictures could not be written\n"},
+      {"a picture's place held by a folder", pictures, RLIM_INFINITY, {"page-1-set-up.svg"},
+       "; 1 picture could not be written\n"},
+  };
+  // A file past the limit fails its write, as on a full disk, instead of ending the runner.
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(pictures);
+    fs::remove_all(root_ / "C");
+    if (c.lost.size() == 1) fs::create_directories(pictures / c.lost[0]);
+    rlimit limit = old;
+    limit.rlim_cur = std::min(c.fileSizeLimit, old.rlim_max);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const int status = Run(scenario, "--pictures '" + c.folder.string() + "'");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    const std::string log = Read(root_ / "cairnset.log");
+    EXPECT_EQ(status, 1) << log;
+    EXPECT_NE(log.find("\"Install completed.\" answer ok\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\nend: WinMain returned 0" + std::string(c.end)), std::string::npos) << log;
+    for (const std::string& name : all) {
+      const bool lost = std::find(c.lost.begin(), c.lost.end(), name) != c.lost.end();
+      EXPECT_EQ(log.find("picture " + name + ": cannot write " + (c.folder / name).string() + "\n") != std::string::npos,
+                lost)
+          << name << " in\n" << log;
+      if (c.folder != "/proc") {
+        EXPECT_EQ(fs::is_regular_file(c.folder / name), !lost) << name;
+      }
+    }
+  }
+  std::signal(SIGXFSZ, oldHandler);
 }
 
 // The demo runs the example into out/setup, and the README has the user run it again there:

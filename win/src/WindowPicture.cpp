@@ -3,12 +3,13 @@
 
 #include "win/testing/WindowPicture.h"
 
-#include <fstream>
+#include <ostream>
 
 #include "PictureControls.h"
 #include "PictureGdi.h"
 #include "PictureSvg.h"
 #include "WindowsState.h"
+#include "win/io/OutputFile.h"
 #include "win/testing/WindowScript.h"
 
 namespace win {
@@ -95,14 +96,8 @@ bool WindowPicture::Write(HWND window, const std::string& path, std::string* err
     if (error != nullptr) *error = "no such window";
     return false;
   }
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << svg;
-  out.close();
-  if (!out) {
-    if (error != nullptr) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  // Whole or not at all: a picture cut short by a full disk would pass for the window.
+  return io::WriteOutputFile(path, error, [&svg](std::ostream& out) { out << svg; });
 }
 
 }  // namespace win

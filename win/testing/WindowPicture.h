@@ -14,7 +14,8 @@ namespace win {
 struct WindowPicture {
   // Empty for a window that does not exist.
   static std::string Svg(HWND window);
-  // Writes Svg(window) to the file (a host path); false with the reason when it cannot.
+  // Writes Svg(window) to the file (a host path), whole or not at all (what stood there stays);
+  // false with the reason when it cannot.
   static bool Write(HWND window, const std::string& path, std::string* error);
 };
 
