@@ -361,6 +361,7 @@ bool SectionLacksCommands(int32_t start) {
 }  // namespace
 
 void SetInstallSeams(const InstallSeams& seams) { g_seams = seams; }
+const InstallSeams& CurrentInstallSeams() { return g_seams; }
 
 void ShowInstallPage(int page) {
   if (g_seams.showPage != nullptr) g_seams.showPage(page);

@@ -18,6 +18,8 @@ struct InstallSeams {
   void (*filterMessage)(MSG* message) = nullptr;
 };
 void SetInstallSeams(const InstallSeams& seams);
+// The seams set last (all null until some are set).
+const InstallSeams& CurrentInstallSeams();
 void ShowInstallPage(int page);
 // Redraws the status line at once.
 void RedrawStatus();

@@ -23,7 +23,6 @@
 
 #include "installer/wizard/ListRows.h"
 #include "installer/wizard/MessageBox.h"
-#include "installer/wizard/MessageLoop.h"
 #include "installer/commands/Executor.h"
 #include "installer/commands/RunNotes.h"
 #include "installer/SetupState.h"
@@ -182,13 +181,21 @@ void WatchStatus(Draw draw) {
 }
 
 // The executor draws a status at once (several within one tick) through the seam the wizard
-// set; the runner sets the wizard's own seams again, with that drawing watched.
+// set; the runner puts itself between, the wizard's other seams left as they are.
+void (*g_programDrawStatus)(HWND window) = nullptr;
+
 void DrawWatchedStatus(HWND window) {
-  WatchStatus([window] { cairnset::DrawStatusText(window); });
+  WatchStatus([window] {
+    if (g_programDrawStatus != nullptr) g_programDrawStatus(window);
+  });
 }
 
 void WatchStatusDrawing() {
-  cairnset::SetInstallSeams(cairnset::InstallSeams{cairnset::ShowPage, DrawWatchedStatus, cairnset::FilterMessage});
+  cairnset::InstallSeams seams = cairnset::CurrentInstallSeams();
+  if (seams.drawStatus == DrawWatchedStatus) return;
+  g_programDrawStatus = seams.drawStatus;
+  seams.drawStatus = DrawWatchedStatus;
+  cairnset::SetInstallSeams(seams);
 }
 
 void LogStatuses() {
