@@ -14,12 +14,6 @@ namespace {
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c; }
 
-bool IsAscii(std::string_view text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 // The text in UTF-16 as the system reads it; false when its bytes are no text of its code page.
 bool Wide(std::string_view text, std::u16string& out) {
   const int bytes = static_cast<int>(text.size());
@@ -29,9 +23,18 @@ bool Wide(std::string_view text, std::u16string& out) {
   return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), bytes, out.data(), n) == n;
 }
 
+// The names in UTF-16, compared by the system; byte for byte where they are no text of its code page.
+bool SameWideName(std::string_view a, std::string_view b) {
+  std::u16string wa, wb;
+  if (!Wide(a, wa) || !Wide(b, wb)) return EqualsIgnoringCase(a, b);
+  return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
+         CSTR_EQUAL;
+}
+
 }  // namespace
 
 bool IsLeadByte(unsigned char byte, Reading reading) {
+  if (byte < 0x80) return false;  // no code page leads with an ASCII byte; paths are mostly ASCII
   if (reading == Reading::kSystem) return IsDBCSLeadByte(byte) != FALSE;
   const int language = g_setup != nullptr ? g_setup->languageOffset : kJapanese;
   if (language == kJapanese) return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -86,12 +89,17 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-  // Most names are plain ASCII: a host search compares every entry of a drive.
-  if (IsAscii(a) && IsAscii(b)) return IsWord(a, b);
-  std::u16string wa, wb;
-  if (!Wide(a, wa) || !Wide(b, wb)) return EqualsIgnoringCase(a, b);
-  return CompareStringOrdinal(wa.data(), static_cast<int>(wa.size()), wb.data(), static_cast<int>(wb.size()), TRUE) ==
-         CSTR_EQUAL;
+  // A host search compares every entry of a drive, so most calls are told apart before any
+  // conversion. In the system's code pages a letter takes as many bytes as its other case, so
+  // names of unlike lengths are never one; up to the first byte of 0x80 or more every byte is a
+  // character of its own, and no other letter folds to an ASCII one.
+  if (a.size() != b.size()) return false;
+  std::size_t at = 0;
+  for (; at < a.size(); ++at) {
+    if (static_cast<unsigned char>(a[at]) >= 0x80 || static_cast<unsigned char>(b[at]) >= 0x80) break;
+    if (Upper(a[at]) != Upper(b[at])) return false;
+  }
+  return at == a.size() || SameWideName(a, b);
 }
 
 }  // namespace cairnset
