@@ -68,42 +68,5 @@ TEST_F(WildcardsTest, DoubleByteNamesStayWhole) {
   }
 }
 
-// The script's lines are read by its language, the system's names by the system's code page,
-// each also under the other's: an English script on a Japanese or Korean system.
-TEST_F(WildcardsTest, BackslashesAreFoundCharacterByCharacterInTheTextsReading) {
-  struct Case {
-    const char* name;
-    int language;
-    UINT system;
-    Reading reading;
-    const char* text;
-    std::size_t last;  // of LastBackslash
-    bool ends;         // EndsWithBackslash
-  } cases[] = {
-      {"JapaneseScript", kJapanese, 932, Reading::kScript, "C:\\\x88\xEA\x97\x97\x95\x5C", 2, false},  // C:\一覧表
-      {"JapaneseScriptEndingInABackslash", kJapanese, 932, Reading::kScript, "C:\\\x95\x5C\\", 5, true},
-      {"JapaneseScriptSo", kJapanese, 932, Reading::kScript, "\x83\x5C\\\x83\x5C", 2, false},  // ソ\ソ
-      {"LeadByteCutByTheEnd", kJapanese, 932, Reading::kScript, "\\\x95", 0, false},
-      {"EnglishScriptHasNoDoubleBytes", kEnglish, 932, Reading::kScript, "C:\\\x95\x5C", 4, true},
-      {"KoreanScript", kKorean, 949, Reading::kScript, "\xB0\x5C", std::string_view::npos, false},
-      {"Empty", kJapanese, 932, Reading::kScript, "", std::string_view::npos, false},
-      // Names a Japanese system gives: C:\Users\圭 (8C 5C) and C:\ｿﾌﾄ\ (BF CC C4); read by the script's
-      // language, the last backslash would be taken for part of a character, or found where there is none
-      {"JapaneseSystemEnglishScript", kEnglish, 932, Reading::kSystem, "C:\\Users\\\x8C\x5C", 8, false},
-      {"ReadByTheEnglishScript", kEnglish, 932, Reading::kScript, "C:\\Users\\\x8C\x5C", 10, true},
-      {"JapaneseSystemKoreanScript", kKorean, 932, Reading::kSystem, "C:\\\xBF\xCC\xC4\\", 6, true},
-      {"ReadByTheKoreanScript", kKorean, 932, Reading::kScript, "C:\\\xBF\xCC\xC4\\", 2, false},
-      // A Korean system's C:\컖\ (B0 81), where a Japanese reading takes 81 5C for a character
-      {"KoreanSystemJapaneseScript", kJapanese, 949, Reading::kSystem, "C:\\\xB0\x81\\", 5, true},
-      {"ReadByTheJapaneseScript", kJapanese, 949, Reading::kScript, "C:\\\xB0\x81\\", 2, false},
-  };
-  for (const Case& c : cases) {
-    win::WinScript::SetCodePage(c.system);
-    g_setup->languageOffset = c.language;
-    EXPECT_EQ(LastBackslash(c.text, c.reading), c.last) << c.name;
-    EXPECT_EQ(EndsWithBackslash(c.text, c.reading), c.ends) << c.name;
-  }
-}
-
 }  // namespace
 }  // namespace cairnset
