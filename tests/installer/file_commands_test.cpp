@@ -187,6 +187,22 @@ TEST_F(FileCommandsTest, TreeRemovalNeverTakesARootOrTheSystemFolders) {
   EXPECT_TRUE(Exists("C:\\file.txt"));
   EXPECT_TRUE(Exists("C:\\WINDOWS\\win.ini"));
   EXPECT_TRUE(Exists("D:\\SETUP\\setup.ini"));
+  // A Windows folder of full-width or Greek letters is the one named in their other case, as the
+  // system finds it.
+  const struct {
+    const char* windowsUtf8;
+    const char* named;
+  } folders[] = {
+      {"C:\\ＷＩＮ", "C:\\\x82\x97\x82\x89\x82\x8E"},  // ｗｉｎ
+      {"C:\\ΩΣ", "C:\\\x83\xD6\x83\xD0"},                 // ωσ
+  };
+  for (const auto& f : folders) {
+    WinScript::SetWindowsFolders(f.windowsUtf8, std::string(f.windowsUtf8) + "\\SYSTEM32");
+    Put(std::string(f.windowsUtf8) + "\\SYSTEM32\\win.ini", "w");
+    RemoveTree(f.named);
+    RemoveTree((std::string(f.named) + "\\SYSTEM32").c_str());
+    EXPECT_TRUE(Exists(std::string(f.windowsUtf8) + "\\SYSTEM32\\win.ini")) << f.windowsUtf8;
+  }
   EXPECT_EQ(FullPath("sub\\..\\x"), "D:\\SETUP\\x");
   EXPECT_EQ(FullPath("C:x"), "C:\\x");
 }
@@ -246,6 +262,15 @@ TEST_F(FileCommandsTest, MovesAndMerges) {
   Put("D:\\SETUP\\Folder\\f.txt", "f");
   EXPECT_EQ(MoveFiles("C:\\Dest\\Moved", "Folder"), 1);  // a folder moves whole
   EXPECT_EQ(Bytes("C:\\Dest\\Moved\\f.txt"), "f");
+
+  // A source that names the destination in full-width letters of the other case is the merged
+  // file itself, which stays.
+  Put("C:\\ＡＬＬ.TXT", "all ");
+  Put("C:\\p.txt", "p");
+  Answer(IDOK);
+  MergeFiles("C:\\\x82\x60\x82\x6B\x82\x6B.TXT", {"C:\\\x82\x81\x82\x8C\x82\x8C.TXT", "C:\\p.txt"});  // ＡＬＬ, ａｌｌ
+  EXPECT_EQ(Bytes("C:\\ＡＬＬ.TXT"), "all p");
+  EXPECT_FALSE(Exists("C:\\p.txt"));
 }
 
 // The merged file is written beside the destination: a disk that fills half way through the

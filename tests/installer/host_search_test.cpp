@@ -96,11 +96,13 @@ TEST_F(HostSearchTest, SearchKeyNamesAreSplitAtCommas) {
   AddHost("C:\\Apps\\Illustrator 17\\Illustrator.exe", 17, 0, true);
   AddHost("C:\\Apps\\ID75\\InDesign.exe", 7, 5, false);
   AddHost("C:\\Apps\\ID60\\InDesign.exe", 6, 0, false);
+  AddHost("C:\\Apps\\H\\ＩＬＬ.exe", 5, 0, false);
   struct Case {
     const char* key;
     std::vector<int> majors;
   };
   const Case cases[] = {
+      {"\x82\x89\x82\x8C\x82\x8C.exe", {5}},  // ｉｌｌ.exe: the system's names in either case
       {"Illustrator.exe, InDesign.exe", {60, 75, 17}},  // InDesign counts in tenths, 7.5 as 75
       {",, illustrator.EXE", {17}},
       {"Illustrator.exe InDesign.exe", {}},  // one name with a blank in it

@@ -356,6 +356,17 @@ TEST_F(SetUpChecksTest, RunningHostKeepsTheSetUpPage) {
   EXPECT_EQ(g_setup->page, 2);
 }
 
+// SEARCHKEY names a program only from the start of a character: オ (83 49) ends in the byte of
+// an I, but オllustrator.exe names no Illustrator.exe, and a running one does not stop it.
+TEST_F(SetUpChecksTest, ARunningHostIsLookedForByWholeNamesOfTheSearchKey) {
+  MakeFolder("C:\\Apps");
+  win::MachineScript::SetProcesses({"explorer.exe", "Illustrator.exe"});
+  Start("[GENERAL]\nLANGUAGE=ENGLISH\nACTIVECHECK=TRUE\nSEARCHKEY=\x83\x49llustrator.exe\nINSTALLSET1=Set,CI");
+  SetDlgItemTextA(main_, kDirectoryBox, "C:\\Apps\\Plug");
+  Command(kForwardButton);
+  EXPECT_EQ(g_setup->page, 2) << g_setup->boxText;
+}
+
 TEST_F(SetUpChecksTest, DriveButtonMovesTheDirectoryAndSearchesThatDrive) {
   win::WinScript::SetDrives({{'C', DRIVE_FIXED, 100ull << 20}, {'E', DRIVE_FIXED, 50ull << 20}});
   AddHost("E:\\Apps\\Illustrator 17\\Illustrator.exe", 17, 0, true);
