@@ -23,9 +23,7 @@ bool ParseCount(const std::string& s, uint64_t* value) {
 std::string Tick(const ScenarioContext&, const std::vector<std::string>& args) {
   uint64_t n = 0;
   if (args.size() != 1 || !ParseCount(args[0], &n)) return "tick wants one tick count";
-  // Ticks pass one by one; an hour of host time is more than any scenario needs.
-  constexpr uint64_t kMaxTicks = 60 * 60 * 60;
-  if (n > kMaxTicks) return "tick wants at most " + std::to_string(kMaxTicks) + " ticks (an hour)";
+  if (n > kMaxScenarioTicks) return "tick wants at most " + std::to_string(kMaxScenarioTicks) + " ticks (an hour)";
   host::Tick(n);
   return "";
 }

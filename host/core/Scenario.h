@@ -33,6 +33,10 @@ struct ScenarioContext {
 void ScenarioPrint(const std::string& line);
 void SetScenarioOutput(std::function<void(const std::string& line)> output);
 
+// Ticks pass one by one; an hour of host time is more than any scenario needs, of a tick line
+// or of a dialog's ticks step.
+inline constexpr int kMaxScenarioTicks = 60 * 60 * 60;
+
 // Returns "" on success, else the error text.
 using ScenarioCommand =
     std::function<std::string(const ScenarioContext& context, const std::vector<std::string>& args)>;

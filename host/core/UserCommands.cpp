@@ -163,7 +163,7 @@ bool ParseStep(const std::string& word, win::DialogStep* step) {
     *step = win::DialogStep::Click(id);
     return true;
   }
-  if (kind == "ticks" && ParseInt(rest, &value) && value >= 0) {
+  if (kind == "ticks" && ParseInt(rest, &value) && value >= 0 && value <= kMaxScenarioTicks) {
     *step = win::DialogStep::Ticks(value);
     return true;
   }

@@ -107,7 +107,7 @@ Answers, given before the command that asks
   file-dialog <path>|cancel     the host's next open or save dialog (a Windows path)
   file-name <path>|cancel       the next system file dialog
   dialog <step>...              the next dialog: ok, cancel, click:<id>, text:<id>=<text>,
-                                select:<id>=<index>, check:<id>=<0|1>, ticks:<n>,
+                                select:<id>=<index>, check:<id>=<0|1>, ticks:<n> (n at most an hour's),
                                 picture:<name> (the dialog as it is then, as <name>.svg);
                                 a dialog its steps do not close ends as cancelled; a
                                 select: step on a control that is no combo box, or a check:

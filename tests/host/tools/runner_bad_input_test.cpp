@@ -151,6 +151,8 @@ TEST_F(RunnerBadInputTest, NumbersBeyondAnIntAreRefusedOnTheirLine) {
       {"SelectAtNaN", "select 12 nan", "select wants an artwork point x y, or 'none'"},
       {"ObjectSizePastAnInt", "standin-object shape Box 10 1e300",
        "standin-object wants shape or text, a name, a width and a height (points)"},
+      // Not beyond an int, but ticks that would pass one by one for a month, as a tick line's would.
+      {"DialogTicksPastAnHour", "dialog ticks:216001", "dialog: cannot read the step 'ticks:216001'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
