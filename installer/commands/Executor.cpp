@@ -17,6 +17,7 @@
 #include "installer/commands/Programs.h"
 #include "installer/commands/RunNotes.h"
 #include "installer/script/ScriptLines.h"
+#include "installer/Paths.h"
 #include "installer/SetupState.h"
 #include "installer/TextReading.h"
 #include "installer/script/Settings.h"
@@ -296,8 +297,7 @@ bool ChangeDisk(const std::string& disk) {
     if (disk == "#") {
       folder = program;
     } else if (IsPlainDiskName(disk)) {
-      std::size_t cut = LastBackslash(program, Reading::kSystem);
-      folder = program.substr(0, cut == std::string::npos ? 0 : cut + 1) + disk;
+      folder = FolderOf(program) + disk;  // beside the program's own folder
     }
   }
   if (!folder.empty() && SetCurrentDirectoryA(folder.c_str())) return true;
